@@ -1,0 +1,12 @@
+// Velmora: the school office's records. Starts with the sign-in window.
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (!startApplication())
+        return 2;
+    return app.exec();
+}

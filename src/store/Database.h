@@ -1,0 +1,62 @@
+#pragma once
+// The one database file and the connections to it. Nothing here shows a message: every call
+// returns its result or the database's own reason, and the window decides what the user sees.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace store {
+
+// Set once at start-up (the application folder's Information.mdb); tests point it at a fixture.
+void setDatabasePath(const QString &path);
+QString databasePath();
+
+// Why the configured file cannot be used (missing, unreadable, not our tables), or nullopt.
+std::optional<QString> checkDatabase();
+
+// A statement with a placeholder for every value and the values bound to them, in order.
+struct Statement {
+    QString sql;
+    QVariantList values;
+    friend bool operator==(const Statement &, const Statement &) = default;
+};
+
+struct Rows {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// One connection to the file, open from construction to destruction (RAII: closed on every
+// path). It never creates the file: a missing file is an error.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isOpen() const { return m_open; }
+    // The database's own reason for the last failure.
+    QString lastError() const { return m_error; }
+    QSqlDatabase database() const;
+
+    // Runs a select; nullopt when the database refused it.
+    std::optional<Rows> select(const Statement &statement);
+    // Whether a select returns at least one row; nullopt when the database refused it.
+    std::optional<bool> exists(const Statement &statement);
+    // Runs an insert, update or delete; the number of rows it touched, or nullopt.
+    std::optional<int> execute(const Statement &statement);
+
+private:
+    bool prepare(class QSqlQuery &query, const Statement &statement);
+
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+} // namespace store

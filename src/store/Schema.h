@@ -1,0 +1,19 @@
+#pragma once
+// The six tables of the delivered database file. Only the admin tool (and test fixtures) write
+// them: the application itself never creates or alters a table.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace store::schema {
+
+// The statements that create the tables and their indexes, in order.
+QStringList statements();
+
+// Creates FILE with the six tables and one account; refuses a file that already exists.
+// Returns the reason on failure.
+std::optional<QString> createDatabaseFile(const QString &file, const QString &userName,
+                                          const QString &passwordHash);
+
+} // namespace store::schema

@@ -1,0 +1,129 @@
+#include "ui/Controls.h"
+
+#include "ui/DatePicker.h"
+#include "ui/Grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ui {
+namespace {
+
+QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+{
+    switch (spec.kind) {
+    case Kind::Label: {
+        auto *label = new QLabel(spec.caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case Kind::TextBox: return new QLineEdit(parent);
+    case Kind::PasswordBox: {
+        auto *box = new QLineEdit(parent);
+        box->setEchoMode(QLineEdit::Password);
+        return box;
+    }
+    case Kind::MemoBox: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
+    case Kind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr); // a typed text stays exactly as typed
+        combo->addItems(spec.items);
+        combo->setEditText({});
+        return combo;
+    }
+    case Kind::Button: {
+        // No button is pressed by Enter unless a window makes it its default.
+        auto *button = new QPushButton(spec.caption, parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case Kind::CheckBox: return new QCheckBox(spec.caption, parent);
+    case Kind::OptionButton: return new QRadioButton(spec.caption, parent);
+    case Kind::Frame: return new QGroupBox(spec.caption, parent);
+    case Kind::DatePicker: return new DatePicker(spec.date, parent);
+    case Kind::ListBox: {
+        auto *list = new QListWidget(parent);
+        list->addItems(spec.items);
+        return list;
+    }
+    case Kind::Grid: return new Grid(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void buildControls(QWidget *window, std::span<const ControlSpec> specs)
+{
+    for (const ControlSpec &spec : specs) {
+        QWidget *parent = window;
+        if (!spec.frame.isEmpty()) {
+            if (auto *frame = window->findChild<QWidget *>(spec.frame))
+                parent = frame;
+        }
+        QWidget *control = makeControl(spec, parent);
+        control->setObjectName(spec.name);
+        control->setFont(songFont(spec.font));
+        QRect geometry = toPixels(spec.box);
+        // A caption is never cut off: a label is at least as wide as its text needs.
+        if (spec.kind == Kind::Label)
+            geometry.setWidth(std::max(geometry.width(), control->sizeHint().width()));
+        control->setGeometry(geometry);
+    }
+}
+
+QString textOf(const QWidget *control)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    if (auto *picker = qobject_cast<const DatePicker *>(control))
+        return picker->isoDate();
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (auto *list = qobject_cast<const QListWidget *>(control))
+        return list->currentItem() ? list->currentItem()->text() : QString();
+    return {};
+}
+
+void setTextOf(QWidget *control, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        box->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->setPlainText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        combo->setEditText(text);
+        combo->lineEdit()->setCursorPosition(0); // show the text's beginning, not its end
+    }
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+}
+
+void clear(QWidget *control)
+{
+    if (!qobject_cast<DatePicker *>(control))
+        setTextOf(control, {});
+}
+
+QVariant valueOf(const QWidget *control) { return textOf(control); }
+
+} // namespace ui

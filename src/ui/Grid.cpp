@@ -1,0 +1,112 @@
+#include "ui/Grid.h"
+
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace ui {
+
+Grid::Grid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new QSqlQueryModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) { clickRow(index.row()); });
+}
+
+Grid::~Grid()
+{
+    // The rows go before the connection that reads them.
+    m_model->clear();
+}
+
+bool Grid::run(const store::Statement &statement)
+{
+    m_model->clear();
+    m_error.clear();
+    if (!m_connection)
+        m_connection = std::make_unique<store::Connection>();
+    if (!m_connection->isOpen()) {
+        m_error = m_connection->lastError();
+        return false;
+    }
+    QSqlQuery query(m_connection->database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement.sql);
+    if (ok) {
+        for (const QVariant &value : statement.values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        m_error = query.lastError().databaseText();
+        if (m_error.isEmpty())
+            m_error = query.lastError().text();
+        return false;
+    }
+    m_model->setQuery(std::move(query));
+    if (m_model->lastError().isValid()) {
+        m_error = m_model->lastError().databaseText();
+        return false;
+    }
+    return true;
+}
+
+QStringList Grid::columns() const
+{
+    QStringList names;
+    const QSqlRecord record = m_model->record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+int Grid::rowCount() const { return m_model->rowCount(); }
+
+QList<QStringList> Grid::allRows()
+{
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    QList<QStringList> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        rows << rowValues(row);
+    return rows;
+}
+
+int Grid::currentRowIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+QString Grid::value(int column) const { return value(currentRowIndex(), column); }
+
+QString Grid::value(int row, int column) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const QVariant cell = m_model->record(row).value(column);
+    return cell.isNull() ? QString() : cell.toString();
+}
+
+QStringList Grid::rowValues(int row) const
+{
+    QStringList values;
+    const int count = m_model->columnCount();
+    for (int column = 0; column < count; ++column)
+        values << value(row, column);
+    return values;
+}
+
+void Grid::clickRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    setCurrentIndex(m_model->index(row, 0));
+    selectRow(row);
+    Q_EMIT rowClicked(row);
+}
+
+} // namespace ui

@@ -1,0 +1,75 @@
+#include "ui/Messages.h"
+
+#include "shell/Module1.h"
+
+#include <QMessageBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ui {
+namespace {
+
+MessageHook g_hook;
+
+QMessageBox::StandardButton toStandard(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+Answer message(QWidget *parent, const Message &box)
+{
+    if (g_hook)
+        return g_hook(box);
+
+    QMessageBox dialog(parent);
+    dialog.setObjectName(u"MessageBox"_s);
+    dialog.setWindowTitle(box.title);
+    dialog.setText(box.text);
+    dialog.setIcon(box.icon == Icon::Exclamation ? QMessageBox::Warning
+                   : box.icon == Icon::Question  ? QMessageBox::Question
+                                                 : QMessageBox::NoIcon);
+    switch (box.buttons) {
+    case Buttons::Ok: dialog.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::OkCancel: dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    }
+    dialog.setDefaultButton(toStandard(box.defaultButton));
+    switch (dialog.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Ok: return Answer::Ok;
+    default:
+        // Closed without a button (Esc or the title bar): the safe answer.
+        return box.buttons == Buttons::Ok ? Answer::Ok
+               : box.buttons == Buttons::YesNo ? Answer::No
+                                               : Answer::Cancel;
+    }
+}
+
+void inform(QWidget *parent, const QString &text, const QString &title, Icon icon)
+{
+    message(parent, {text, title.isEmpty() ? Module1::AppTitle : title, Buttons::Ok, icon, Answer::Ok});
+}
+
+bool askYesNo(QWidget *parent, const QString &text, const QString &title, Icon icon, Answer defaultButton)
+{
+    return message(parent, {text, title, Buttons::YesNo, icon, defaultButton}) == Answer::Yes;
+}
+
+void databaseError(QWidget *parent, const QString &reason)
+{
+    inform(parent, u"The database did not carry out the request: %1"_s.arg(reason), {}, Icon::Exclamation);
+}
+
+void setMessageHook(MessageHook hook) { g_hook = std::move(hook); }
+
+} // namespace ui

@@ -1,0 +1,64 @@
+#pragma once
+// The dialog windows: a fixed-size, centred, modal window named after its class, and the one
+// function through which every window is shown modally.
+
+#include <QDialog>
+#include <QSize>
+#include <functional>
+
+class QAbstractButton;
+#include <memory>
+
+namespace ui {
+
+class Window;
+using WindowFactory = std::function<std::unique_ptr<Window>(QWidget *parent)>;
+
+template <class W>
+WindowFactory factoryOf()
+{
+    return [](QWidget *parent) -> std::unique_ptr<Window> { return std::make_unique<W>(parent); };
+}
+
+class Window : public QDialog {
+    Q_OBJECT
+public:
+    // className becomes the objectName; clientTwips is the client size in twips.
+    Window(const QString &className, const QString &caption, QSize clientTwips, QWidget *parent);
+
+    // The window that opens once this one has closed (an accepted query opens its edit
+    // window, "Back" opens the query window again). Empty: the chain ends.
+    void setNext(WindowFactory next) { m_next = std::move(next); }
+    WindowFactory takeNext() { return std::exchange(m_next, {}); }
+
+    // A control of this window by its name (Text1, Command2, …).
+    template <class T = QWidget>
+    T *control(const QString &name) const
+    {
+        return findChild<T *>(name);
+    }
+
+    // The button that Esc presses; without one, Esc does nothing (the windows have no cancel
+    // button unless their table says so, and Esc must not close them).
+    void setCancelButton(QAbstractButton *button) { m_cancel = button; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    WindowFactory m_next;
+    QAbstractButton *m_cancel = nullptr;
+    bool m_centred = false;
+};
+
+// Shows a dialog modally and returns its result; the one place that does so (tests hook it).
+int showModal(QDialog &dialog);
+using ModalHook = std::function<int(QDialog &)>;
+void setModalHook(ModalHook hook);
+
+// Opens FIRST modally, then whatever each window names as its next, one after the other, so a
+// long query → edit → Back → query chain never nests event loops.
+void runChain(const WindowFactory &first, QWidget *parent);
+
+} // namespace ui

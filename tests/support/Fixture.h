@@ -1,0 +1,70 @@
+#pragma once
+// Test fixtures: a fresh database file made from the delivered schema, scripted answers to
+// message boxes, and a hook that records modal windows instead of waiting on them.
+
+#include "store/Database.h"
+#include "ui/Messages.h"
+#include "ui/Window.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testing {
+
+// A temporary Information.mdb with the six tables and the accounts given, made current for
+// every connection while it lives. The default account is admin / "secret", Administrator.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    QString path() const { return m_path; }
+    // Runs a statement on the file, failing the test when the database refuses it.
+    void exec(const QString &sql, const QVariantList &values = {});
+    // The rows of a select, each value as text ("" for a missing value).
+    QList<QStringList> rows(const QString &sql, const QVariantList &values = {});
+    // Adds an account with a password hashed as the application hashes it.
+    void addAccount(const QString &name, const QString &password, const QString &status);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// A password hash of "secret" made once per test program (hashing is slow on purpose).
+QString secretHash();
+
+// While it lives, message boxes are not shown: each takes the next scripted answer (or its
+// default button when none is left) and is recorded, so an unexpected box shows up in shown().
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    ScriptedMessages &answer(ui::Answer next);
+
+    QList<ui::Message> shown;
+    QStringList texts() const;
+    // The only box shown, or a box with the text "<none or several>".
+    ui::Message only() const;
+
+private:
+    QQueue<ui::Answer> m_answers;
+};
+
+// While it lives, modal windows are not run: each is recorded by objectName and handed to
+// the optional handler (which may click its buttons), and the show returns at once.
+class ModalRecorder {
+public:
+    using Handler = std::function<void(QDialog &)>;
+    explicit ModalRecorder(Handler handler = {});
+    ~ModalRecorder();
+    QStringList opened;
+
+private:
+    Handler m_handler;
+};
+
+} // namespace testing

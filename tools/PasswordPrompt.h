@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Reads a new password: twice without echo from the terminal, or one line from standard input
+// when that is not a terminal. nullopt (with the reason on stderr) when none was given.
+std::optional<QString> readNewPassword();
