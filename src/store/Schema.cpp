@@ -12,11 +12,11 @@ namespace store::schema {
 namespace {
 
 // Text columns compare without regard to letter case. Dates are yyyy-MM-dd text, and the
-// table refuses anything that is no calendar date (date() normalises 2004-02-31 to another
-// day, so it no longer equals the value). Scores take numeric affinity, so "85" is stored as
+// table refuses anything that is no calendar date (a "+0 days" step normalises 2004-02-31 to
+// 2004-03-02, so it no longer equals the value). Scores take numeric affinity, so "85" is stored as
 // the number 85; text that is no number stays text and the check refuses it.
 #define TEXT_COL(name) #name " TEXT COLLATE NOCASE"
-#define DATE_COL(name) #name " TEXT CHECK (" #name " IS NULL OR date(" #name ") IS " #name ")"
+#define DATE_COL(name) #name " TEXT CHECK (" #name " IS NULL OR date(" #name ", '+0 days') IS " #name ")"
 
 const char *const kTables[] = {
     "CREATE TABLE Profile (" TEXT_COL(tUser) ", " TEXT_COL(tPassword) ", " TEXT_COL(Status) ")",

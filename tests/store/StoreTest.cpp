@@ -1,0 +1,230 @@
+// The database file: the tables' columns, the case rule, the refused values, connections that
+// never create a file, and password hashes.
+
+#include "store/Database.h"
+#include "store/Password.h"
+#include "store/Schema.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sodium.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+class StoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tablesHaveTheirColumnsInOrder_data();
+    void tablesHaveTheirColumnsInOrder();
+    void equalityIgnoresLetterCase();
+    void emptyAndBlankTextsAreKept();
+    void scoreMustBeANumber_data();
+    void scoreMustBeANumber();
+    void dateMustBeACalendarDate_data();
+    void dateMustBeACalendarDate();
+    void connectionNeverCreatesTheFile();
+    void checkDatabaseNamesTheProblem_data();
+    void checkDatabaseNamesTheProblem();
+    void refusedStatementGivesTheDatabasesReason();
+    void passwordHashesAreSaltedAndTrimmed();
+    void passwordHashFromElsewhereIsAccepted();
+};
+
+void StoreTest::tablesHaveTheirColumnsInOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("Profile") << u"Profile"_s << QStringList{u"tUser"_s, u"tPassword"_s, u"Status"_s};
+    QTest::newRow("Class_Table") << u"Class_Table"_s
+                                 << QStringList{u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s};
+    QTest::newRow("Student_records")
+        << u"Student_records"_s
+        << QStringList{u"Xue"_s,          u"tName"_s,       u"Grade"_s,     u"Professional"_s, u"Gender"_s,
+                       u"DateBirth"_s,    u"National"_s,    u"Origin"_s,    u"PoliticalLandscape"_s,
+                       u"HomeAddress"_s,  u"PostalCode"_s,  u"Tel"_s,       u"AdmissionTime"_s, u"Remarks"_s};
+    QTest::newRow("Curriculum_Table")
+        << u"Curriculum_Table"_s
+        << QStringList{u"Professional"_s, u"Grade"_s,     u"Semester"_s,    u"CourseTitle"_s,   u"Textbook"_s,
+                       u"Renketeachers"_s, u"ClassTime"_s, u"Schoolsites"_s, u"naturecourses"_s, u"natureExamination"_s};
+    QTest::newRow("Results_Table")
+        << u"Results_Table"_s
+        << QStringList{u"Xue"_s,      u"tName"_s,           u"Grade"_s,     u"Professional"_s,
+                       u"Semester"_s, u"ExaminationTime"_s, u"TestSite"_s,  u"naturecourses"_s,
+                       u"ScoresSubjects"_s, u"TypeDiscipline"_s, u"Remarks"_s};
+    QTest::newRow("Paying_Table")
+        << u"Paying_Table"_s
+        << QStringList{u"Grade"_s,    u"Xue"_s,   u"tName"_s,        u"Professional"_s, u"Semester"_s,
+                       u"tDate"_s,    u"SemesterCost"_s, u"actualpayment"_s, u"delinquent"_s};
+}
+
+void StoreTest::tablesHaveTheirColumnsInOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    testing::TestDatabase db;
+    store::Connection connection;
+    const auto rows = connection.select({u"select * from %1"_s.arg(table), {}});
+    QVERIFY2(rows, qPrintable(connection.lastError()));
+    QCOMPARE(rows->columns, columns);
+}
+
+void StoreTest::equalityIgnoresLetterCase()
+{
+    testing::TestDatabase db;
+    db.exec(u"insert into Class_Table values ('CS-2004', 'Computing', '30', 'Ms Li', ' ')"_s);
+    const auto found = db.rows(u"select Grade from Class_Table where Grade = ? and Professional = ?"_s,
+                               {u"cs-2004"_s, u"COMPUTING"_s});
+    QCOMPARE(found, (QList<QStringList>{{u"CS-2004"_s}}));
+}
+
+void StoreTest::emptyAndBlankTextsAreKept()
+{
+    testing::TestDatabase db;
+    db.exec(u"insert into Class_Table values (?, ?, ?, ?, ?)"_s, {u"A"_s, u"B"_s, QString(u""_s), u" x "_s, u" "_s});
+    const auto rows = db.rows(u"select PeopleNumber is null, PeopleNumber, Counsellors, Remarks from Class_Table"_s);
+    QCOMPARE(rows, (QList<QStringList>{{u"0"_s, u""_s, u" x "_s, u" "_s}}));
+}
+
+void StoreTest::scoreMustBeANumber_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("whole number as text") << QVariant(u"85"_s) << true << u"85"_s;
+    QTest::newRow("decimal as text") << QVariant(u"59.5"_s) << true << u"59.5"_s;
+    QTest::newRow("letters") << QVariant(u"abc"_s) << false << QString();
+    QTest::newRow("number then letters") << QVariant(u"85abc"_s) << false << QString();
+    QTest::newRow("empty text") << QVariant(u""_s) << false << QString();
+    QTest::newRow("no value") << QVariant() << true << QString();
+}
+
+void StoreTest::scoreMustBeANumber()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(bool, stored);
+    QFETCH(QString, readBack);
+    testing::TestDatabase db;
+    store::Connection connection;
+    const auto written = connection.execute(
+        {u"insert into Results_Table (Xue, ScoresSubjects) values ('1', ?)"_s, {typed}});
+    QCOMPARE(bool(written), stored);
+    if (!stored) {
+        QVERIFY(connection.lastError().contains(u"CHECK"_s, Qt::CaseInsensitive));
+        return;
+    }
+    QCOMPARE(db.rows(u"select ScoresSubjects from Results_Table"_s), (QList<QStringList>{{readBack}}));
+}
+
+void StoreTest::dateMustBeACalendarDate_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("birth date") << u"Student_records.DateBirth"_s << u"2004-05-11"_s << true;
+    QTest::newRow("leap day") << u"Student_records.AdmissionTime"_s << u"2004-02-29"_s << true;
+    QTest::newRow("no leap day") << u"Student_records.DateBirth"_s << u"2003-02-29"_s << false;
+    QTest::newRow("31 February") << u"Curriculum_Table.Semester"_s << u"2004-02-31"_s << false;
+    QTest::newRow("month 13") << u"Results_Table.Semester"_s << u"2004-13-01"_s << false;
+    QTest::newRow("short form") << u"Paying_Table.tDate"_s << u"2004-5-5"_s << false;
+    QTest::newRow("with a time") << u"Paying_Table.Semester"_s << u"2004-05-05 10:00:00"_s << false;
+    QTest::newRow("letters") << u"Paying_Table.tDate"_s << u"May 2004"_s << false;
+    QTest::newRow("earliest") << u"Student_records.DateBirth"_s << u"1601-01-01"_s << true;
+    QTest::newRow("latest") << u"Student_records.DateBirth"_s << u"9999-12-31"_s << true;
+}
+
+void StoreTest::dateMustBeACalendarDate()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, stored);
+    testing::TestDatabase db;
+    const QStringList parts = column.split(u'.');
+    store::Connection connection;
+    const auto written =
+        connection.execute({u"insert into %1 (%2) values (?)"_s.arg(parts[0], parts[1]), {value}});
+    QCOMPARE(bool(written), stored);
+}
+
+void StoreTest::connectionNeverCreatesTheFile()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"Information.mdb"_s);
+    store::setDatabasePath(missing);
+    {
+        store::Connection connection;
+        QVERIFY(!connection.isOpen());
+        QVERIFY(!connection.lastError().isEmpty());
+        QVERIFY(!connection.select({u"select 1"_s, {}}));
+    }
+    QVERIFY(!QFile::exists(missing));
+    store::setDatabasePath({});
+}
+
+void StoreTest::checkDatabaseNamesTheProblem_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QByteArray() << u"does not exist"_s;
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << u"cannot be"_s;
+}
+
+void StoreTest::checkDatabaseNamesTheProblem()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Information.mdb"_s);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    store::setDatabasePath(path);
+    const auto problem = store::checkDatabase();
+    QVERIFY(problem);
+    QVERIFY2(problem->contains(path) && problem->contains(expected), qPrintable(*problem));
+    QCOMPARE(QFile::exists(path), !content.isEmpty());
+    store::setDatabasePath({});
+}
+
+void StoreTest::refusedStatementGivesTheDatabasesReason()
+{
+    testing::TestDatabase db;
+    QVERIFY(!store::checkDatabase());
+    store::Connection connection;
+    QVERIFY(!connection.execute({u"insert into No_Such_Table values (?)"_s, {1}}));
+    QVERIFY2(connection.lastError().contains(u"No_Such_Table"_s), qPrintable(connection.lastError()));
+}
+
+void StoreTest::passwordHashesAreSaltedAndTrimmed()
+{
+    const QString first = *store::password::hash(u"  Open Sesame "_s);
+    const QString second = *store::password::hash(u"Open Sesame"_s);
+    QVERIFY(first.startsWith(u"$argon2id$"_s));
+    QVERIFY(first != second); // a new salt every time
+    QVERIFY(!first.contains(u"Sesame"_s));
+    QVERIFY(store::password::verify(u"Open Sesame"_s, first));
+    QVERIFY(store::password::verify(u" Open Sesame  "_s, second));
+    QVERIFY(!store::password::verify(u"open sesame"_s, first));
+    QVERIFY(!store::password::verify(u"Open  Sesame"_s, first));
+    QVERIFY(!store::password::verify(u"Open Sesame"_s, u"Open Sesame"_s)); // never a clear-text match
+    QVERIFY(!store::password::verify(u""_s, QString()));
+}
+
+void StoreTest::passwordHashFromElsewhereIsAccepted()
+{
+    QVERIFY(sodium_init() >= 0);
+    char made[crypto_pwhash_STRBYTES];
+    const char password[] = "rüben42";
+    QCOMPARE(crypto_pwhash_str(made, password, sizeof password - 1, crypto_pwhash_OPSLIMIT_MIN,
+                               crypto_pwhash_MEMLIMIT_MIN),
+             0);
+    QVERIFY(store::password::verify(u"rüben42"_s, QString::fromLatin1(made)));
+    QVERIFY(!store::password::verify(u"ruben42"_s, QString::fromLatin1(made)));
+}
+
+VELMORA_TEST(StoreTest)
+#include "StoreTest.moc"
