@@ -1,0 +1,128 @@
+// velmora-admin, run as the office runs it: the password comes on standard input.
+
+#include "store/Database.h"
+#include "store/Password.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output; // standard output and error together
+};
+
+Run admin(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(VELMORA_ADMIN), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class AdminToolTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initWritesTablesAndAdministrator();
+    void initRefusesToOverwrite();
+    void initRefusesAnEmptyPassword();
+    void resetPasswordChangesOnlyThatAccount();
+    void resetPasswordOfUnknownAccountChangesNothing();
+    void sampleFillsEveryTable();
+};
+
+void AdminToolTest::initWritesTablesAndAdministrator()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Information.mdb"_s);
+    const Run run = admin({u"init"_s, u"--user"_s, u"head"_s, file}, "Pa55 word\n");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.output.contains(u"Pa55"_s), qPrintable(run.output)); // never printed
+
+    store::setDatabasePath(file);
+    QVERIFY(!store::checkDatabase());
+    store::Connection connection;
+    const auto accounts = connection.select({u"select tUser, tPassword, Status from Profile"_s, {}});
+    QVERIFY(accounts);
+    QCOMPARE(accounts->rows.size(), 1);
+    const QVariantList account = accounts->rows.first();
+    QCOMPARE(account.at(0).toString(), u"head"_s);
+    QCOMPARE(account.at(2).toString(), u"Administrator"_s);
+    QVERIFY(account.at(1).toString().startsWith(u"$argon2id$"_s));
+    QVERIFY(store::password::verify(u"Pa55 word"_s, account.at(1).toString()));
+    store::setDatabasePath({});
+}
+
+void AdminToolTest::initRefusesToOverwrite()
+{
+    testing::TestDatabase db;
+    db.exec(u"insert into Class_Table (Grade) values ('kept')"_s);
+    const QByteArray before = digestOf(db.path());
+    const Run run = admin({u"init"_s, db.path()}, "another\n");
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.output.contains(u"already exists"_s), qPrintable(run.output));
+    QCOMPARE(digestOf(db.path()), before);
+}
+
+void AdminToolTest::initRefusesAnEmptyPassword()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Information.mdb"_s);
+    QVERIFY(admin({u"init"_s, file}, "   \n").exitCode != 0);
+    QVERIFY(admin({u"init"_s, file}, "").exitCode != 0);
+    QVERIFY(!QFile::exists(file));
+}
+
+void AdminToolTest::resetPasswordChangesOnlyThatAccount()
+{
+    testing::TestDatabase db;
+    db.addAccount(u"clerk"_s, u"secret"_s, u"Users"_s);
+    const Run run = admin({u"reset-password"_s, u"ADMIN"_s, db.path()}, "fresh start\n");
+    QCOMPARE(run.exitCode, 0);
+    const auto rows = db.rows(u"select tUser, tPassword from Profile order by tUser"_s);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(store::password::verify(u"fresh start"_s, rows[0][1]));
+    QVERIFY(!store::password::verify(u"secret"_s, rows[0][1]));
+    QVERIFY(store::password::verify(u"secret"_s, rows[1][1]));
+}
+
+void AdminToolTest::resetPasswordOfUnknownAccountChangesNothing()
+{
+    testing::TestDatabase db;
+    const Run run = admin({u"reset-password"_s, u"nobody"_s, db.path()}, "whatever\n");
+    QVERIFY(run.exitCode != 0);
+    QVERIFY(run.output.contains(u"nobody"_s));
+    QVERIFY(store::password::verify(u"secret"_s, db.rows(u"select tPassword from Profile"_s)[0][0]));
+}
+
+void AdminToolTest::sampleFillsEveryTable()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"25"_s, db.path()}).exitCode, 0);
+    for (const char *table : {"Class_Table", "Student_records", "Curriculum_Table", "Results_Table", "Paying_Table"})
+        QCOMPARE(db.rows(u"select count(*) from %1"_s.arg(QLatin1StringView(table)))[0][0], u"25"_s);
+    QCOMPARE(db.rows(u"select count(*) from Profile"_s)[0][0], u"1"_s);
+}
+
+VELMORA_TEST(AdminToolTest)
+#include "AdminToolTest.moc"
