@@ -36,8 +36,8 @@ bool Grid::run(const store::Statement &statement)
         m_error = m_connection->lastError();
         return false;
     }
+    // Not forward-only: the model moves back and forth over the rows it has read.
     QSqlQuery query(m_connection->database());
-    query.setForwardOnly(true);
     bool ok = query.prepare(statement.sql);
     if (ok) {
         for (const QVariant &value : statement.values)
@@ -53,6 +53,8 @@ bool Grid::run(const store::Statement &statement)
     m_model->setQuery(std::move(query));
     if (m_model->lastError().isValid()) {
         m_error = m_model->lastError().databaseText();
+        if (m_error.isEmpty())
+            m_error = m_model->lastError().text();
         return false;
     }
     return true;

@@ -1,0 +1,177 @@
+// The toolkit adapter: controls made from tables, the date picker, the grid, the keys a dialog
+// must not act on, and the modal chain that never nests.
+
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/Grid.h"
+#include "ui/Window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::Kind;
+
+namespace {
+
+const ui::ControlSpec kControls[] = {
+    {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {120, 120, 1500, 375}},
+    {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {120, 600, 1500, 360}, .font = ui::kSong12,
+     .items = {u"Administrator"_s, u"Users"_s}},
+    {.name = u"DTPicker1"_s, .kind = Kind::DatePicker, .box = {120, 1080, 1500, 375}},
+    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Increase"_s, .box = {120, 1560, 1215, 495}},
+};
+
+class SampleWindow : public ui::Window {
+public:
+    explicit SampleWindow(QWidget *parent = nullptr)
+        : ui::Window(u"SampleWindow"_s, u"Sample"_s, {4000, 2400}, parent)
+    {
+        ui::buildControls(this, kControls);
+    }
+};
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void controlsCarryTheirNamesAndPlaces();
+    void comboKeepsTypedTextExactly();
+    void enterAndEscapeDoNothingUnlessAsked();
+    void datePickerRange_data();
+    void datePickerRange();
+    void gridShowsStatementRows();
+    void gridReportsRefusal();
+    void chainDoesNotNest();
+};
+
+void ToolkitTest::controlsCarryTheirNamesAndPlaces()
+{
+    SampleWindow window;
+    const double perTwip = window.logicalDpiX() / 1440.0;
+    QCOMPARE(window.objectName(), u"SampleWindow"_s);
+    QCOMPARE(window.size(), QSize(qRound(4000 * perTwip), qRound(2400 * perTwip)));
+    auto *button = window.control<QPushButton>(u"Command1"_s);
+    QVERIFY(button);
+    QCOMPARE(button->geometry(), QRect(qRound(120 * perTwip), qRound(1560 * perTwip), qRound(1215 * perTwip),
+                                       qRound(495 * perTwip)));
+    QCOMPARE(window.control<QComboBox>(u"Combo1"_s)->font().pointSizeF(), 12.0);
+    QCOMPARE(window.control<QComboBox>(u"Combo1"_s)->currentText(), QString());
+}
+
+void ToolkitTest::comboKeepsTypedTextExactly()
+{
+    SampleWindow window;
+    window.show();
+    auto *combo = window.control<QComboBox>(u"Combo1"_s);
+    QTest::keyClicks(combo, u"adm"_s);
+    QCOMPARE(ui::textOf(combo), u"adm"_s); // no completion to "Administrator"
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(combo->count(), 2); // Enter adds nothing to the list
+    QCOMPARE(ui::textOf(combo), u"adm"_s);
+}
+
+void ToolkitTest::enterAndEscapeDoNothingUnlessAsked()
+{
+    SampleWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *button = window.control<QPushButton>(u"Command1"_s);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    auto *box = window.control<QLineEdit>(u"Text1"_s);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(window.isVisible());
+    window.setCancelButton(button);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void ToolkitTest::datePickerRange_data()
+{
+    QTest::addColumn<QDate>("opening");
+    QTest::newRow("usual") << QDate(2004, 5, 11);
+    QTest::newRow("earliest") << QDate(1601, 1, 1);
+    QTest::newRow("latest") << QDate(9999, 12, 31);
+}
+
+void ToolkitTest::datePickerRange()
+{
+    QFETCH(QDate, opening);
+    ui::DatePicker picker(opening);
+    QCOMPARE(picker.date(), opening);
+    QCOMPARE(picker.minimumDate(), QDate(1601, 1, 1));
+    QCOMPARE(picker.maximumDate(), QDate(9999, 12, 31));
+    QCOMPARE(ui::textOf(&picker), opening.toString(u"yyyy-MM-dd"_s));
+    QVERIFY(picker.calendarPopup());
+    ui::clear(&picker); // a picker always holds a date
+    QCOMPARE(picker.date(), opening);
+}
+
+void ToolkitTest::gridShowsStatementRows()
+{
+    testing::TestDatabase db;
+    for (int i = 0; i < 600; ++i)
+        db.exec(u"insert into Results_Table (Xue, tName, ScoresSubjects) values (?, ?, ?)"_s,
+                {u"%1"_s.arg(i, 4, 10, QChar(u'0')), i % 2 ? QVariant(u"Ann"_s) : QVariant(), 50 + i % 50});
+    ui::Grid grid;
+    QSignalSpy clicks(&grid, &ui::Grid::rowClicked);
+    QVERIFY(grid.run({u"select Xue, tName, tName, ScoresSubjects from Results_Table where Xue >= ? order by Xue"_s,
+                      {u"0100"_s}}));
+    QCOMPARE(grid.columns(), (QStringList{u"Xue"_s, u"tName"_s, u"tName"_s, u"ScoresSubjects"_s}));
+    QCOMPARE(grid.model()->headerData(3, Qt::Horizontal).toString(), u"ScoresSubjects"_s);
+    QCOMPARE(grid.currentRowIndex(), -1);
+    grid.clickRow(1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(grid.currentRowIndex(), 1);
+    QCOMPARE(grid.value(0), u"0101"_s);
+    QCOMPARE(grid.value(1), u"Ann"_s);
+    QCOMPARE(grid.rowValues(0), (QStringList{u"0100"_s, u""_s, u""_s, u"50"_s})); // no value reads as ""
+    QCOMPARE(grid.allRows().size(), 500);
+    QCOMPARE(grid.allRows().last().first(), u"0599"_s);
+
+    // A write on another connection while the grid holds its rows open, then a fresh run.
+    db.exec(u"delete from Results_Table where Xue >= '0300'"_s);
+    QVERIFY(grid.run({u"select Xue from Results_Table where Xue >= ? order by Xue"_s, {u"0100"_s}}));
+    QCOMPARE(grid.allRows().size(), 200);
+}
+
+void ToolkitTest::gridReportsRefusal()
+{
+    testing::TestDatabase db;
+    ui::Grid grid;
+    QVERIFY(!grid.run({u"select * from Nowhere"_s, {}}));
+    QVERIFY(grid.lastError().contains(u"Nowhere"_s));
+    QCOMPARE(grid.rowCount(), 0);
+}
+
+void ToolkitTest::chainDoesNotNest()
+{
+    // Each window names the next until a hundred have been shown.
+    int shown = 0;
+    int depth = 0;
+    int deepest = 0;
+    ui::setModalHook([&](QDialog &dialog) {
+        deepest = std::max(deepest, ++depth);
+        auto &window = static_cast<ui::Window &>(dialog);
+        if (++shown < 100)
+            window.setNext(ui::factoryOf<SampleWindow>());
+        --depth;
+        return 0;
+    });
+    ui::runChain(ui::factoryOf<SampleWindow>(), nullptr);
+    ui::setModalHook({});
+    QCOMPARE(shown, 100);
+    QCOMPARE(deepest, 1);
+}
+
+VELMORA_TEST(ToolkitTest)
+#include "ToolkitTest.moc"
