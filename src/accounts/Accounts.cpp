@@ -1,0 +1,37 @@
+#include "accounts/Accounts.h"
+
+#include "store/Database.h"
+#include "store/Password.h"
+#include "ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace accounts {
+
+void warn(QWidget *window, const QString &text) { ui::inform(window, text, u"Warning"_s); }
+
+std::optional<QList<Account>> readAccounts(QWidget *window)
+{
+    store::Connection connection;
+    // Ordered by rowid: a plain scan could come back in the order of the name index instead.
+    const auto result = connection.select({u"select rowid, tUser from Profile order by rowid"_s, {}});
+    if (!result) {
+        ui::databaseError(window, connection.lastError());
+        return std::nullopt;
+    }
+    QList<Account> accounts;
+    for (const QVariantList &row : result->rows)
+        accounts.append({row.value(0).toLongLong(), row.value(1).toString()});
+    return accounts;
+}
+
+std::optional<QString> newHash(QWidget *window, const QString &entry)
+{
+    auto hash = store::password::hash(entry);
+    if (!hash)
+        ui::inform(window, u"tPassword could not be saved (not enough memory)，nothing was changed！"_s, {},
+                   ui::Icon::Exclamation);
+    return hash;
+}
+
+} // namespace accounts

@@ -1,0 +1,109 @@
+#include "accounts/Frm_UpdatePass.h"
+
+#include "accounts/Accounts.h"
+#include "store/Database.h"
+#include "store/Password.h"
+#include "ui/Controls.h"
+#include "ui/Messages.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::Kind;
+
+namespace {
+
+const ui::ControlSpec kControls[] = {
+    {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {1080, 720, 975, 255}},
+    {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {1920, 720, 1815, 360}, .font = ui::kSong12},
+    {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"OldPassword："_s, .box = {1080, 1320, 975, 255}},
+    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {1920, 1320, 1815, 375}},
+    {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"New Password："_s, .box = {1080, 1920, 975, 255}},
+    {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {1920, 1920, 1815, 375}},
+    {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"DeterminedtPassword："_s, .box = {840, 2520, 1215, 255}},
+    {.name = u"Text4"_s, .kind = Kind::PasswordBox, .box = {1920, 2520, 1815, 375}},
+    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Laws"_s, .box = {1080, 3240, 1215, 495}},
+    {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3360, 3240, 1215, 495}},
+};
+
+} // namespace
+
+Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
+    : ui::Window(u"Frm_UpdatePass"_s, u"Change Password"_s, {5760, 3930}, parent)
+{
+    ui::buildControls(this, kControls);
+    auto *names = control<QComboBox>(u"Combo1"_s);
+    if (const auto accounts = accounts::readAccounts(this)) {
+        for (const accounts::Account &account : *accounts)
+            names->addItem(account.name);
+    }
+    clearBoxes();
+    connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &Frm_UpdatePass::changePassword);
+    connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Frm_UpdatePass::changePassword()
+{
+    const QString typedName = ui::textOf(control(u"Combo1"_s));
+    const QString oldPassword = ui::textOf(control(u"Text2"_s)).trimmed();
+    const QString newPassword = ui::textOf(control(u"Text3"_s)).trimmed();
+    const QString confirmation = ui::textOf(control(u"Text4"_s)).trimmed();
+
+    // No box is required: an empty new password with an empty confirmation is a password too.
+    if (confirmation != newPassword) {
+        accounts::warn(this, u"Enter the two tPasswordInconsistent，Please enter！"_s);
+        control(u"Text2"_s)->setFocus();
+        return;
+    }
+
+    store::Connection connection;
+    // The list shows names as stored, some perhaps with surrounding blanks: both sides are
+    // compared trimmed, so a name chosen from the list always finds its account.
+    const auto found = connection.select(
+        {u"select rowid, tUser, tPassword from Profile where trim(tUser) COLLATE NOCASE = ? order by rowid"_s,
+         {typedName.trimmed()}});
+    if (!found) {
+        ui::databaseError(this, connection.lastError());
+        return;
+    }
+    if (found->rows.isEmpty()) {
+        accounts::warn(this, u"tUserDoes not exist，请核实后输入！"_s);
+        return;
+    }
+    // Older files may hold names that differ only by blanks or case: the one chosen exactly wins.
+    QVariantList account = found->rows.first();
+    for (const QVariantList &row : found->rows) {
+        if (row.value(1).toString() == typedName) {
+            account = row;
+            break;
+        }
+    }
+    if (!store::password::verify(oldPassword, account.value(2).toString())) {
+        accounts::warn(this, u"你输入的OldPassword不正确，Please enter！"_s);
+        control(u"Text2"_s)->setFocus();
+        return;
+    }
+
+    const auto hash = accounts::newHash(this, newPassword);
+    if (!hash)
+        return;
+    const auto changed = connection.execute(
+        {u"update Profile set tPassword = ? where rowid = ?"_s, {*hash, account.value(0)}});
+    if (!changed) {
+        ui::databaseError(this, connection.lastError());
+        return;
+    }
+    if (*changed == 0) {
+        accounts::warn(this, u"tUserDoes not exist，请核实后输入！"_s);
+        return;
+    }
+    ui::inform(this, u"tPasswordLawsSuccess！"_s, u"Congratulations"_s);
+    clearBoxes();
+}
+
+void Frm_UpdatePass::clearBoxes()
+{
+    for (const QString &name : {u"Combo1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s})
+        ui::clear(control(name));
+}
