@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (!startApplication())
+    if (!startApplication(QCoreApplication::applicationDirPath()))
         return 2;
     return app.exec();
 }

@@ -11,10 +11,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-bool startApplication()
+bool startApplication(const QString &folder)
 {
     ui::initialiseApplication();
-    const QString folder = QCoreApplication::applicationDirPath();
     store::setDatabasePath(QDir(folder).filePath(u"Information.mdb"_s));
     if (const auto problem = store::checkDatabase()) {
         const QString text = u"%1\n\nCreate it with:\n    %2 init \"%3\""_s.arg(

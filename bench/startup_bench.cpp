@@ -1,0 +1,77 @@
+// Start-up benchmark: process start to the sign-in window shown, paired in one run with a bare
+// Qt program that shows one dialog, both on the offscreen platform, alternating runs so that
+// the machine's load falls on both alike. Also times one password check.
+//   bench_startup [RUNS]
+#include "store/Password.h"
+#include "store/Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+double runOnce(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (process.exitCode() != 0)
+        std::fprintf(stderr, "%s exited with %d\n", qPrintable(program), process.exitCode());
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    const QString folder = QCoreApplication::applicationDirPath();
+    QTemporaryDir dir;
+    const auto hash = store::password::hash(u"secret"_s);
+    if (const auto failure = store::schema::createDatabaseFile(dir.filePath(u"Information.mdb"_s), u"admin"_s, *hash)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*failure));
+        return 1;
+    }
+    const QString login = folder + u"/bench_login_start"_s;
+    const QString bare = folder + u"/bench_bare_dialog"_s;
+    runOnce(login, {dir.path()}); // warm the file cache for both
+    runOnce(bare, {});
+    std::vector<double> loginTimes, bareTimes;
+    for (int i = 0; i < runs; ++i) {
+        loginTimes.push_back(runOnce(login, {dir.path()}));
+        bareTimes.push_back(runOnce(bare, {}));
+    }
+    std::vector<double> checks;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        store::password::verify(u"secret"_s, *hash);
+        checks.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double ours = median(loginTimes), baseline = median(bareTimes);
+    std::printf("start to login window shown: %.1f ms (median of %d)\n", ours, runs);
+    std::printf("bare dialog program:         %.1f ms (median of %d)\n", baseline, runs);
+    std::printf("ratio:                       %.2f (goal: at most 1.5)\n", ours / baseline);
+    std::printf("one password check:          %.1f ms (median of 5)\n", median(checks));
+    return 0;
+}
