@@ -1,0 +1,96 @@
+// Accounts made or changed by the account windows sign in as the user expects.
+
+#include "accounts/Frm_AddUser.h"
+#include "accounts/Frm_UpdatePass.h"
+#include "shell/Frm_Login.h"
+#include "shell/Frm_Main.h"
+#include "shell/Module1.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/Controls.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void closeMainWindows()
+{
+    QList<Frm_Main *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<Frm_Main *>(widget))
+            windows << main;
+    }
+    qDeleteAll(windows);
+}
+
+void fill(ui::Window &window, const QList<std::pair<QString, QString>> &boxes)
+{
+    for (const auto &[name, text] : boxes)
+        ui::setTextOf(window.control(name), text);
+}
+
+// Whether NAME / PASSWORD / STATUS signs in at the first try.
+bool signsIn(const QString &name, const QString &password, const QString &status)
+{
+    Module1::CurrentUser.clear();
+    Frm_Login login;
+    login.show();
+    fill(login, {{u"Text1"_s, name}, {u"Text2"_s, password}, {u"Combo1"_s, status}});
+    login.control<QPushButton>(u"Command1"_s)->click();
+    const bool in = Module1::CurrentUser == name && login.attempts() == 0;
+    closeMainWindows();
+    return in;
+}
+
+} // namespace
+
+class AccountLoginTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        closeMainWindows();
+        Module1::CurrentUser.clear();
+        Module1::AdminFlag = 0;
+    }
+    void newAccountSignsInWithOrWithoutBlanks();
+    void emptyNewPasswordSignsInWithEmptyBox();
+};
+
+void AccountLoginTest::newAccountSignsInWithOrWithoutBlanks()
+{
+    testing::TestDatabase database;
+    testing::ScriptedMessages messages;
+    {
+        Frm_AddUser add;
+        fill(add, {{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"  Key7 "_s}, {u"Text3"_s, u"Key7"_s},
+                   {u"Combo1"_s, u"Users"_s}});
+        add.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QCOMPARE(messages.texts(), QStringList{u"LoginSuccess！"_s});
+    QVERIFY(signsIn(u"clerk"_s, u"Key7"_s, u"Users"_s));
+    QVERIFY(signsIn(u"clerk"_s, u" Key7  "_s, u"Users"_s));
+    QCOMPARE(Module1::AdminFlag, qint16(0));
+    QVERIFY(!signsIn(u"clerk"_s, u"key7"_s, u"Users"_s));
+}
+
+void AccountLoginTest::emptyNewPasswordSignsInWithEmptyBox()
+{
+    testing::TestDatabase database;
+    testing::ScriptedMessages messages;
+    {
+        Frm_UpdatePass change;
+        fill(change, {{u"Combo1"_s, u"admin"_s}, {u"Text2"_s, u"secret"_s}, {u"Text3"_s, u""_s}, {u"Text4"_s, u""_s}});
+        change.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QCOMPARE(messages.texts(), QStringList{u"tPasswordLawsSuccess！"_s});
+    QVERIFY(signsIn(u"admin"_s, u""_s, u"Administrator"_s));
+    QVERIFY(!signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+}
+
+VELMORA_TEST(AccountLoginTest)
+#include "AccountLoginTest.moc"
