@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,8 +17,12 @@ bool startApplication(const QString &folder)
     ui::initialiseApplication();
     store::setDatabasePath(QDir(folder).filePath(u"Information.mdb"_s));
     if (const auto problem = store::checkDatabase()) {
-        const QString text = u"%1\n\nCreate it with:\n    %2 init \"%3\""_s.arg(
-            *problem, QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
+        const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
+        // An existing file is never overwritten: the office restores its copy or moves it away.
+        const QString advice = QFileInfo::exists(store::databasePath())
+                                   ? u"Put back a copy of the file that works, or move this one away and create a new one with:"_s
+                                   : u"Create it with:"_s;
+        const QString text = u"%1\n\n%2\n    %3"_s.arg(*problem, advice, create);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
         return false;
