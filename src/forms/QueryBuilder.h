@@ -1,0 +1,56 @@
+#pragma once
+// Turns the conditions of a query window into a statement. Table and column names come only
+// from the window's own lists; every value the user typed is bound; a column that is not in
+// the list is refused before any statement text is made. No widgets here.
+
+#include "store/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace forms::query {
+
+enum class Operator {
+    Equals,   // "=": the column equals the value, letter case ignored
+    Contains, // "like": the column's text contains the value (letter case ignored)
+};
+
+// What an operator box says: "=" (after trimming) is an equality, exactly "like" a contains
+// condition where the window recognises it, anything else (the empty text too) no condition.
+std::optional<Operator> operatorOf(const QString &text, bool likeRecognised);
+
+struct Condition {
+    QString column;
+    Operator op = Operator::Equals;
+    QString value; // already trimmed
+};
+
+enum class Join { And, Or };
+
+// "select <columns> from <table> where ...": one or two conditions (two joined by JOIN).
+// RESULT empty means every column. nullopt when a condition's column is not in LISTED.
+std::optional<store::Statement> category(const QString &table, const QStringList &result,
+                                         const QStringList &listed, const QList<Condition> &conditions,
+                                         Join join = Join::And);
+
+// The rows whose date COLUMN lies from FROM to TO, both days included. nullopt when COLUMN is
+// not one of DATECOLUMNS.
+std::optional<store::Statement> timeRange(const QString &table, const QStringList &result,
+                                          const QStringList &dateColumns, const QString &column,
+                                          QDate from, QDate to);
+
+// The number a date box's text begins with after leading blanks; 0 when it begins with no
+// digit (so an empty box counts as 0). Very long numbers stay very large.
+qint64 leadingNumber(const QString &text);
+
+// Which part of a typed year-month-day is no calendar date.
+enum class DatePart { None, Year, Month, Day };
+// The calendar date made of three box texts, each trimmed, that must be plain decimal
+// numbers: a year 1 to 9999, a month 1 to 12, a day that the month has.
+DatePart invalidPart(const QString &year, const QString &month, const QString &day);
+QDate dateOf(const QString &year, const QString &month, const QString &day);
+
+} // namespace forms::query

@@ -1,0 +1,198 @@
+#include "forms/QueryForm.h"
+
+#include "forms/QueryBuilder.h"
+#include "shell/Module1.h"
+#include "ui/Messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace forms {
+
+const QString QueryForm::kChooseWay = u"Please selectEnquiriesWay！"_s;
+const QString QueryForm::kChooseJoin = u"Please select a connectionWay！"_s;
+const QString QueryForm::kYearOrder = u"Please correct choiceYear！"_s;
+const QString QueryForm::kMonthOrder = u"Please correct choiceIn！"_s;
+const QString QueryForm::kDayOrder = u"Please correct choicetDate！"_s;
+const QString QueryForm::kCompleteDate = u"Please enterComplete Date"_s;
+const QString QueryForm::kFindTime = u"Please enter Find Time！"_s;
+// A from- or to-date that passed the order and completeness checks but names no day of the
+// calendar (31 February, month 13, a year of letters, boxes holding only blanks).
+const QString QueryForm::kNoCalendarDate = u"Please enter a real calendar Date！"_s;
+
+namespace {
+
+const QString kWarning = u"Warning"_s;
+const QString kInformationTips = u"InformationTips"_s;
+
+struct ConditionRow {
+    QString column, op, value;
+};
+
+// The six date boxes: from-year, -month, -day, to-year, -month, -day.
+const QString kDateBoxes[6] = {u"Combo6"_s, u"Combo7"_s, u"Combo8"_s, u"Combo9"_s, u"Combo10"_s, u"Combo11"_s};
+
+QStringList numbers(int first, int last)
+{
+    QStringList all;
+    for (int n = first; n <= last; ++n)
+        all << QString::number(n);
+    return all;
+}
+
+} // namespace
+
+QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
+    : ui::Window(table.className, table.caption, table.size, parent)
+    , m_table(table)
+{
+    ui::buildControls(this, m_table.controls);
+
+    // Lists first, then every box emptied: the window opens with nothing chosen.
+    const auto fill = [this](const QString &name, const QStringList &items) {
+        if (auto *combo = control<QComboBox>(name))
+            combo->addItems(items);
+    };
+    fill(u"Combo1"_s, m_table.columns);
+    fill(u"Combo3"_s, m_table.columns);
+    fill(u"Combo2"_s, {u"="_s});
+    fill(u"Combo4"_s, {u"="_s});
+    if (!m_table.timeButton.isEmpty()) {
+        fill(u"Combo5"_s, m_table.dateColumns);
+        for (const QString &year : {kDateBoxes[0], kDateBoxes[3]})
+            fill(year, m_table.firstYear > 0 ? numbers(m_table.firstYear, m_table.lastYear) : QStringList());
+        for (const QString &month : {kDateBoxes[1], kDateBoxes[4]})
+            fill(month, numbers(1, 12));
+        for (const QString &day : {kDateBoxes[2], kDateBoxes[5]})
+            fill(day, numbers(1, 31));
+    }
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText({});
+    }
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QComboBox *>(box->parent()))
+            box->clear();
+    }
+
+    connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &QueryForm::enquire);
+    connect(control<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString QueryForm::text(const QString &name) const { return ui::textOf(control(name)); }
+
+bool QueryForm::chosen(const QString &button) const
+{
+    const auto *option = control<QRadioButton>(button);
+    return option && option->isChecked();
+}
+
+void QueryForm::warn(const QString &text) { ui::inform(this, text, kWarning); }
+
+void QueryForm::enquire()
+{
+    if (m_table.categoryButton.isEmpty() || chosen(m_table.categoryButton))
+        categoryQuery();
+    else if (!m_table.timeButton.isEmpty() && chosen(m_table.timeButton))
+        timeQuery();
+    else
+        warn(kChooseWay);
+}
+
+void QueryForm::categoryQuery()
+{
+    const ConditionRow rows[] = {{u"Combo1"_s, u"Combo2"_s, u"Text1"_s},
+                                 {u"Combo3"_s, u"Combo4"_s, m_table.secondValue}};
+    QList<query::Condition> conditions;
+    for (const ConditionRow &row : rows) {
+        const auto op = query::operatorOf(text(row.op), m_table.likeRecognised);
+        if (!op)
+            continue; // a row without a recognised operator gives no condition
+        const QString column = text(row.column);
+        if (!m_table.columns.contains(column)) {
+            warn(m_table.noCondition);
+            return;
+        }
+        conditions << query::Condition{column, *op, text(row.value).trimmed()};
+    }
+    query::Join join = query::Join::And;
+    if (conditions.size() == 2) {
+        if (chosen(m_table.andButton))
+            join = query::Join::And;
+        else if (chosen(m_table.orButton))
+            join = query::Join::Or;
+        else {
+            warn(kChooseJoin);
+            return;
+        }
+    }
+    const auto statement = query::category(m_table.table, {}, m_table.columns, conditions, join);
+    if (!statement) {
+        warn(m_table.noCondition);
+        return;
+    }
+    acceptQuery(*statement);
+}
+
+void QueryForm::timeQuery()
+{
+    qint64 part[6];
+    for (int i = 0; i < 6; ++i)
+        part[i] = query::leadingNumber(text(kDateBoxes[i]));
+
+    const auto orderWrong = [this](const QString &message, const QString &focus) {
+        ui::inform(this, message, kInformationTips, ui::Icon::Exclamation);
+        control(focus)->setFocus();
+    };
+    if (part[3] < part[0])
+        return orderWrong(kYearOrder, kDateBoxes[0]);
+    if (part[3] == part[0] && part[4] < part[1])
+        return orderWrong(kMonthOrder, kDateBoxes[1]);
+    if (part[3] == part[0] && part[4] == part[1] && part[5] < part[2])
+        return orderWrong(kDayOrder, kDateBoxes[2]);
+    for (const QString &box : kDateBoxes) {
+        if (text(box).isEmpty()) {
+            warn(kCompleteDate);
+            return;
+        }
+    }
+    const QString column = text(u"Combo5"_s).trimmed();
+    if (!m_table.dateColumns.contains(column)) {
+        ui::inform(this, kFindTime);
+        return;
+    }
+    // Both dates must be days of the calendar; the focus goes to the first box at fault.
+    QDate dates[2];
+    for (int end = 0; end < 2; ++end) {
+        const QString year = text(kDateBoxes[3 * end]);
+        const QString month = text(kDateBoxes[3 * end + 1]);
+        const QString day = text(kDateBoxes[3 * end + 2]);
+        const query::DatePart wrong = query::invalidPart(year, month, day);
+        if (wrong != query::DatePart::None) {
+            warn(kNoCalendarDate);
+            control(kDateBoxes[3 * end + int(wrong) - 1])->setFocus();
+            return;
+        }
+        dates[end] = query::dateOf(year, month, day);
+    }
+    const auto statement =
+        query::timeRange(m_table.table, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
+    if (!statement) {
+        ui::inform(this, kFindTime);
+        return;
+    }
+    acceptQuery(*statement);
+}
+
+void QueryForm::acceptQuery(const store::Statement &statement)
+{
+    Module1::LastQuery = statement;
+    setNext(m_table.editWindow);
+    QDialog::accept();
+}
+
+} // namespace forms

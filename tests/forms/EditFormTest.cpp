@@ -1,0 +1,285 @@
+// The edit-window family, through the class edit window.
+
+#include "classes/Frm_FindClass.h"
+#include "classes/Frm_UpdateClass.h"
+#include "shell/Module1.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/Grid.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+namespace {
+
+const QString kRequired = u"Please fill out to LawsClassThe content of information！"_s;
+const QString kNoClass = u"No class has this Grade and Professional; nothing was changed."_s;
+const ui::Message kQuestion{u"You Determined To Laws？"_s, u"Tips"_s, ui::Buttons::YesNo, ui::Icon::None, ui::Answer::Yes};
+
+// Three classes; two share a Grade. The query selects the class of Maths only.
+void addClasses(testing::TestDatabase &db)
+{
+    db.exec(u"insert into Class_Table values ('C2', 'Maths', '30', 'Zhao', 'old remarks'), "
+            "('C1', 'Computing', '28', 'Wang', ' '), ('C1', 'Physics', '25', 'Li', 'lab')"_s);
+    Module1::LastQuery = {u"select * from Class_Table where Professional = ?"_s, {u"maths"_s}};
+}
+
+QList<QStringList> classes(testing::TestDatabase &db)
+{
+    return db.rows(u"select * from Class_Table order by Grade, Professional"_s);
+}
+
+void type(ui::Window &window, const QStringList &texts)
+{
+    const QString boxes[] = {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ui::setTextOf(window.control(boxes[i]), texts.at(i));
+}
+
+QStringList fieldTexts(ui::Window &window)
+{
+    QStringList texts;
+    for (const QString &box : {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s})
+        texts << ui::textOf(window.control(box));
+    return texts;
+}
+
+const QStringList kEmptyFields{QString(), QString(), QString(), QString(), QString()};
+
+void pressLaws(ui::Window &window) { window.control<QPushButton>(u"Command1"_s)->click(); }
+
+QList<QStringList> gridRows(ui::Window &window) { return window.control<ui::Grid>(u"DataGrid1"_s)->allRows(); }
+
+// The rows of the list query "select * from Class_Table order by Grade" as the grid shows them.
+QList<QStringList> listed(testing::TestDatabase &db)
+{
+    return db.rows(u"select * from Class_Table order by Grade"_s);
+}
+
+} // namespace
+
+class EditFormTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Module1::AdminFlag = 1; }
+    void cleanup() { Module1::AdminFlag = 0; }
+
+    void showsTheQueryRowsOnce()
+    {
+        testing::TestDatabase db;
+        addClasses(db);
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        QCOMPARE(fieldTexts(window), kEmptyFields);
+        window.show();
+        const QList<QStringList> queryRows{{u"C2"_s, u"Maths"_s, u"30"_s, u"Zhao"_s, u"old remarks"_s}};
+        QCOMPARE(gridRows(window), queryRows);
+        QCOMPARE(window.control<ui::Grid>(u"DataGrid1"_s)->columns(),
+                 (QStringList{u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s}));
+
+        // A message box does not bring the query's rows back, nor does showing the window again.
+        pressLaws(window);
+        QCOMPARE(messages.only().text, kRequired);
+        QCOMPARE(gridRows(window), queryRows);
+        type(window, {u"C1"_s, u"Physics"_s, u"26"_s, u"Li"_s});
+        messages.answer(ui::Answer::No);
+        pressLaws(window);
+        QCOMPARE(gridRows(window), listed(db));
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(gridRows(window), listed(db));
+    }
+
+    void noRowsGiveAnEmptyGridWithHeadings()
+    {
+        testing::TestDatabase db;
+        addClasses(db);
+        Module1::LastQuery = {u"select * from Class_Table where Grade = ?"_s, {u"nobody"_s}};
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        window.show();
+        auto *grid = window.control<ui::Grid>(u"DataGrid1"_s);
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(grid->columns().size(), 5);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void refusedQueryIsReported()
+    {
+        testing::TestDatabase db;
+        Module1::LastQuery = {u"select * from No_Such_Table"_s, {}};
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        window.show();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.only().text.contains(u"No_Such_Table"_s));
+        QCOMPARE(messages.only().icon, ui::Icon::Exclamation);
+    }
+
+    // A user without the right is refused before anything else is looked at.
+    void withoutAuthority_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("every field empty") << kEmptyFields;
+        QTest::newRow("a complete change") << QStringList{u"C2"_s, u"Maths"_s, u"99"_s, u"X"_s, u"new"_s};
+    }
+
+    void withoutAuthority()
+    {
+        QFETCH(QStringList, typed);
+        testing::TestDatabase db;
+        addClasses(db);
+        const auto before = classes(db);
+        Module1::AdminFlag = 0;
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        window.show();
+        type(window, typed);
+        pressLaws(window);
+        QCOMPARE(messages.only(), (ui::Message{u"Sorry，You Without this authority！"_s, u"Tips"_s, ui::Buttons::Ok,
+                                                ui::Icon::Exclamation}));
+        QCOMPARE(classes(db), before);
+        QCOMPARE(fieldTexts(window), typed);
+        QCOMPARE(gridRows(window).size(), 1);
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("Grade blank") << QStringList{u"  "_s, u"Maths"_s, u"31"_s, u"Zhao"_s, u"r"_s};
+        QTest::newRow("Professional empty") << QStringList{u"C2"_s, u""_s, u"31"_s, u"Zhao"_s, u"r"_s};
+        QTest::newRow("PeopleNumber blank") << QStringList{u"C2"_s, u"Maths"_s, u" "_s, u"Zhao"_s, u"r"_s};
+        QTest::newRow("Counsellors empty") << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u""_s, u"r"_s};
+    }
+
+    void requiredFields()
+    {
+        QFETCH(QStringList, typed);
+        testing::TestDatabase db;
+        addClasses(db);
+        const auto before = classes(db);
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        window.show();
+        type(window, typed);
+        pressLaws(window);
+        QCOMPARE(messages.only(), (ui::Message{kRequired, u"Corvane"_s}));
+        QCOMPARE(classes(db), before);
+        QCOMPARE(fieldTexts(window), typed);
+    }
+
+    // Every answer to the question, and every key typed: what is written, what is said, and
+    // that the grid then lists the whole table and the fields are emptied.
+    void laws_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("after"); // the row C2/Maths afterwards (or C1/Physics)
+        QTest::addColumn<QString>("told");      // a message after the question
+
+        const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
+        QTest::newRow("yes: written")
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new remarks"_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new remarks"_s} << QString();
+        QTest::newRow("yes: key ignores letter case")
+            << QStringList{u"c2"_s, u"MATHS"_s, u"31"_s, u"Qian"_s, u"new"_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new"_s} << QString();
+        QTest::newRow("yes: empty remarks keep the stored ones")
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u""_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"old remarks"_s} << QString();
+        QTest::newRow("yes: blank remarks are not empty")
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u" "_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u" "_s} << QString();
+        QTest::newRow("yes: values as typed")
+            << QStringList{u"C2"_s, u"Maths"_s, u" 31 "_s, u"O'Neil; --"_s, u"a'b"_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u" 31 "_s, u"O'Neil; --"_s, u"a'b"_s} << QString();
+        QTest::newRow("no: nothing written")
+            << QStringList{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new"_s} << no
+            << QStringList{u"C2"_s, u"Maths"_s, u"30"_s, u"Zhao"_s, u"old remarks"_s} << QString();
+        QTest::newRow("yes: key with a trailing blank names no class")
+            << QStringList{u"C2 "_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new"_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"30"_s, u"Zhao"_s, u"old remarks"_s} << kNoClass;
+        QTest::newRow("yes: a key no class has")
+            << QStringList{u"C2"_s, u"Physics"_s, u"31"_s, u"Qian"_s, u"new"_s} << yes
+            << QStringList{u"C2"_s, u"Maths"_s, u"30"_s, u"Zhao"_s, u"old remarks"_s} << kNoClass;
+        QTest::newRow("yes: of two classes of one Grade only the one named")
+            << QStringList{u"C1"_s, u"Physics"_s, u"26"_s, u"Sun"_s, u""_s} << yes
+            << QStringList{u"C1"_s, u"Physics"_s, u"26"_s, u"Sun"_s, u"lab"_s} << QString();
+    }
+
+    void laws()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, answer);
+        QFETCH(QStringList, after);
+        QFETCH(QString, told);
+        testing::TestDatabase db;
+        addClasses(db);
+        auto before = classes(db);
+        testing::ScriptedMessages messages;
+        messages.answer(ui::Answer(answer));
+        Frm_UpdateClass window;
+        window.show();
+        type(window, typed);
+        pressLaws(window);
+
+        QCOMPARE(messages.shown.value(0), kQuestion);
+        QCOMPARE(messages.texts().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
+        // Only the named row may change, and never its key.
+        for (QStringList &row : before) {
+            if (row.at(0) == after.at(0) && row.at(1) == after.at(1))
+                row = after;
+        }
+        QCOMPARE(classes(db), before);
+        QCOMPARE(gridRows(window), listed(db));
+        QCOMPARE(fieldTexts(window), kEmptyFields);
+    }
+
+    // A write the database refuses is reported with its reason; nothing typed is lost and no
+    // other message follows.
+    void refusedWrite()
+    {
+        testing::TestDatabase db;
+        addClasses(db);
+        db.exec(u"create trigger refuse before update on Class_Table begin select raise(abort, 'locked by the office'); end"_s);
+        testing::ScriptedMessages messages;
+        Frm_UpdateClass window;
+        window.show();
+        const QStringList typed{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new"_s};
+        type(window, typed);
+        pressLaws(window);
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown.at(0), kQuestion);
+        QVERIFY(messages.shown.at(1).text.contains(u"locked by the office"_s));
+        QCOMPARE(fieldTexts(window), typed);
+        QCOMPARE(gridRows(window).size(), 1);
+        QCOMPARE(db.rows(u"select PeopleNumber from Class_Table where Grade = 'C2'"_s).value(0).value(0), u"30"_s);
+    }
+
+    void backAndExit()
+    {
+        testing::TestDatabase db;
+        addClasses(db);
+        testing::ScriptedMessages messages;
+        {
+            Frm_UpdateClass window;
+            window.control<QPushButton>(u"Command3"_s)->click();
+            const ui::WindowFactory next = window.takeNext();
+            QVERIFY(next);
+            QCOMPARE(next(nullptr)->objectName(), u"Frm_FindClass"_s);
+        }
+        {
+            Frm_UpdateClass window;
+            window.control<QPushButton>(u"Command2"_s)->click();
+            QVERIFY(!window.takeNext());
+            QCOMPARE(window.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(messages.texts(), QStringList());
+    }
+};
+
+VELMORA_TEST(EditFormTest)
+#include "EditFormTest.moc"
