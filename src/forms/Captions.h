@@ -1,0 +1,15 @@
+#pragma once
+// Captions that are longer than the room their layout gives them: each label is made to show
+// its whole text without covering the box beside it.
+
+class QWidget;
+
+namespace forms {
+
+// For every label of WINDOW (and its frames) whose text does not fit before the next control
+// on its line: it is first moved left into free room, then wrapped onto two lines at a blank,
+// and only then drawn narrower; its text stays as it is. Option buttons and check boxes are
+// widened to their caption where the line has room.
+void fitCaptions(QWidget *window);
+
+} // namespace forms
