@@ -1,5 +1,5 @@
 #pragma once
-// What the account windows share: their refusal boxes, the account list in the table's own
+// What the account windows share: their password boxes, their refusal boxes, the account list in the table's own
 // order, and making a password hash for storing.
 
 #include <QList>
@@ -15,6 +15,9 @@ struct Account {
     qint64 row = 0;
     QString name;
 };
+
+// Password boxes show "*" for every character, whatever the style's own echo character.
+void echoStars(QWidget *window);
 
 // A refusal of the user's input: OK, no icon, title "Warning".
 void warn(QWidget *window, const QString &text);

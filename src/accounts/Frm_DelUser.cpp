@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -35,8 +36,10 @@ Frm_DelUser::Frm_DelUser(QWidget *parent)
     : ui::Window(u"Frm_DelUser"_s, u"Delete users"_s, {4815, 4275}, parent)
 {
     ui::buildControls(this, kControls);
+    // The tip wraps within its own box.
     auto *tips = control<QLabel>(u"Label2"_s);
     tips->setWordWrap(true);
+    tips->setGeometry(ui::toPixels(kControls[2].box));
     tips->setStyleSheet(u"color: blue"_s);
     control<QLabel>(u"Label1"_s)->setStyleSheet(u"color: black"_s);
 

@@ -5,9 +5,12 @@
 #include "store/Password.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
@@ -27,12 +30,36 @@ const ui::ControlSpec kControls[] = {
     {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3360, 3240, 1215, 495}},
 };
 
+// Pairs of a caption and the box it names.
+const std::pair<QString, QString> kCaptions[] = {
+    {u"Label1"_s, u"Combo1"_s}, {u"Label2"_s, u"Text2"_s}, {u"Label3"_s, u"Text3"_s}, {u"Label4"_s, u"Text4"_s}};
+
+// In the Song face these captions are wider than the room left before their boxes: each caption
+// ends just before its box, and the boxes move right as far as the widest caption needs.
+void fitCaptions(ui::Window *window)
+{
+    const int gap = ui::toPixels(75);
+    int widest = 0;
+    for (const auto &[label, box] : kCaptions)
+        widest = std::max(widest, window->control(label)->sizeHint().width());
+    const int boxLeft = std::max(window->control(kCaptions[0].second)->x(), ui::toPixels(240) + widest + gap);
+    for (const auto &[labelName, boxName] : kCaptions) {
+        auto *label = window->control<QLabel>(labelName);
+        QWidget *box = window->control(boxName);
+        box->move(boxLeft, box->y());
+        const int width = label->sizeHint().width();
+        label->setGeometry(boxLeft - gap - width, label->y(), width, label->height());
+    }
+}
+
 } // namespace
 
 Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
     : ui::Window(u"Frm_UpdatePass"_s, u"Change Password"_s, {5760, 3930}, parent)
 {
     ui::buildControls(this, kControls);
+    accounts::echoStars(this);
+    fitCaptions(this);
     auto *names = control<QComboBox>(u"Combo1"_s);
     if (const auto accounts = accounts::readAccounts(this)) {
         for (const accounts::Account &account : *accounts)

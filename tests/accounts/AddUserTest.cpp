@@ -53,8 +53,13 @@ void AddUserTest::layout()
     testing::TestDatabase database;
     AddUserWindow add;
     QCOMPARE(add.window.windowTitle(), u"IncreaseUsers"_s);
-    for (const QString &box : {u"Text2"_s, u"Text3"_s})
-        QCOMPARE(add.window.control<QLineEdit>(box)->echoMode(), QLineEdit::Password);
+    for (const QString &box : {u"Text2"_s, u"Text3"_s}) {
+        auto *password = add.window.control<QLineEdit>(box);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        password->setText(u"ab c"_s);
+        QCOMPARE(password->displayText(), u"****"_s);
+        password->clear();
+    }
     QCOMPARE(add.window.control<QLineEdit>(u"Text1"_s)->echoMode(), QLineEdit::Normal);
     for (const QString &box : {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Combo1"_s})
         QCOMPARE(add.text(box), QString());

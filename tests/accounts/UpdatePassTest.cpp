@@ -73,8 +73,19 @@ void UpdatePassTest::listsAccountsInTableOrder()
     QCOMPARE(items, (QStringList{u"admin"_s, u"zed"_s, u" bob"_s, u"clerk"_s}));
     QCOMPARE(change.text(u"Combo1"_s), QString());
     for (const QString &box : {u"Text2"_s, u"Text3"_s, u"Text4"_s}) {
-        QCOMPARE(change.window.control<QLineEdit>(box)->echoMode(), QLineEdit::Password);
+        auto *password = change.window.control<QLineEdit>(box);
         QCOMPARE(change.text(box), QString());
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        password->setText(u"xyz"_s);
+        QCOMPARE(password->displayText(), u"***"_s);
+    }
+    // Every caption is whole and ends before the box it names.
+    for (const auto &[label, box] : {std::pair{u"Label1"_s, u"Combo1"_s}, {u"Label2"_s, u"Text2"_s},
+                                     {u"Label3"_s, u"Text3"_s}, {u"Label4"_s, u"Text4"_s}}) {
+        QWidget *caption = change.window.control(label);
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+        QVERIFY(caption->x() >= 0);
+        QVERIFY(caption->geometry().right() < change.window.control(box)->x());
     }
 }
 

@@ -72,6 +72,11 @@ void AboutHelpTest::aboutTexts()
     QCOMPARE(ui::textOf(about.control(u"cmdOK"_s)), u"Determined"_s);
     QCOMPARE(ui::textOf(about.control(u"cmdSysInfo"_s)), u"SystemInformation(&S)..."_s);
     QVERIFY(about.control<QPushButton>(u"cmdOK"_s)->isDefault());
+    for (const QString &name : {u"cmdOK"_s, u"cmdSysInfo"_s}) {
+        QWidget *button = about.control(name);
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY(button->geometry().right() < about.width());
+    }
     QCOMPARE(about.size(), ui::toPixels(QSize(5730, 3555)));
 
     // The etched rule: a grey line with a white one of two pixels right below it.
