@@ -1,6 +1,7 @@
 // Accounts made or changed by the account windows sign in as the user expects.
 
 #include "accounts/Frm_AddUser.h"
+#include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_UpdatePass.h"
 #include "shell/Frm_Login.h"
 #include "shell/Frm_Main.h"
@@ -10,6 +11,7 @@
 #include "ui/Controls.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +61,7 @@ private Q_SLOTS:
     }
     void newAccountSignsInWithOrWithoutBlanks();
     void emptyNewPasswordSignsInWithEmptyBox();
+    void removedSignedInAccountCannotSignInAgain();
 };
 
 void AccountLoginTest::newAccountSignsInWithOrWithoutBlanks()
@@ -90,6 +93,25 @@ void AccountLoginTest::emptyNewPasswordSignsInWithEmptyBox()
     QCOMPARE(messages.texts(), QStringList{u"tPasswordLawsSuccess！"_s});
     QVERIFY(signsIn(u"admin"_s, u""_s, u"Administrator"_s));
     QVERIFY(!signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+}
+
+void AccountLoginTest::removedSignedInAccountCannotSignInAgain()
+{
+    testing::TestDatabase database;
+    database.addAccount(u"root"_s, u"secret"_s, u"Administrator"_s);
+    QVERIFY(signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+    testing::ScriptedMessages messages;
+    messages.answer(ui::Answer::Ok);
+    {
+        Frm_DelUser remove;
+        remove.control<QListWidget>(u"List1"_s)->setCurrentRow(0);
+        remove.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QCOMPARE(messages.texts(), QStringList{u"Determined To Remove？"_s});
+    // The session goes on; the next sign-in with that name finds no account.
+    QCOMPARE(Module1::CurrentUser, u"admin"_s);
+    QVERIFY(!signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+    QCOMPARE(messages.texts().last(), u"Without this user, please re-enter User!"_s);
 }
 
 VELMORA_TEST(AccountLoginTest)
