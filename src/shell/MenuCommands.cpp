@@ -6,6 +6,15 @@
 #include "accounts/Frm_UpdatePass.h"
 #include "shell/frm_About.h"
 #include "shell/frm_ShuoMing.h"
+#include "classes/Frm_FindClass.h"
+#include "students/Frm_FindDangA.h"
+#include "classes/Frm_AddClass.h"
+#include "students/Frm_AddDangA.h"
+#include "reports/Frm_CountChengJ.h"
+#include "reports/Frm_CountClass.h"
+#include "reports/Frm_CountDangA.h"
+#include "reports/Frm_CountGrean.h"
+#include "reports/Frm_CountJiaoF.h"
 
 // One line per window: the menu command's name and the window it opens.
 
@@ -20,5 +29,14 @@ QHash<QString, ui::WindowFactory> windowCommands()
         {u"Mun_LiulanUser"_s, ui::factoryOf<Frm_LiulanUser>()},
         {u"Mun_Czsm"_s, ui::factoryOf<frm_ShuoMing>()},
         {u"Mun_About"_s, ui::factoryOf<frm_About>()},
+        {u"Mun_FindClass"_s, ui::factoryOf<Frm_FindClass>()},
+        {u"Mun_FindDangA"_s, ui::factoryOf<Frm_FindDangA>()},
+        {u"Mun_AddClass"_s, ui::factoryOf<Frm_AddClass>()},
+        {u"Mun_AddDangA"_s, ui::factoryOf<Frm_AddDangA>()},
+        {u"Mun_ClassCount"_s, ui::factoryOf<Frm_CountClass>()},
+        {u"Mun_DandACount"_s, ui::factoryOf<Frm_CountDangA>()},
+        {u"Mun_GreanCount"_s, ui::factoryOf<Frm_CountGrean>()},
+        {u"Mun_ChengJCount"_s, ui::factoryOf<Frm_CountChengJ>()},
+        {u"Mun_JiaoFCount"_s, ui::factoryOf<Frm_CountJiaoF>()},
     };
 }
