@@ -62,8 +62,13 @@ Connection::Connection()
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
     m_open = db.open();
-    if (!m_open)
+    if (!m_open) {
         m_error = reasonOf(db.lastError());
+        return;
+    }
+    // With write-ahead logging, NORMAL keeps the file sound through any crash and spares each
+    // write its own flush to disk; at worst a power cut loses the last moment's writes.
+    QSqlQuery(db).exec(u"PRAGMA synchronous=NORMAL"_s);
 }
 
 Connection::~Connection()

@@ -1,0 +1,273 @@
+// Record-window benchmarks on a table of 100,000 rows against one of 100:
+//   - opening Frm_AddDangA until its grid shows its first rows (goal: at most 1.3 times 100 rows);
+//   - one Increase, Remove and Laws click, database work included (goal: under 2 ms each);
+//   - a "like" query carried into the edit window's grid (goal: at most 1.5 times the same
+//     statement run by the sqlite3 shell on the same file);
+//   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows).
+// Without arguments it makes the two files with velmora-admin and runs each measurement in a
+// fresh process of its own:  bench_forms [LARGE_ROWS]
+#include "shell/Module1.h"
+#include "store/Database.h"
+#include "store/Password.h"
+#include "store/Schema.h"
+#include "students/Frm_AddDangA.h"
+#include "students/Frm_FindDangA.h"
+#include "students/Frm_UpdateDangA.h"
+#include "ui/Controls.h"
+#include "ui/Grid.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
+
+void set(QWidget *window, const QString &name, const QString &text) { ui::setTextOf(window->findChild<QWidget *>(name), text); }
+void click(QWidget *window, const QString &name) { window->findChild<QPushButton *>(name)->click(); }
+
+// --- measurements, each run in a process of its own ------------------------------------------
+
+int measureOpen()
+{
+    QElapsedTimer timer;
+    timer.start();
+    Frm_AddDangA window;
+    window.show();
+    QCoreApplication::processEvents();
+    const auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
+    const double ms = msSince(timer);
+    std::printf("%.3f %ld %d\n", ms, peakKilobytes(), grid->rowCount());
+    return grid->rowCount() > 0 ? 0 : 1;
+}
+
+// Every box and combo box of WINDOW gets TEXT; the key boxes Text1 and Text2 the student.
+void fillAll(QWidget *window, const QString &xue, const QString &text)
+{
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->inherits("QLineEdit") && (child->parent()->inherits("QComboBox") || child->parent()->inherits("QAbstractSpinBox")))
+            continue;
+        if (child->inherits("QLineEdit") || child->inherits("QComboBox") || child->inherits("QPlainTextEdit"))
+            ui::setTextOf(child, text);
+    }
+    set(window, u"Text1"_s, xue);
+    set(window, u"Text2"_s, u"Bench Person"_s);
+}
+
+int measureActions()
+{
+    ui::setMessageHook([](const ui::Message &box) { return box.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok; });
+    Module1::AdminFlag = 1;
+    std::vector<double> add, remove, laws;
+    Frm_AddDangA entry;
+    Frm_UpdateDangA edit;
+    for (int i = 0; i < 20; ++i) {
+        const QString xue = u"B%1"_s.arg(i, 6, 10, QChar(u'0'));
+        fillAll(&entry, xue, u"first"_s);
+        QElapsedTimer timer;
+        timer.start();
+        click(&entry, u"Command1"_s);
+        add.push_back(msSince(timer));
+
+        fillAll(&edit, xue, u"second"_s);
+        timer.restart();
+        click(&edit, u"Command1"_s);
+        laws.push_back(msSince(timer));
+
+        entry.findChild<ui::Grid *>(u"DataGrid1"_s)->clickRow(0); // a grid click enables Remove
+        fillAll(&entry, xue, u"second"_s);
+        timer.restart();
+        click(&entry, u"Command2"_s);
+        remove.push_back(msSince(timer));
+    }
+    // What a click spends re-reading its grid (the same statements the two windows list with),
+    // to tell the database work of the action itself from it.
+    std::vector<double> reread;
+    ui::Grid grid;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        grid.run({u"select * from Student_records order by Xue"_s, {}});
+        reread.push_back(msSince(timer));
+    }
+    for (auto *list : {&add, &remove, &laws, &reread})
+        std::sort(list->begin(), list->end());
+    std::printf("%.3f %.3f %.3f %.3f\n", add[add.size() / 2], remove[remove.size() / 2], laws[laws.size() / 2],
+                reread[reread.size() / 2]);
+    return 0;
+}
+
+int measureLike()
+{
+    ui::setMessageHook([](const ui::Message &) { return ui::Answer::Ok; });
+    QElapsedTimer timer;
+    {
+        Frm_FindDangA query;
+        query.findChild<QRadioButton *>(u"Option1"_s)->setChecked(true);
+        set(&query, u"Combo1"_s, u"Origin"_s);
+        set(&query, u"Combo2"_s, u"like"_s);
+        set(&query, u"Text1"_s, u"Town 7"_s);
+        timer.start();
+        click(&query, u"Command1"_s);
+    }
+    Frm_UpdateDangA edit;
+    edit.show();
+    QCoreApplication::processEvents();
+    const double clickToRows = msSince(timer);
+    const int rows = edit.findChild<ui::Grid *>(u"DataGrid1"_s)->rowCount();
+
+    // The statement alone into a grid that is shown, as the edit window runs it.
+    std::vector<double> statement;
+    ui::Grid grid;
+    grid.show();
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        grid.run(Module1::LastQuery);
+        QCoreApplication::processEvents();
+        statement.push_back(msSince(timer));
+    }
+    std::sort(statement.begin(), statement.end());
+    // The statement as the sqlite3 shell runs it: the values written in as literals.
+    QString sql = Module1::LastQuery.sql;
+    for (const QVariant &value : Module1::LastQuery.values)
+        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + value.toString().replace(u"'"_s, u"''"_s) + u"'"_s);
+    std::printf("%.3f %.3f %d\n%s\n", clickToRows, statement[2], rows, qPrintable(sql));
+    return rows > 0 ? 0 : 1;
+}
+
+// --- the driver ---------------------------------------------------------------------------
+
+QStringList runSelf(const QString &mode, const QString &file)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {mode, file});
+    process.waitForFinished(600000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString makeFile(const QTemporaryDir &dir, const QString &name, int rows)
+{
+    const QString file = dir.filePath(name);
+    store::schema::createDatabaseFile(file, u"admin"_s, *store::password::hash(u"secret"_s));
+    QProcess::execute(QStringLiteral(VELMORA_ADMIN), {u"sample"_s, u"--rows"_s, QString::number(rows), file});
+    return file;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double sqliteShellMs(const QString &file, const QString &sql)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QProcess shell;
+        shell.start(u"sqlite3"_s, {file});
+        shell.write((u".timer on\n"_s + sql + u";\n"_s).toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(600000);
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const auto match = QRegularExpression(u"Run Time: real ([0-9.]+)"_s).match(out);
+        if (match.hasMatch())
+            times.push_back(match.captured(1).toDouble() * 1000.0);
+    }
+    return times.empty() ? -1 : median(times);
+}
+
+int drive(int largeRows)
+{
+    QTemporaryDir dir;
+    std::printf("making the files (100 and %d rows in every table)...\n", largeRows);
+    std::fflush(stdout);
+    const QString small = makeFile(dir, u"small.mdb"_s, 100);
+    const QString large = makeFile(dir, u"large.mdb"_s, largeRows);
+
+    std::vector<double> openSmall, openLarge, memSmall, memLarge;
+    for (int i = 0; i < 7; ++i) {
+        for (auto [file, times, memory] : {std::tuple{small, &openSmall, &memSmall}, {large, &openLarge, &memLarge}}) {
+            const QStringList out = runSelf(u"open"_s, file);
+            if (out.isEmpty())
+                return 1;
+            const QStringList fields = out.first().split(u' ');
+            times->push_back(fields[0].toDouble());
+            memory->push_back(fields[1].toDouble());
+        }
+    }
+    std::printf("open Frm_AddDangA until rows show: %.2f ms (100 rows), %.2f ms (%d rows), ratio %.2f (goal <= 1.3)\n",
+                median(openSmall), median(openLarge), largeRows, median(openLarge) / median(openSmall));
+    std::printf("peak memory with the grid open:     %.0f KiB (100 rows), %.0f KiB (%d rows), ratio %.2f (goal <= 1.3)\n",
+                median(memSmall), median(memLarge), largeRows, median(memLarge) / median(memSmall));
+
+    const QStringList actions = runSelf(u"actions"_s, large).value(0).split(u' ');
+    const double reread = actions.value(3).toDouble();
+    std::printf("one click at %d rows, median of 20, grid re-read included: Increase %s ms, Remove %s ms, Laws %s ms\n",
+                largeRows, qPrintable(actions.value(0)), qPrintable(actions.value(1)), qPrintable(actions.value(2)));
+    std::printf("  of which re-reading the grid: %.3f ms; the database work alone: Increase %.3f ms, Remove %.3f ms, "
+                "Laws %.3f ms (goal < 2 each)\n",
+                reread, actions.value(0).toDouble() - reread, actions.value(1).toDouble() - reread,
+                actions.value(2).toDouble() - reread);
+
+    std::vector<double> clickTimes, statementTimes;
+    QString sql;
+    for (int i = 0; i < 5; ++i) {
+        const QStringList out = runSelf(u"like"_s, large);
+        if (out.size() < 2)
+            return 1;
+        clickTimes.push_back(out[0].split(u' ')[0].toDouble());
+        statementTimes.push_back(out[0].split(u' ')[1].toDouble());
+        sql = out[1];
+    }
+    const double shell = sqliteShellMs(large, sql);
+    std::printf("\"like\" query into the edit grid:   %.2f ms (statement into the grid); sqlite3 shell, same statement: "
+                "%.2f ms; ratio %.2f (goal <= 1.5)\n",
+                median(statementTimes), shell, median(statementTimes) / shell);
+    std::printf("  from the \"Enquiries\" click to the edit window showing rows, window made included: %.2f ms\n",
+                median(clickTimes));
+    std::printf("  statement: %s\n", qPrintable(sql));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3) {
+        store::setDatabasePath(QString::fromLocal8Bit(argv[2]));
+        const QString mode = QString::fromLocal8Bit(argv[1]);
+        if (mode == u"open"_s)
+            return measureOpen();
+        if (mode == u"actions"_s)
+            return measureActions();
+        if (mode == u"like"_s)
+            return measureLike();
+        return 64;
+    }
+    return drive(argc > 1 ? std::max(100, atoi(argv[1])) : 100000);
+}
