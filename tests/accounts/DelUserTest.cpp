@@ -8,6 +8,7 @@
 #include "support/TestMain.h"
 #include "ui/Grid.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +68,7 @@ private Q_SLOTS:
         m_database.reset();
     }
     void listsAccountsInTableOrderWithNoneChosen();
+    void keyboardChoosesAnEntry();
     void removal_data();
     void removal();
     void accountGoneMeanwhile();
@@ -92,9 +94,24 @@ void DelUserTest::listsAccountsInTableOrderWithNoneChosen()
     RemoveWindow remove;
     QCOMPARE(remove.window.windowTitle(), u"Delete users"_s);
     QCOMPARE(remove.entries(), (QStringList{u"admin"_s, u"zed"_s, u" carol "_s, u"root"_s}));
+    // The list takes the focus (and a current entry to move from), but nothing is chosen yet.
+    QVERIFY(QTest::qWaitForWindowActive(&remove.window));
+    QCOMPARE(QApplication::focusWidget(), remove.list());
     remove.remove();
     QCOMPARE(messages.only(), (ui::Message{u"Please entertUser！"_s, u"Warning"_s}));
     QCOMPARE(column(m_database->rows(kNames)).size(), 4);
+}
+
+void DelUserTest::keyboardChoosesAnEntry()
+{
+    testing::ScriptedMessages messages;
+    messages.answer(Answer::Cancel);
+    RemoveWindow remove;
+    QVERIFY(QTest::qWaitForWindowActive(&remove.window));
+    QTest::keyClick(remove.list(), Qt::Key_Down);
+    remove.remove();
+    QCOMPARE(messages.only(), kQuestion);
+    QCOMPARE(remove.list()->currentItem()->text(), u"zed"_s);
 }
 
 void DelUserTest::removal_data()
