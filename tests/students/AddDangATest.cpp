@@ -1,0 +1,166 @@
+// What only the student-file entry window has: the combo boxes' lists, the two date pickers
+// and what a grid click copies (every column but the dates).
+
+#include "students/Frm_AddDangA.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/DatePicker.h"
+#include "ui/Grid.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList itemsOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Types a complete student file with this Xue, gender and political status.
+void fill(Frm_AddDangA &window, const QString &xue, const QString &gender = u"F"_s,
+          const QString &political = u"Nothing"_s)
+{
+    const std::pair<const char16_t *, QString> values[] = {
+        {u"Text1", xue},          {u"Text2", u"Li Na"_s},  {u"Text3", u"2004"_s},
+        {u"Text4", u"Physics"_s}, {u"Combo2", gender},     {u"Text7", u"Han"_s},
+        {u"Text8", u"Hunan"_s},   {u"Combo1", political},  {u"Text9", u"2 Hill Street"_s},
+        {u"Text10", u"410000"_s}, {u"Text11", u"7654321"_s}, {u"Text12", u"note"_s},
+    };
+    for (const auto &[name, text] : values)
+        ui::setTextOf(window.control(QString::fromUtf16(name)), text);
+}
+
+ui::DatePicker *picker(Frm_AddDangA &window, const QString &name) { return window.control<ui::DatePicker>(name); }
+
+} // namespace
+
+class AddDangATest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opening();
+    void comboTexts_data();
+    void comboTexts();
+    void datesWritten_data();
+    void datesWritten();
+    void gridClickKeepsDates();
+};
+
+void AddDangATest::opening()
+{
+    testing::TestDatabase db;
+    Frm_AddDangA window;
+    QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo2"_s)), (QStringList{u"M"_s, u"F"_s}));
+    QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo1"_s)),
+             (QStringList{u"Members"_s, u"Party members"_s, u"Nothing"_s}));
+    for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
+        QCOMPARE(ui::textOf(window.control(combo)), QString());
+    for (const QString &name : {u"DTPicker2"_s, u"DTPicker3"_s})
+        QCOMPARE(picker(window, name)->date(), QDate(2004, 5, 11));
+    QVERIFY(window.control<QPushButton>(u"Command1"_s)->isEnabled());
+    QVERIFY(!window.control<QPushButton>(u"Command2"_s)->isEnabled());
+    QCOMPARE(window.control<ui::Grid>(u"DataGrid1"_s)->columns(),
+             (QStringList{u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"DateBirth"_s,
+                          u"National"_s, u"Origin"_s, u"PoliticalLandscape"_s, u"HomeAddress"_s, u"PostalCode"_s,
+                          u"Tel"_s, u"AdmissionTime"_s, u"Remarks"_s}));
+}
+
+void AddDangATest::comboTexts_data()
+{
+    QTest::addColumn<int>("genderIndex"); // -1: typed
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<int>("politicalIndex");
+    QTest::addColumn<QString>("political");
+    QTest::newRow("picked from the lists") << 1 << u"F"_s << 1 << u"Party members"_s;
+    QTest::newRow("typed, not in the lists") << -1 << u"Female"_s << -1 << u"League member"_s;
+    QTest::newRow("typed in other letter case") << -1 << u"m"_s << -1 << u"nothing "_s;
+}
+
+// A picked entry and a typed text are stored alike, as they read in the box.
+void AddDangATest::comboTexts()
+{
+    QFETCH(int, genderIndex);
+    QFETCH(QString, gender);
+    QFETCH(int, politicalIndex);
+    QFETCH(QString, political);
+    testing::TestDatabase db;
+    Frm_AddDangA window;
+    fill(window, u"1001"_s);
+    auto *genderBox = window.control<QComboBox>(u"Combo2"_s);
+    auto *politicalBox = window.control<QComboBox>(u"Combo1"_s);
+    genderIndex < 0 ? ui::setTextOf(genderBox, gender) : genderBox->setCurrentIndex(genderIndex);
+    politicalIndex < 0 ? ui::setTextOf(politicalBox, political) : politicalBox->setCurrentIndex(politicalIndex);
+    testing::ScriptedMessages messages;
+    window.control<QPushButton>(u"Command1"_s)->click();
+    QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
+    QCOMPARE(db.rows(u"select Gender, PoliticalLandscape from Student_records"_s),
+             (QList<QStringList>{{gender, political}}));
+    QCOMPARE(genderBox->currentText(), QString());
+    QCOMPARE(politicalBox->currentText(), QString());
+}
+
+void AddDangATest::datesWritten_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QDate>("admission");
+    QTest::newRow("opening dates") << QDate(2004, 5, 11) << QDate(2004, 5, 11);
+    QTest::newRow("leap day") << QDate(1988, 2, 29) << QDate(2006, 9, 1);
+    QTest::newRow("earliest and latest") << QDate(1601, 1, 1) << QDate(9999, 12, 31);
+}
+
+// The pickers' dates are stored as yyyy-MM-dd; the pickers keep them after the add.
+void AddDangATest::datesWritten()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QDate, admission);
+    testing::TestDatabase db;
+    Frm_AddDangA window;
+    picker(window, u"DTPicker2"_s)->setDate(birth);
+    picker(window, u"DTPicker3"_s)->setDate(admission);
+    fill(window, u"1001"_s);
+    testing::ScriptedMessages messages;
+    window.control<QPushButton>(u"Command1"_s)->click();
+    QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
+    QCOMPARE(db.rows(u"select DateBirth, AdmissionTime from Student_records"_s),
+             (QList<QStringList>{{birth.toString(Qt::ISODate), admission.toString(Qt::ISODate)}}));
+    QCOMPARE(picker(window, u"DTPicker2"_s)->date(), birth);
+    QCOMPARE(picker(window, u"DTPicker3"_s)->date(), admission);
+}
+
+// A click copies the twelve text columns, not the dates; adding after it stores the dates the
+// pickers show, not the clicked row's.
+void AddDangATest::gridClickKeepsDates()
+{
+    testing::TestDatabase db;
+    db.exec(u"insert into Student_records values ('1001', 'Zhang San', '2004', 'Computer', 'M', '1986-03-02', "
+            "'Han', 'Beijing', 'Members', '1 Lake Road', '100000', '5551234', '2004-09-01', ' ')"_s);
+    Frm_AddDangA window;
+    picker(window, u"DTPicker2"_s)->setDate({1990, 6, 15});
+    window.control<ui::Grid>(u"DataGrid1"_s)->clickRow(0);
+
+    const QStringList boxes{u"Text1"_s, u"Text2"_s, u"Text3"_s,  u"Text4"_s,  u"Combo2"_s, u"Text7"_s,
+                            u"Text8"_s, u"Combo1"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Text12"_s};
+    QStringList copied;
+    for (const QString &box : boxes)
+        copied << ui::textOf(window.control(box));
+    QCOMPARE(copied, (QStringList{u"1001"_s, u"Zhang San"_s, u"2004"_s, u"Computer"_s, u"M"_s, u"Han"_s,
+                                  u"Beijing"_s, u"Members"_s, u"1 Lake Road"_s, u"100000"_s, u"5551234"_s, u" "_s}));
+    QCOMPARE(picker(window, u"DTPicker2"_s)->date(), QDate(1990, 6, 15));
+    QCOMPARE(picker(window, u"DTPicker3"_s)->date(), QDate(2004, 5, 11));
+
+    ui::setTextOf(window.control(u"Text2"_s), u"Zhang Si"_s);
+    testing::ScriptedMessages messages;
+    window.control<QPushButton>(u"Command1"_s)->click();
+    QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
+    QCOMPARE(db.rows(u"select DateBirth, AdmissionTime from Student_records where tName = 'Zhang Si'"_s),
+             (QList<QStringList>{{u"1990-06-15"_s, u"2004-05-11"_s}}));
+}
+
+VELMORA_TEST(AddDangATest)
+#include "AddDangATest.moc"
