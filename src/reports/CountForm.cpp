@@ -1,0 +1,75 @@
+#include "reports/CountForm.h"
+
+#include "reports/Dat_Main.h"
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reports {
+
+bool readsAsNumber(const QString &text)
+{
+    static const QRegularExpression number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"_s);
+    return number.match(text.trimmed()).hasMatch();
+}
+
+CountForm::CountForm(const CountTable &table, QWidget *parent)
+    : ui::Window(table.className, table.caption, table.size, parent)
+    , m_table(table)
+{
+    ui::buildControls(this, table.controls);
+    // Load: every box starts empty, no criterion checked; a date picker shows its stored date.
+    for (const ui::ControlSpec &spec : table.controls) {
+        if (spec.kind == ui::Kind::TextBox || spec.kind == ui::Kind::ComboBox)
+            ui::clear(control(spec.name));
+    }
+    connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &CountForm::statisticsPrint);
+    connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+store::Statement CountForm::statement() const
+{
+    const QString columns = m_table.resultColumns.isEmpty() ? u"*"_s : m_table.resultColumns.join(u", "_s);
+    QStringList conditions;
+    for (const QString &column : m_table.baseColumns)
+        conditions << column + u" is not null"_s;
+    QVariantList values;
+    for (const Criterion &criterion : m_table.criteria) {
+        const auto *check = control<QCheckBox>(criterion.check);
+        if (!check || !check->isChecked())
+            continue;
+        const QVariant value = criterion.value.isEmpty() ? QVariant() : ui::valueOf(control(criterion.value));
+        const QString text = value.toString();
+        const bool passes = criterion.test == Criterion::Test::Always ||
+                            (criterion.test == Criterion::Test::Number && readsAsNumber(text)) ||
+                            (criterion.test == Criterion::Test::NotEmpty && !text.isEmpty());
+        if (!passes)
+            continue; // left out without a word
+        if (criterion.condition == Criterion::Condition::BelowSixty) {
+            conditions << criterion.column + u" < 60"_s;
+        } else {
+            conditions << criterion.column + u" = ?"_s;
+            values << text; // exactly as typed
+        }
+    }
+    return {u"select %1 from %2 where %3"_s.arg(columns, m_table.table, conditions.join(u" and "_s)), values};
+}
+
+void CountForm::statisticsPrint()
+{
+    Dat_Main &source = Dat_Main::instance();
+    if (!source.showReport(m_table.report, statement(), this)) {
+        ui::databaseError(this, source.lastError());
+        return; // the typed criteria stay for another try
+    }
+    for (const ui::ControlSpec &spec : m_table.controls) {
+        if (spec.kind == ui::Kind::TextBox || spec.kind == ui::Kind::ComboBox)
+            ui::clear(control(spec.name));
+    }
+}
+
+} // namespace reports

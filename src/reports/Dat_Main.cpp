@@ -1,0 +1,94 @@
+#include "reports/Dat_Main.h"
+
+#include "reports/ReportPreview.h"
+#include "ui/Window.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reports {
+
+store::Statement Command::statement() const { return rows ? rows->statement() : store::Statement{base, {}}; }
+
+Dat_Main &Dat_Main::instance()
+{
+    static Dat_Main *source = [] {
+        auto *made = new Dat_Main;
+        // The connection goes while the database driver is still there.
+        qAddPostRoutine([] { Dat_Main::instance().close(); });
+        return made;
+    }();
+    return *source;
+}
+
+Dat_Main::Dat_Main()
+    : Dat_Class{u"Dat_Class"_s, u"select * from Class_Table"_s, {}}
+    , Dat_Strudent{u"Dat_Strudent"_s, u"select * from Student_records"_s, {}}
+    , Dat_Grean{u"Dat_Grean"_s, u"select * from Curriculum_Table"_s, {}}
+    , Dat_JiaoF{u"Dat_JiaoF"_s, u"select * from Paying_Table"_s, {}}
+    , Dat_ChengJ{u"Dat_ChengJ"_s, u"select * from Results_Table"_s, {}}
+{
+}
+
+Command &Dat_Main::command(Report report)
+{
+    switch (report) {
+    case Report::Dat_Class: return Dat_Class;
+    case Report::Dat_Strudent: return Dat_Strudent;
+    case Report::Dat_Grean: return Dat_Grean;
+    case Report::Dat_JiaoF: return Dat_JiaoF;
+    case Report::Dat_ChengJ: return Dat_ChengJ;
+    }
+    return Dat_Class;
+}
+
+store::Connection *Dat_Main::Con()
+{
+    // The run's database is set once at start-up; should it point elsewhere (a test's fresh
+    // file), Con follows it. A file that could not be opened is tried again on the next use.
+    if (m_con && (!m_con->isOpen() || m_conPath != store::databasePath()))
+        close();
+    if (!m_con) {
+        m_conPath = store::databasePath();
+        m_con = std::make_unique<store::Connection>();
+    }
+    if (!m_con->isOpen()) {
+        m_error = m_con->lastError();
+        return nullptr;
+    }
+    return m_con.get();
+}
+
+bool Dat_Main::showReport(Report report, const store::Statement &statement, QWidget *parent)
+{
+    m_error.clear();
+    Command &target = command(report);
+    target.rows.reset();
+    store::Connection *con = Con();
+    if (!con)
+        return false;
+    auto rows = std::make_shared<QueryRows>(con->database(), statement);
+    const bool opened = rows->open();
+    target.rows = rows;
+    if (!opened) {
+        m_error = rows->lastError();
+        return false;
+    }
+    {
+        ReportPreview preview(layoutOf(report), rows, parent);
+        ui::showModal(preview);
+    }
+    // The rows stay the command's; the cursor is let go so no read stays open on the file.
+    rows->release();
+    return true;
+}
+
+void Dat_Main::close()
+{
+    for (const Report report : kAllReports)
+        command(report).rows.reset();
+    m_con.reset();
+}
+
+} // namespace reports

@@ -1,0 +1,52 @@
+#pragma once
+// The report data source: one connection, Con, kept from its first use to the end of the run,
+// and one command per report whose row set a statistics window fills with its own statement.
+
+#include "reports/ReportLayout.h"
+#include "reports/RowSource.h"
+#include "store/Database.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace reports {
+
+// A named command: a fixed base statement, and the row set of the statement last shown.
+struct Command {
+    QString name;
+    QString base;
+    std::shared_ptr<QueryRows> rows; // closed (null) until a window opens it
+
+    // The command's content: the base statement until a window replaced it.
+    store::Statement statement() const;
+};
+
+class Dat_Main {
+public:
+    static Dat_Main &instance();
+
+    // Con, opened on first use; null when the file cannot be opened (lastError() says why).
+    store::Connection *Con();
+
+    Command &command(Report report);
+    Command Dat_Class, Dat_Strudent, Dat_Grean, Dat_JiaoF, Dat_ChengJ;
+
+    // Shows report R with statement S: closes R's row set, opens it with S over Con and shows
+    // R's preview modally until the user closes it. False, with the database's reason in
+    // lastError(), when the database refused S (nothing is shown then).
+    bool showReport(Report report, const store::Statement &statement, QWidget *parent);
+    QString lastError() const { return m_error; }
+
+    // Closes the row sets and Con (at the end of the run).
+    void close();
+
+private:
+    Dat_Main();
+
+    std::unique_ptr<store::Connection> m_con;
+    QString m_conPath;
+    QString m_error;
+};
+
+} // namespace reports

@@ -1,0 +1,13 @@
+#pragma once
+// How a stored value reads in a report field: the one place where values become text.
+
+#include <QString>
+#include <QVariant>
+
+namespace reports {
+
+// A missing value is empty; dates read yyyy-MM-dd; numbers in their shortest form without a
+// trailing ".0" (60, 85.5); text as stored.
+QString fieldText(const QVariant &value);
+
+} // namespace reports

@@ -1,0 +1,40 @@
+#include "reports/PagePainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace reports {
+
+QFont twipsFont(ui::FontSpec spec)
+{
+    QFont font = ui::songFont(spec);
+    font.setPixelSize(qRound(spec.points * 20)); // 20 twips to the point
+    return font;
+}
+
+void paintPage(QPainter &painter, const PageModel &page, double scaleX, double scaleY)
+{
+    painter.save();
+    painter.scale(scaleX, scaleY);
+    painter.setPen(Qt::black);
+    ui::FontSpec current{-1, false};
+    for (const PageText &text : page.texts) {
+        if (text.text.isEmpty())
+            continue;
+        if (!(text.font == current)) {
+            current = text.font;
+            painter.setFont(twipsFont(current));
+        }
+        // A value longer than its box is cut at the box's edge; neighbouring boxes may overlap.
+        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+    }
+    painter.restore();
+}
+
+void paintPage(QPainter &painter, const PageModel &page)
+{
+    const QPaintDevice *device = painter.device();
+    paintPage(painter, page, device->logicalDpiX() / 1440.0, device->logicalDpiY() / 1440.0);
+}
+
+} // namespace reports

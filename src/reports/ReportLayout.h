@@ -1,0 +1,50 @@
+#pragma once
+// A report layout as data: five bands, each a height and the controls printed at its top.
+// Positions and sizes are twips; a control's left is measured from the left margin.
+
+#include "ui/Fonts.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+namespace reports {
+
+enum class Band { ReportHeader, PageHeader, Detail, PageFooter, ReportFooter };
+QString bandName(Band band);
+
+struct ReportControl {
+    enum Kind { Label, Field };
+    QString name;
+    Kind kind = Label;
+    int left = 0;
+    int width = 1440;
+    int height = 240;
+    QString text; // a label's text, or the column a field shows
+    ui::FontSpec font = ui::kSong9;
+};
+
+struct BandLayout {
+    int height = 0;
+    QList<ReportControl> controls;
+};
+
+struct ReportLayout {
+    QString name;        // Dat_Class, …: also the preview window's objectName
+    QString caption;     // the preview window's caption
+    QSize windowTwips;   // the preview window's size
+    int reportWidth = 0; // 0 where the layout sets none
+    BandLayout reportHeader, pageHeader, detail, pageFooter, reportFooter;
+
+    const BandLayout &band(Band band) const;
+    // The columns the detail fields show, in control order.
+    QStringList fieldColumns() const;
+};
+
+// The five layouts, fed by the data source's commands of the same names.
+enum class Report { Dat_Class, Dat_Strudent, Dat_Grean, Dat_JiaoF, Dat_ChengJ };
+inline constexpr Report kAllReports[] = {Report::Dat_Class, Report::Dat_Strudent, Report::Dat_Grean,
+                                         Report::Dat_JiaoF, Report::Dat_ChengJ};
+const ReportLayout &layoutOf(Report report);
+
+} // namespace reports

@@ -1,0 +1,273 @@
+#include "reports/ReportPreview.h"
+
+#include "reports/PagePainter.h"
+#include "ui/Application.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+#include "ui/Window.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reports {
+
+namespace {
+constexpr int kGap = 12; // grey around the paper, in pixels
+
+double pixelsPerTwip() { return ui::toPixels(14400) / 14400.0; }
+
+// Zoom choices: a factor, or 0 for the paper's width and -1 for the whole page.
+struct ZoomChoice {
+    QString text;
+    double factor;
+};
+const ZoomChoice kZoomChoices[] = {
+    {u"Page width"_s, 0}, {u"Whole page"_s, -1}, {u"50%"_s, 0.5},  {u"75%"_s, 0.75},
+    {u"100%"_s, 1.0},     {u"150%"_s, 1.5},      {u"200%"_s, 2.0},
+};
+} // namespace
+
+PageView::PageView(const ReportDocument &document, QWidget *parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageView::setPage(int index)
+{
+    m_page = index;
+    update();
+}
+
+void PageView::setZoom(double zoom)
+{
+    m_zoom = zoom;
+    resize(sizeHint());
+    update();
+}
+
+QSize PageView::sizeHint() const
+{
+    const double scale = pixelsPerTwip() * m_zoom;
+    return {qRound(m_document.paper().width() * scale) + 2 * kGap,
+            qRound(m_document.paper().height() * scale) + 2 * kGap};
+}
+
+void PageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    const double scale = pixelsPerTwip() * m_zoom;
+    const QRect paper(kGap, kGap, qRound(m_document.paper().width() * scale),
+                      qRound(m_document.paper().height() * scale));
+    painter.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
+    painter.fillRect(paper, Qt::white);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(paper.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), paper.size()));
+    if (m_page >= 0 && m_page < m_document.pageCount())
+        paintPage(painter, m_document.page(m_page), scale, scale);
+}
+
+ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSource> rows, QWidget *parent)
+    : QDialog(parent)
+    , m_document(layout, std::move(rows))
+{
+    setObjectName(layout.name);
+    setWindowTitle(layout.caption);
+    setWindowIcon(ui::applicationIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    resize(ui::toPixels(layout.windowTwips));
+
+    // A tool bar folds what does not fit behind its extension button, so the window keeps
+    // its given size.
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(u"PreviewBar"_s);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    auto addButton = [&](const QString &name, const QString &text, QStyle::StandardPixmap icon,
+                         const QKeySequence &key) {
+        QAction *action = bar->addAction(text);
+        action->setToolTip(text);
+        if (icon != QStyle::SP_CustomBase)
+            action->setIcon(style()->standardIcon(icon));
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        button->setObjectName(name);
+        button->setToolButtonStyle(icon == QStyle::SP_CustomBase ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        return button;
+    };
+    QToolButton *print = addButton(u"Print"_s, u"Print…"_s, QStyle::SP_CustomBase, QKeySequence::Print);
+    QToolButton *save = addButton(u"SavePdf"_s, u"Save as PDF…"_s, QStyle::SP_CustomBase, QKeySequence::Save);
+    bar->addSeparator();
+    m_first = addButton(u"FirstPage"_s, u"First page"_s, QStyle::SP_MediaSkipBackward, Qt::CTRL | Qt::Key_Home);
+    m_previous = addButton(u"PreviousPage"_s, u"Previous page"_s, QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
+    m_pageNumber = new QSpinBox(this);
+    m_pageNumber->setObjectName(u"PageNumber"_s);
+    m_pageNumber->setRange(1, std::max(m_document.pageCount(), 1));
+    m_pageNumber->setKeyboardTracking(false);
+    bar->addWidget(m_pageNumber);
+    m_pageTotal = new QLabel(this);
+    m_pageTotal->setObjectName(u"PageTotal"_s);
+    m_pageTotal->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(m_pageTotal);
+    m_next = addButton(u"NextPage"_s, u"Next page"_s, QStyle::SP_MediaSeekForward, Qt::Key_PageDown);
+    m_last = addButton(u"LastPage"_s, u"Last page"_s, QStyle::SP_MediaSkipForward, Qt::CTRL | Qt::Key_End);
+    bar->addSeparator();
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(u"Zoom"_s);
+    for (const ZoomChoice &choice : kZoomChoices)
+        m_zoom->addItem(choice.text, choice.factor);
+    bar->addWidget(m_zoom);
+    bar->addSeparator();
+    QToolButton *close = addButton(u"Close"_s, u"Close"_s, QStyle::SP_CustomBase, {});
+
+    m_view = new PageView(m_document, this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"Pages"_s);
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layoutBox = new QVBoxLayout(this);
+    layoutBox->setContentsMargins(0, 0, 0, 0);
+    layoutBox->setSpacing(0);
+    layoutBox->addWidget(bar);
+    layoutBox->addWidget(m_scroll, 1);
+
+    connect(print, &QToolButton::clicked, this, &ReportPreview::printWithDialog);
+    connect(save, &QToolButton::clicked, this, &ReportPreview::saveWithDialog);
+    connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_document.pageCount() - 1); });
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { showPage(number - 1); });
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::applyZoom);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+
+    applyZoom();
+    updatePageControls();
+}
+
+void ReportPreview::showPage(int index)
+{
+    index = std::clamp(index, 0, std::max(m_document.pageCount() - 1, 0));
+    if (index == m_page && m_pageNumber->value() == index + 1)
+        return;
+    m_page = index;
+    m_view->setPage(index);
+    m_scroll->verticalScrollBar()->setValue(0);
+    updatePageControls();
+}
+
+void ReportPreview::updatePageControls()
+{
+    const QSignalBlocker blocker(m_pageNumber);
+    m_pageNumber->setValue(m_page + 1);
+    m_pageTotal->setText(u"of %1"_s.arg(m_document.pageCount()));
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page < m_document.pageCount() - 1);
+    m_last->setEnabled(m_page < m_document.pageCount() - 1);
+}
+
+void ReportPreview::applyZoom()
+{
+    double factor = m_zoom->currentData().toDouble();
+    const QSize viewport = m_scroll->viewport()->size();
+    const double width = m_document.paper().width() * pixelsPerTwip();
+    const double height = m_document.paper().height() * pixelsPerTwip();
+    // Leave room for the vertical scroll bar so that "page width" needs no horizontal one.
+    const int room = viewport.width() - 2 * kGap -
+                     (m_scroll->verticalScrollBar()->isVisible() ? 0 : m_scroll->verticalScrollBar()->sizeHint().width());
+    if (factor == 0)
+        factor = std::max(room / width, 0.1);
+    else if (factor < 0)
+        factor = std::max(std::min((viewport.width() - 2.0 * kGap) / width, (viewport.height() - 2.0 * kGap) / height), 0.1);
+    m_view->setZoom(factor);
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().topLeft() + QPoint(ui::toPixels(60), ui::toPixels(345)));
+    }
+    QDialog::showEvent(event);
+    applyZoom();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoom->currentData().toDouble() <= 0)
+        applyZoom();
+}
+
+bool ReportPreview::saveAsPdf(const QString &file)
+{
+    QString reason;
+    if (m_document.writePdf(file, &reason))
+        return true;
+    ui::inform(this, reason, {}, ui::Icon::Exclamation);
+    return false;
+}
+
+void ReportPreview::saveWithDialog()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(this, u"Save as PDF"_s, QDir(folder).filePath(m_document.layout().caption + u".pdf"_s),
+                       u"PDF files (*.pdf)"_s);
+    dialog.setObjectName(u"SavePdfDialog"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"pdf"_s);
+    if (ui::showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveAsPdf(dialog.selectedFiles().constFirst());
+}
+
+void ReportPreview::printWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_document.layout().caption);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(u"PrintDialog"_s);
+    dialog.setMinMax(1, std::max(m_document.pageCount(), 1));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (ui::showModal(dialog) != QDialog::Accepted)
+        return;
+    int first = 0, last = -1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() - 1;
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        first = last = m_page;
+    }
+    if (!m_document.print(printer, first, last))
+        ui::inform(this, u"The report could not be printed."_s, {}, ui::Icon::Exclamation);
+}
+
+} // namespace reports

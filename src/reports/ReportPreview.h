@@ -1,0 +1,70 @@
+#pragma once
+// The preview window of a report: one page at a time, with page buttons, zoom, printing and
+// saving as a PDF file. Only the page on screen is drawn; pages are laid out as they are shown.
+
+#include "reports/ReportDocument.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace reports {
+
+// Draws one page of a document, white paper on the preview's grey, at a zoom factor.
+class PageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageView(const ReportDocument &document, QWidget *parent = nullptr);
+    void setPage(int index);
+    void setZoom(double zoom); // 1.0: the paper's real size on the screen
+    double zoom() const { return m_zoom; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const ReportDocument &m_document;
+    int m_page = 0;
+    double m_zoom = 1.0;
+};
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSource> rows, QWidget *parent = nullptr);
+
+    const ReportDocument &document() const { return m_document; }
+    int currentPage() const { return m_page; }
+    void showPage(int index);
+
+    // What the buttons do once the user has chosen a printer or a file.
+    bool saveAsPdf(const QString &file);
+    void printWithDialog();
+    void saveWithDialog();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyZoom();
+    void updatePageControls();
+
+    ReportDocument m_document;
+    int m_page = 0;
+    bool m_placed = false;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QToolButton *m_first = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_last = nullptr;
+    QSpinBox *m_pageNumber = nullptr;
+    QLabel *m_pageTotal = nullptr;
+    QComboBox *m_zoom = nullptr;
+};
+
+} // namespace reports

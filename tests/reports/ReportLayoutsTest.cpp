@@ -1,0 +1,173 @@
+// The five report layouts against reviewed page dumps, and the preview window.
+#include "ReportFixture.h"
+#include "reports/Dat_Main.h"
+#include "support/TestMain.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace reports;
+
+namespace {
+
+QString goldenPath(const QString &name)
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(u"golden/"_s + name + u".txt"_s);
+}
+
+// Shows REPORT with STATEMENT through the data source and hands its preview to CHECK.
+bool showAndInspect(Report report, const store::Statement &statement,
+                    const std::function<void(ReportPreview &)> &check)
+{
+    testing::ModalRecorder recorder([&](QDialog &dialog) {
+        auto *preview = qobject_cast<ReportPreview *>(&dialog);
+        QVERIFY(preview);
+        check(*preview);
+    });
+    return Dat_Main::instance().showReport(report, statement, nullptr);
+}
+
+} // namespace
+
+class ReportLayoutsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each layout's pages from the fixture, compared with a copy reviewed against the layout
+    // tables (VELMORA_WRITE_GOLDEN=1 writes the copies afresh for review).
+    void goldenPages_data()
+    {
+        QTest::addColumn<int>("report");
+        for (const Report report : kAllReports)
+            QTest::newRow(qPrintable(layoutOf(report).name)) << int(report);
+    }
+    void goldenPages()
+    {
+        QFETCH(int, report);
+        testing::TestDatabase db;
+        reportfixture::fill(db);
+        const ReportLayout &layout = layoutOf(Report(report));
+        QString dumped;
+        QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
+                               [&](ReportPreview &preview) { dumped = reportfixture::dumpAll(preview.document()); }));
+        QFile golden(goldenPath(layout.name));
+        if (qEnvironmentVariableIsSet("VELMORA_WRITE_GOLDEN")) {
+            QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            golden.write(dumped.toUtf8());
+            return;
+        }
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+        QCOMPARE(dumped, QString::fromUtf8(golden.readAll()));
+    }
+
+    // The base statement until a window replaces it; afterwards the replacing one.
+    void commandsKeepTheirStatement()
+    {
+        testing::TestDatabase db;
+        reportfixture::fill(db);
+        Dat_Main &source = Dat_Main::instance();
+        const store::Statement chosen{u"select * from Paying_Table where Xue = ?"_s, {u"3002"_s}};
+        QStringList shown;
+        QVERIFY(showAndInspect(Report::Dat_JiaoF, chosen, [&](ReportPreview &preview) {
+            shown = reportfixture::fieldTexts(preview, u"txtXue"_s);
+        }));
+        QCOMPARE(shown, QStringList{u"3002"_s});
+        QCOMPARE(source.Dat_JiaoF.statement(), chosen);
+        QCOMPARE(source.Con(), source.Con()); // one connection for the run
+    }
+
+    void emptyResultGivesHeadersOnly()
+    {
+        testing::TestDatabase db;
+        int pages = 0;
+        QString dumped;
+        QVERIFY(showAndInspect(Report::Dat_Class, {u"select * from Class_Table"_s, {}}, [&](ReportPreview &preview) {
+            pages = preview.document().pageCount();
+            dumped = reports::dump(preview.document().page(0));
+        }));
+        QCOMPARE(pages, 1);
+        QVERIFY(dumped.contains(u"\"Class\""_s));
+        QVERIFY(dumped.contains(u"\"Grade:\""_s));
+        QVERIFY(!dumped.contains(u"txtGrade"_s));
+    }
+
+    void refusedStatementShowsNothing()
+    {
+        testing::TestDatabase db;
+        bool opened = false;
+        testing::ModalRecorder recorder([&](QDialog &) { opened = true; });
+        Dat_Main &source = Dat_Main::instance();
+        QVERIFY(!source.showReport(Report::Dat_Class, {u"select * from No_Table"_s, {}}, nullptr));
+        QVERIFY(!opened);
+        QVERIFY2(source.lastError().contains(u"No_Table"_s), qPrintable(source.lastError()));
+    }
+
+    // The preview: its name, caption, size and place, and its page buttons.
+    void previewWindow()
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 120; ++i)
+            rows << QVariantList{u"G%1"_s.arg(i), u"P"_s, u"30"_s, u"C"_s, u"R"_s};
+        auto source = std::make_shared<MemoryRows>(
+            QStringList{u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s}, rows);
+        ReportPreview preview(layoutOf(Report::Dat_Class), source);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.objectName(), u"Dat_Class"_s);
+        QCOMPARE(preview.windowTitle(), u"Class statements"_s);
+        QCOMPARE(preview.size(), ui::toPixels(QSize(8025, 5445)));
+        const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+        QCOMPARE(preview.pos(), origin + QPoint(ui::toPixels(60), ui::toPixels(345)));
+
+        // 52 rows on the first page, 55 on the second, 13 on the third.
+        QCOMPARE(preview.document().pageCount(), 3);
+        QCOMPARE(preview.findChild<QLabel *>(u"PageTotal"_s)->text(), u"of 3"_s);
+        QVERIFY(!preview.findChild<QToolButton *>(u"PreviousPage"_s)->isEnabled());
+        preview.findChild<QToolButton *>(u"NextPage"_s)->click();
+        QCOMPARE(preview.currentPage(), 1);
+        QCOMPARE(preview.findChild<QSpinBox *>(u"PageNumber"_s)->value(), 2);
+        preview.findChild<QToolButton *>(u"LastPage"_s)->click();
+        QCOMPARE(preview.currentPage(), 2);
+        QVERIFY(!preview.findChild<QToolButton *>(u"NextPage"_s)->isEnabled());
+        preview.findChild<QSpinBox *>(u"PageNumber"_s)->setValue(1);
+        QCOMPARE(preview.currentPage(), 0);
+        preview.findChild<QComboBox *>(u"Zoom"_s)->setCurrentText(u"200%"_s);
+        QTest::qWait(10);
+        QVERIFY(!preview.grab().isNull());
+    }
+
+    void saveAsPdf()
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 120; ++i)
+            rows << QVariantList{u"G%1"_s.arg(i)};
+        auto source = std::make_shared<MemoryRows>(QStringList{u"Grade"_s}, rows);
+        ReportPreview preview(layoutOf(Report::Dat_Class), source);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"classes.pdf"_s);
+        QVERIFY(preview.saveAsPdf(file));
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 3);
+
+        testing::ScriptedMessages messages;
+        QVERIFY(!preview.saveAsPdf(dir.filePath(u"no such folder/classes.pdf"_s)));
+        QCOMPARE(messages.only().text, u"The file %1 could not be written."_s.arg(dir.filePath(u"no such folder/classes.pdf"_s)));
+    }
+};
+
+VELMORA_TEST(ReportLayoutsTest)
+#include "ReportLayoutsTest.moc"
