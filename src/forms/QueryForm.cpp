@@ -6,7 +6,6 @@
 #include "ui/Messages.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -76,10 +75,8 @@ QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
         combo->setCurrentIndex(-1);
         combo->setEditText({});
     }
-    for (QLineEdit *box : findChildren<QLineEdit *>()) {
-        if (!qobject_cast<QComboBox *>(box->parent()))
-            box->clear();
-    }
+    for (const QString &value : {u"Text1"_s, m_table.secondValue})
+        ui::clear(control(value));
 
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &QueryForm::enquire);
     connect(control<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &QDialog::reject);
