@@ -120,7 +120,7 @@ void Frm_Login::signIn(const QString &status)
     auto *main = new Frm_Main;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->applyPermissions(administrator);
-    main->showMaximized();
+    main->showMaximisedOnScreen();
     close();
 }
 

@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +101,7 @@ void Frm_Main::buildMenus()
             QMenu *menu = spec.parent.isEmpty() ? menuBar()->addMenu(spec.caption)
                                                 : m_menus.value(spec.parent)->addMenu(spec.caption);
             menu->setObjectName(spec.name);
+            menu->setFont(ui::songFont());
             menu->menuAction()->setObjectName(spec.name);
             m_menus.insert(spec.name, menu);
             continue;
@@ -125,6 +128,19 @@ void Frm_Main::applyPermissions(bool administrator)
 {
     for (const QString &name : kAdministratorCommands)
         command(name)->setEnabled(administrator);
+}
+
+void Frm_Main::showMaximisedOnScreen()
+{
+    showMaximized();
+    activateWindow(); // where no window manager hands out the keyboard, take it
+    // Maximising is the window manager's work; where none runs, the window would keep its
+    // design size, so it then takes the screen's free area itself.
+    QTimer::singleShot(500, this, [this] {
+        const QScreen *screen = this->screen();
+        if (screen && isMaximized() && frameGeometry().width() < screen->availableGeometry().width() * 9 / 10)
+            setGeometry(screen->availableGeometry());
+    });
 }
 
 void Frm_Main::exitSystem()

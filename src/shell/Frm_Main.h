@@ -17,6 +17,9 @@ public:
     // Disables the administrators' fourteen commands for any other account.
     void applyPermissions(bool administrator);
 
+    // Shows the window maximised, also on a display without a window manager to maximise it.
+    void showMaximisedOnScreen();
+
     QAction *command(const QString &name) const;
     QMenu *menu(const QString &name) const;
 

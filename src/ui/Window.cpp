@@ -37,6 +37,8 @@ void Window::showEvent(QShowEvent *event)
         }
     }
     QDialog::showEvent(event);
+    // The window that opens takes the keyboard, also where no window manager hands it out.
+    activateWindow();
 }
 
 void Window::keyPressEvent(QKeyEvent *event)
