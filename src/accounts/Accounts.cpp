@@ -4,19 +4,9 @@
 #include "store/Password.h"
 #include "ui/Messages.h"
 
-#include <QLineEdit>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace accounts {
-
-void echoStars(QWidget *window)
-{
-    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
-        if (box->echoMode() == QLineEdit::Password)
-            box->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
-    }
-}
 
 void warn(QWidget *window, const QString &text) { ui::inform(window, text, u"Warning"_s); }
 

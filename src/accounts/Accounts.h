@@ -16,9 +16,6 @@ struct Account {
     QString name;
 };
 
-// Password boxes show "*" for every character, whatever the style's own echo character.
-void echoStars(QWidget *window);
-
 // A refusal of the user's input: OK, no icon, title "Warning".
 void warn(QWidget *window, const QString &text);
 

@@ -32,7 +32,6 @@ Frm_AddUser::Frm_AddUser(QWidget *parent)
     : ui::Window(u"Frm_AddUser"_s, u"IncreaseUsers"_s, {5085, 3975}, parent)
 {
     ui::buildControls(this, kControls);
-    accounts::echoStars(this);
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &Frm_AddUser::addAccount);
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::close);
     control(u"Text1"_s)->setFocus();

@@ -58,7 +58,6 @@ Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
     : ui::Window(u"Frm_UpdatePass"_s, u"Change Password"_s, {5760, 3930}, parent)
 {
     ui::buildControls(this, kControls);
-    accounts::echoStars(this);
     fitCaptions(this);
     auto *names = control<QComboBox>(u"Combo1"_s);
     if (const auto accounts = accounts::readAccounts(this)) {

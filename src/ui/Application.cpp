@@ -5,10 +5,26 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
+namespace {
+
+// The platform style, except that a password box shows "*" for every character.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 void initialiseApplication()
 {
@@ -16,6 +32,7 @@ void initialiseApplication()
     QCoreApplication::setApplicationName(u"Velmora"_s);
     installFontSubstitutions();
     QApplication::setWindowIcon(applicationIcon());
+    QApplication::setStyle(new StarPasswordStyle);
 }
 
 QIcon applicationIcon()

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,6 +44,7 @@ class ToolkitTest : public QObject {
 private Q_SLOTS:
     void controlsCarryTheirNamesAndPlaces();
     void comboKeepsTypedTextExactly();
+    void passwordBoxShowsStars();
     void enterAndEscapeDoNothingUnlessAsked();
     void datePickerRange_data();
     void datePickerRange();
@@ -75,6 +77,16 @@ void ToolkitTest::comboKeepsTypedTextExactly()
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(combo->count(), 2); // Enter adds nothing to the list
     QCOMPARE(ui::textOf(combo), u"adm"_s);
+}
+
+void ToolkitTest::passwordBoxShowsStars()
+{
+    QWidget window;
+    const ui::ControlSpec box[] = {{.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {0, 0, 1500, 375}}};
+    ui::buildControls(&window, box);
+    auto *password = window.findChild<QLineEdit *>(u"Text2"_s);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), int(u'*'));
 }
 
 void ToolkitTest::enterAndEscapeDoNothingUnlessAsked()
