@@ -55,7 +55,7 @@ void Frm_AddUser::addAccount()
     // Names are compared without their surrounding blanks on both sides, so " anna" and "Anna"
     // are the same account; the expression index on trim(tUser) serves this test.
     const auto taken = connection.exists(
-        {u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s, {name}});
+        {u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s, {store::trimBlanks(typedName)}});
     if (!taken) {
         ui::databaseError(this, connection.lastError());
         return;

@@ -88,7 +88,7 @@ void Frm_UpdatePass::changePassword()
     // compared trimmed, so a name chosen from the list always finds its account.
     const auto found = connection.select(
         {u"select rowid, tUser, tPassword from Profile where trim(tUser) COLLATE NOCASE = ? order by rowid"_s,
-         {typedName.trimmed()}});
+         {store::trimBlanks(typedName)}});
     if (!found) {
         ui::databaseError(this, connection.lastError());
         return;

@@ -71,7 +71,7 @@ store::Statement EntryForm::duplicateTest() const
         const QString text = fieldText(this, fieldOf(column));
         // The trimmed form matches the expression indexes on the key columns.
         conditions << (trimmed ? u"trim(%1) COLLATE NOCASE = ?"_s : u"%1 = ?"_s).arg(column);
-        values << (trimmed ? text.trimmed() : text);
+        values << (trimmed ? store::trimBlanks(text) : text);
     }
     return {u"select 1 from %1 where %2 limit 1"_s.arg(m_table.table, conditions.join(u" and "_s)), values};
 }

@@ -18,6 +18,11 @@ QString databasePath();
 // Why the configured file cannot be used (missing, unreadable, not our tables), or nullopt.
 std::optional<QString> checkDatabase();
 
+// TEXT without its leading and trailing blanks, exactly as the database's trim() takes them
+// off: a key compared as trim(Column) = ? must be bound trimmed the same way, or a key ending
+// in another kind of space would never equal itself.
+QString trimBlanks(const QString &text);
+
 // A statement with a placeholder for every value and the values bound to them, in order.
 struct Statement {
     QString sql;

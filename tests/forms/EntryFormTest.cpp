@@ -265,6 +265,8 @@ void EntryFormTest::duplicate_data()
         {"second part differs", {u"A1"_s, u"Bo"_s}, {u"A1"_s, u"Cy"_s}, false},
         {"first part differs", {u"A1"_s, u"Bo"_s}, {u"A2"_s, u"Bo"_s}, false},
         {"inner blank differs", {u"A1"_s, u"Bo Li"_s}, {u"A1"_s, u"BoLi"_s}, false},
+        // An ideographic space is no blank to the database's trim: the same key typed twice.
+        {"key ending in an ideographic space typed twice", {u"A1\u3000"_s, u"Bo"_s}, {u"A1\u3000"_s, u"Bo"_s}, true},
     };
     for (const QString &which : {u"class"_s, u"student"_s}) {
         for (const Case &c : cases)
