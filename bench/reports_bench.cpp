@@ -85,6 +85,8 @@ struct Drawn {
     QRect box;
     QString text;
     ui::FontSpec font;
+    bool clip;
+    bool opaque;
 };
 
 // The same texts, boxes and fonts, taken from the report beforehand.
@@ -95,7 +97,7 @@ std::vector<Drawn> prepareBare()
     std::vector<Drawn> all;
     for (int page = 0; page < document.pageCount(); ++page) {
         for (const PageText &text : document.page(page).texts)
-            all.push_back({page, text.box, text.text, text.font});
+            all.push_back({page, text.box, text.text, text.font, text.clip, text.opaque});
     }
     return all;
 }
@@ -120,13 +122,16 @@ double barePdf(const QString &file, const std::vector<Drawn> &texts)
             writer.newPage();
             page = text.page;
         }
+        if (text.opaque)
+            painter.fillRect(text.box, Qt::white);
         if (text.text.isEmpty())
             continue;
         if (!(text.font == current)) {
             current = text.font;
             painter.setFont(twipsFont(current));
         }
-        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (text.clip ? 0 : int(Qt::TextDontClip));
+        painter.drawText(text.box, flags, text.text);
     }
     painter.end();
     return timer.nsecsElapsed() / 1e6;

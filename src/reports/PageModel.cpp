@@ -2,6 +2,8 @@
 
 #include "reports/FieldText.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace reports {
@@ -22,13 +24,15 @@ PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, in
                 continue; // the source gave fewer rows than it counted
             row = &values[offset];
         }
+        int reach = -1; // where the band's controls so far end on the right
         for (const ReportControl &control : layout.band(placement.band).controls) {
             QString text = control.text;
             if (control.kind == ReportControl::Field)
                 text = row ? fieldText(row->value(columns.indexOf(control.text))) : QString();
             page.texts.append({control.name,
                                QRect(kMargin + control.left, kMargin + placement.top, control.width, control.height),
-                               text, control.font});
+                               text, control.font, control.kind == ReportControl::Field, control.left < reach});
+            reach = std::max(reach, control.left + control.width);
         }
     }
     return page;

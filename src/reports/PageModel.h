@@ -20,6 +20,12 @@ struct PageText {
     QRect box; // twips, from the paper's corner
     QString text;
     ui::FontSpec font;
+    // A field's value is cut at its box's edge; a label's fixed text is never cut (it may run
+    // over its neighbour, as the layouts' positions allow).
+    bool clip = true;
+    // The box starts inside its left neighbour's: it is painted white first, so that what runs
+    // over from the left stops at its edge instead of being printed through.
+    bool opaque = false;
     friend bool operator==(const PageText &, const PageText &) = default;
 };
 

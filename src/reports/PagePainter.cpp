@@ -19,14 +19,16 @@ void paintPage(QPainter &painter, const PageModel &page, double scaleX, double s
     painter.setPen(Qt::black);
     ui::FontSpec current{-1, false};
     for (const PageText &text : page.texts) {
+        if (text.opaque)
+            painter.fillRect(text.box, Qt::white);
         if (text.text.isEmpty())
             continue;
         if (!(text.font == current)) {
             current = text.font;
             painter.setFont(twipsFont(current));
         }
-        // A value longer than its box is cut at the box's edge; neighbouring boxes may overlap.
-        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (text.clip ? 0 : int(Qt::TextDontClip));
+        painter.drawText(text.box, flags, text.text);
     }
     painter.restore();
 }

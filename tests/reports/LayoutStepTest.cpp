@@ -136,12 +136,29 @@ private Q_SLOTS:
         const Pagination pagination(layout, source.rowCount(), 2000);
         const PageModel second = buildPage(layout, pagination, 1, source, {4000, 4880});
         QCOMPARE(second.texts.size(), 1 + 7);
-        QCOMPARE(second.texts[0], (PageText{u"Head"_s, {1440, 1440, 1290, 240}, u"Grade:"_s, ui::kSong9}));
-        QCOMPARE(second.texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1440, 240}, u"G5"_s, ui::kSong9}));
+        QCOMPARE(second.texts[0], (PageText{u"Head"_s, {1440, 1440, 1290, 240}, u"Grade:"_s, ui::kSong9, false}));
+        QCOMPARE(second.texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1440, 240}, u"G5"_s, ui::kSong9, true}));
         QCOMPARE(second.texts[7].text, u"G11"_s);
         const PageModel first = buildPage(layout, pagination, 0, source, {4000, 4880});
         QCOMPARE(first.texts[0].control, u"Title"_s);
         QCOMPARE(first.texts[0].box, QRect(1540, 1440, 1000, 400));
+    }
+
+    // Where a box starts inside its left neighbour's, it is painted over what runs into it.
+    void overlappingBoxesArePaintedOver()
+    {
+        MemoryRows source({}, {QVariantList{}});
+        const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
+        const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
+        QStringList opaque;
+        for (const PageText &text : buildPage(layout, pagination, 0, source).texts) {
+            if (text.opaque)
+                opaque << text.control;
+        }
+        // Xue (0 to 1440 or 1305) ends before tName (1701); from there each box runs past the
+        // next one's start, e.g. txttName (1701 to 3141) past txtProfessional (2835).
+        QCOMPARE(opaque, (QStringList{u"Label4"_s, u"Label7"_s, u"Label9"_s, u"Label10"_s, u"txtProfessional"_s,
+                                      u"txtExaminationTime"_s, u"txtnaturecourses"_s, u"txtScoresSubjects"_s}));
     }
 
     void fieldText_data()
