@@ -36,7 +36,7 @@ const std::pair<QString, QString> kCaptions[] = {
 
 // In the Song face these captions are wider than the room left before their boxes: each caption
 // ends just before its box, and the boxes move right as far as the widest caption needs.
-void fitCaptions(ui::Window *window)
+void placeCaptionsBeforeBoxes(ui::Window *window)
 {
     const int gap = ui::toPixels(75);
     int widest = 0;
@@ -58,7 +58,7 @@ Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
     : ui::Window(u"Frm_UpdatePass"_s, u"Change Password"_s, {5760, 3930}, parent)
 {
     ui::buildControls(this, kControls);
-    fitCaptions(this);
+    placeCaptionsBeforeBoxes(this);
     auto *names = control<QComboBox>(u"Combo1"_s);
     if (const auto accounts = accounts::readAccounts(this)) {
         for (const accounts::Account &account : *accounts)

@@ -1,6 +1,5 @@
 #include "forms/EditForm.h"
 
-#include "forms/Captions.h"
 #include "shell/Module1.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
@@ -21,7 +20,6 @@ EditForm::EditForm(const EditTable &table, QWidget *parent)
     , m_table(table)
 {
     ui::buildControls(this, m_table.controls);
-    fitCaptions(this);
     for (const EditList &list : m_table.lists) {
         if (auto *combo = control<QComboBox>(list.control))
             combo->addItems(list.items);

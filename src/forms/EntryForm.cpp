@@ -1,6 +1,5 @@
 #include "forms/EntryForm.h"
 
-#include "forms/Captions.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
@@ -21,7 +20,6 @@ EntryForm::EntryForm(const EntryTable &table, QWidget *parent)
     , m_table(table)
 {
     ui::buildControls(this, m_table.controls);
-    fitCaptions(this); // long captions stay whole without covering their boxes
     for (const QString &column : m_table.key)
         fieldOf(column); // every key column must be one of the fields
 

@@ -1,6 +1,5 @@
 #include "forms/QueryForm.h"
 
-#include "forms/Captions.h"
 #include "forms/QueryBuilder.h"
 #include "shell/Module1.h"
 #include "ui/Messages.h"
@@ -51,7 +50,6 @@ QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
     , m_table(table)
 {
     ui::buildControls(this, m_table.controls);
-    fitCaptions(this);
 
     // Lists first, then every box emptied: the window opens with nothing chosen.
     const auto fill = [this](const QString &name, const QStringList &items) {

@@ -53,21 +53,6 @@ QString readMachineValue(const QString &key, const QString &value)
     return settings.value(path + u'/' + value).toString();
 }
 
-// The button captions need more room in the Song face than their boxes give: both buttons
-// widen to the left, keeping their right edge, and the disclaimer ends before them.
-void fitButtons(ui::Window *window)
-{
-    auto *ok = window->control(u"cmdOK"_s);
-    auto *info = window->control(u"cmdSysInfo"_s);
-    const int width = std::max({ok->width(), info->width(), ok->sizeHint().width(), info->sizeHint().width()});
-    for (QWidget *button : {ok, info})
-        button->setGeometry(button->geometry().right() + 1 - width, button->y(), width, button->height());
-    QWidget *disclaimer = window->control(u"lblDisclaimer"_s);
-    const int room = std::min(ok->x(), info->x()) - ui::toPixels(120) - disclaimer->x();
-    if (disclaimer->width() > room)
-        disclaimer->resize(room, disclaimer->height());
-}
-
 } // namespace
 
 const QStringList frm_About::kSystemInformationPrograms{
@@ -90,7 +75,6 @@ frm_About::frm_About(QWidget *parent)
         label->setStyleSheet(u"color: black"_s);
         label->setWordWrap(true);
     }
-    fitButtons(this);
     addLine(this, u"Line1(1)"_s, 90, 5654, 2445, 1, QColor(128, 128, 128));
     addLine(this, u"Line1(0)"_s, 105, 5654, 2460, 2, Qt::white);
 

@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "ui/Captions.h"
 #include "ui/DatePicker.h"
 #include "ui/Grid.h"
 
@@ -77,12 +78,10 @@ void buildControls(QWidget *window, std::span<const ControlSpec> specs)
         QWidget *control = makeControl(spec, parent);
         control->setObjectName(spec.name);
         control->setFont(songFont(spec.font));
-        QRect geometry = toPixels(spec.box);
-        // A caption is never cut off: a label is at least as wide as its text needs.
-        if (spec.kind == Kind::Label)
-            geometry.setWidth(std::max(geometry.width(), control->sizeHint().width()));
-        control->setGeometry(geometry);
+        control->setGeometry(toPixels(spec.box));
     }
+    // The captions' own face is wider than the one the layouts were drawn for.
+    fitCaptions(window);
 }
 
 QString textOf(const QWidget *control)

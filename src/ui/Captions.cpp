@@ -1,4 +1,4 @@
-#include "forms/Captions.h"
+#include "ui/Captions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace forms {
+namespace ui {
 namespace {
 
 constexpr int kGap = 3; // pixels kept free between a caption and its neighbour
@@ -76,6 +76,11 @@ void fitLabel(QLabel *label)
     const auto [left, right] = room(label);
     QRect box = label->geometry();
     QFontMetrics metrics(label->font());
+    // A box with room for several lines holds its text as a paragraph.
+    if (box.height() >= 2 * metrics.lineSpacing()) {
+        label->setWordWrap(true);
+        return;
+    }
     const int width = widthOf({text}, metrics);
     // Where it stands, or moved left into free room so that it ends before its neighbour.
     if (box.left() + width <= right - kGap) {
@@ -106,15 +111,36 @@ void fitLabel(QLabel *label)
     label->setGeometry(x, box.center().y() - height / 2, needed, height);
 }
 
-void fitButton(QAbstractButton *button)
+// Draws CONTROL's caption narrower so that NEEDED pixels of it take no more than AVAILABLE.
+void squeeze(QWidget *control, int needed, int available)
+{
+    if (needed <= available || available <= 0)
+        return;
+    QFont font = control->font();
+    font.setStretch(std::max(55, 100 * available / needed));
+    control->setFont(font);
+}
+
+// A check box or option button widens to its caption where its line has room, and draws the
+// caption narrower where it has not.
+void fitChoice(QAbstractButton *button)
 {
     const int wanted = button->sizeHint().width();
     QRect box = button->geometry();
     if (wanted <= box.width())
         return;
     const int right = room(button).second;
-    box.setWidth(std::min(wanted, right - kGap - box.left()));
+    box.setWidth(std::max(box.width(), std::min(wanted, right - kGap - box.left())));
     button->setGeometry(box);
+    const int textRoom = box.width() - (wanted - QFontMetrics(button->font()).horizontalAdvance(button->text()));
+    squeeze(button, QFontMetrics(button->font()).horizontalAdvance(button->text()), textRoom);
+}
+
+// A push button keeps its size; a caption longer than the button is drawn narrower.
+void fitPushButton(QAbstractButton *button)
+{
+    const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text().trimmed());
+    squeeze(button, needed, button->width() - 10);
 }
 
 } // namespace
@@ -125,8 +151,10 @@ void fitCaptions(QWidget *window)
         fitLabel(label);
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button))
-            fitButton(button);
+            fitChoice(button);
+        else
+            fitPushButton(button);
     }
 }
 
-} // namespace forms
+} // namespace ui
