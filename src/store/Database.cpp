@@ -15,6 +15,8 @@ namespace {
 QString g_path;
 QAtomicInt g_counter;
 
+} // namespace
+
 QString reasonOf(const QSqlError &error)
 {
     QString text = error.databaseText();
@@ -23,7 +25,16 @@ QString reasonOf(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
-} // namespace
+std::optional<QString> run(QSqlQuery &query, const Statement &statement)
+{
+    if (!query.prepare(statement.sql))
+        return reasonOf(query.lastError());
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return reasonOf(query.lastError());
+    return std::nullopt;
+}
 
 QString trimBlanks(const QString &text)
 {
@@ -98,14 +109,8 @@ bool Connection::prepare(QSqlQuery &query, const Statement &statement)
     if (!m_open)
         return false;
     query.setForwardOnly(true);
-    if (!query.prepare(statement.sql)) {
-        m_error = reasonOf(query.lastError());
-        return false;
-    }
-    for (const QVariant &value : statement.values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        m_error = reasonOf(query.lastError());
+    if (const auto refusal = run(query, statement)) {
+        m_error = *refusal;
         return false;
     }
     return true;

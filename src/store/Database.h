@@ -3,6 +3,8 @@
 // returns its result or the database's own reason, and the window decides what the user sees.
 
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,12 @@ struct Statement {
     QVariantList values;
     friend bool operator==(const Statement &, const Statement &) = default;
 };
+
+// Prepares STATEMENT on QUERY, binds its values and runs it: the one place a statement's
+// values are bound. Returns the database's reason when it refused, nullopt when it ran.
+std::optional<QString> run(QSqlQuery &query, const Statement &statement);
+// The database's own words for an error, or the driver's where the database said nothing.
+QString reasonOf(const QSqlError &error);
 
 struct Rows {
     QStringList columns;
@@ -57,7 +65,7 @@ public:
     std::optional<int> execute(const Statement &statement);
 
 private:
-    bool prepare(class QSqlQuery &query, const Statement &statement);
+    bool prepare(QSqlQuery &query, const Statement &statement);
 
     QString m_name;
     bool m_open = false;

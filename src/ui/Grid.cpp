@@ -38,23 +38,13 @@ bool Grid::run(const store::Statement &statement)
     }
     // Not forward-only: the model moves back and forth over the rows it has read.
     QSqlQuery query(m_connection->database());
-    bool ok = query.prepare(statement.sql);
-    if (ok) {
-        for (const QVariant &value : statement.values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok) {
-        m_error = query.lastError().databaseText();
-        if (m_error.isEmpty())
-            m_error = query.lastError().text();
+    if (const auto refusal = store::run(query, statement)) {
+        m_error = *refusal;
         return false;
     }
     m_model->setQuery(std::move(query));
     if (m_model->lastError().isValid()) {
-        m_error = m_model->lastError().databaseText();
-        if (m_error.isEmpty())
-            m_error = m_model->lastError().text();
+        m_error = store::reasonOf(m_model->lastError());
         return false;
     }
     return true;
