@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPageSize>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
@@ -166,6 +168,27 @@ private Q_SLOTS:
         testing::ScriptedMessages messages;
         QVERIFY(!preview.saveAsPdf(dir.filePath(u"no such folder/classes.pdf"_s)));
         QCOMPARE(messages.only().text, u"The file %1 could not be written."_s.arg(dir.filePath(u"no such folder/classes.pdf"_s)));
+    }
+
+    // Printing lays the report out again for the printer's paper: 105 rows fill two A4 pages
+    // (52 + 55) but need three Letter pages (48 + 51 + 6).
+    void printLaysOutForThePrintersPaper()
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 105; ++i)
+            rows << QVariantList{u"G%1"_s.arg(i)};
+        const ReportDocument document(layoutOf(Report::Dat_Class),
+                                      std::make_shared<MemoryRows>(QStringList{u"Grade"_s}, rows));
+        QCOMPARE(document.pageCount(), 2);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(u"printed.pdf"_s));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QVERIFY(document.print(printer));
+        QFile pdf(printer.outputFileName());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 3);
     }
 };
 
