@@ -74,7 +74,7 @@ QSize PageView::sizeHint() const
 void PageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    painter.fillRect(rect(), palette().color(QPalette::Dark)); // the scroll area's own grey
     const double scale = pixelsPerTwip() * m_zoom;
     const QRect paper(kGap, kGap, qRound(m_document.paper().width() * scale),
                       qRound(m_document.paper().height() * scale));
