@@ -5,16 +5,6 @@
 
 namespace reports {
 
-namespace {
-QString reasonOf(const QSqlError &error)
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    return text.isEmpty() ? error.text() : text;
-}
-} // namespace
-
 MemoryRows::MemoryRows(QStringList columns, QList<QVariantList> rows)
     : m_columns(std::move(columns))
     , m_rows(std::move(rows))
@@ -54,14 +44,8 @@ bool QueryRows::run()
     m_query.finish();
     m_query.setForwardOnly(true);
     m_next = 0;
-    if (!m_query.prepare(m_statement.sql)) {
-        m_error = reasonOf(m_query.lastError());
-        return false;
-    }
-    for (const QVariant &value : m_statement.values)
-        m_query.addBindValue(value);
-    if (!m_query.exec()) {
-        m_error = reasonOf(m_query.lastError());
+    if (const auto refused = store::run(m_query, m_statement)) {
+        m_error = *refused;
         return false;
     }
     return true;
@@ -77,7 +61,7 @@ bool QueryRows::open()
     while (m_query.next())
         ++count;
     if (m_query.lastError().isValid()) {
-        m_error = reasonOf(m_query.lastError());
+        m_error = store::reasonOf(m_query.lastError());
         m_query.finish();
         return false;
     }
