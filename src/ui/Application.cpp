@@ -45,12 +45,11 @@ QIcon applicationIcon()
         painter.setBrush(QColor(0x2f, 0x5d, 0x8a));
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
-        painter.setPen(Qt::white);
-        QFont font(u"DejaVu Sans"_s);
-        font.setPixelSize(22);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, u"V"_s);
+        // A white "V" drawn as two strokes: no font is needed to make the icon.
+        QPen pen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const QPointF stroke[] = {{9, 8}, {16, 24}, {23, 8}};
+        painter.drawPolyline(stroke, 3);
         return QIcon(pixmap);
     }();
     return icon;
