@@ -108,6 +108,7 @@ void EntryForm::increase()
 {
     if (anyRequiredBlank(this, m_table.fields)) {
         ui::inform(this, m_table.messages.addRequired);
+        requiredRefused();
         return;
     }
 
@@ -149,6 +150,7 @@ void EntryForm::remove()
 {
     if (anyRequiredBlank(this, m_table.fields)) {
         ui::inform(this, m_table.messages.removeRequired);
+        requiredRefused();
         return;
     }
 

@@ -84,6 +84,9 @@ protected:
 
     // Called after a grid click has copied its row and enabled "Remove".
     virtual void rowChosen() {}
+    // Called after the add-required or the remove-required message (a window that empties
+    // some of its fields then overrides it); the fields keep their contents by default.
+    virtual void requiredRefused() {}
 
 private:
     void increase();

@@ -199,6 +199,8 @@ private Q_SLOTS:
     void refusedStatement_data();
     void refusedStatement();
     void asTypedKeyWindow();
+    void requiredRefusedEmpties_data();
+    void requiredRefusedEmpties();
 };
 
 void EntryFormTest::requiredBlank_data()
@@ -559,9 +561,36 @@ struct ResultsLike : forms::EntryForm {
         : forms::EntryForm(kResultsLike, nullptr)
     {
     }
+
+protected:
+    // Like a window whose combo boxes are emptied after a required-field message.
+    void requiredRefused() override { ui::clear(control(u"Text3"_s)); }
 };
 
 } // namespace
+
+void EntryFormTest::requiredRefusedEmpties_data()
+{
+    QTest::addColumn<bool>("removing");
+    QTest::newRow("add") << false;
+    QTest::newRow("remove") << true;
+}
+
+// A window may empty fields after either required-field message; the others keep their texts.
+void EntryFormTest::requiredRefusedEmpties()
+{
+    QFETCH(bool, removing);
+    testing::TestDatabase db;
+    ResultsLike window;
+    ui::setTextOf(window.control(u"Text1"_s), u"S1"_s);
+    ui::setTextOf(window.control(u"Text3"_s), u"June"_s);
+    testing::ScriptedMessages messages;
+    window.control<QPushButton>(removing ? u"Command2"_s : u"Command1"_s)->click();
+    QCOMPARE(messages.texts(), QStringList{removing ? u"remove required"_s : u"required"_s});
+    QCOMPARE(ui::textOf(window.control(u"Text1"_s)), u"S1"_s);
+    QCOMPARE(ui::textOf(window.control(u"Text3"_s)), QString());
+    QCOMPARE(db.rows(u"select count(*) from Results_Table"_s), (QList<QStringList>{{u"0"_s}}));
+}
 
 void EntryFormTest::asTypedKeyWindow()
 {
