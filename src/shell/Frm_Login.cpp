@@ -70,8 +70,7 @@ void Frm_Login::login()
     auto *status = control<QComboBox>(u"Combo1"_s);
 
     if (user->text().isEmpty()) {
-        password->clear();
-        fail(u"Do not entertUser,Please enter!"_s, user);
+        fail(u"Do not entertUser,Please enter!"_s, user, {password});
         return;
     }
 
@@ -86,9 +85,7 @@ void Frm_Login::login()
         }
     }
     if (account->rows.isEmpty()) {
-        user->clear();
-        password->clear();
-        fail(u"Without this user, please re-enter User!"_s, user);
+        fail(u"Without this user, please re-enter User!"_s, user, {user, password});
         return;
     }
     const QVariantList &row = account->rows.first();
@@ -104,10 +101,13 @@ void Frm_Login::login()
     signIn(storedStatus);
 }
 
-void Frm_Login::fail(const QString &text, QWidget *focus)
+void Frm_Login::fail(const QString &text, QWidget *focus, std::initializer_list<QLineEdit *> cleared)
 {
+    // The boxes still show what was typed while the message is up; they are emptied after it.
     ui::inform(this, text, kWarning, ui::Icon::Exclamation);
     focus->setFocus();
+    for (QLineEdit *box : cleared)
+        box->clear();
     ++m_attempts;
 }
 

@@ -3,6 +3,10 @@
 
 #include "ui/Window.h"
 
+#include <initializer_list>
+
+class QLineEdit;
+
 class Frm_Login : public ui::Window {
     Q_OBJECT
 public:
@@ -17,8 +21,8 @@ protected:
 private:
     void login();
     void exit();
-    // Counts a failed attempt after the user was told why.
-    void fail(const QString &text, QWidget *focus);
+    // Tells the user why, puts the focus in FOCUS, empties CLEARED and counts a failed attempt.
+    void fail(const QString &text, QWidget *focus, std::initializer_list<QLineEdit *> cleared = {});
     void signIn(const QString &status);
 
     qint16 m_attempts = 0;

@@ -7,6 +7,7 @@
 #include "shell/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,9 @@ private Q_SLOTS:
     void mainWindowExitQuestion();
     void reLoginShowsTheLoginWindowAgain();
     void menuTreeKeepsItsCaptionsAndOrder();
+    void menuItems_data();
+    void menuItems();
+    void statusBarPanels();
 };
 
 void LoginTest::opensWithTheDefaultUserName()
@@ -154,10 +158,17 @@ void LoginTest::refusedLogin()
     testing::TestDatabase db;
     testing::ScriptedMessages boxes;
     LoginWindow login;
+    QStringList whileShown; // the two boxes as the user sees them behind the message
+    ui::setMessageHook([&](const ui::Message &box) {
+        boxes.shown << box;
+        whileShown = {login.user()->text(), login.password()->text()};
+        return box.defaultButton;
+    });
     login.fill(name, password, status);
     login.login();
 
     QCOMPARE(boxes.only(), (ui::Message{message, u"Warning"_s, ui::Buttons::Ok, ui::Icon::Exclamation, Answer::Ok}));
+    QCOMPARE(whileShown, (QStringList{name, password}));
     QCOMPARE(login.window.focusWidget()->objectName(), focus);
     QCOMPARE(login.user()->text(), nameAfter);
     QCOMPARE(login.password()->text(), passwordAfter);
@@ -251,14 +262,17 @@ void LoginTest::enterInUserBoxMovesToPassword()
 
 void LoginTest::exitQuestion_data()
 {
+    QTest::addColumn<bool>("closeBox"); // the title bar's close box instead of "Exit"
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("staysOpen");
-    QTest::newRow("Yes") << Answer::Yes << false;
-    QTest::newRow("No") << Answer::No << true;
+    QTest::newRow("Yes") << false << Answer::Yes << false;
+    QTest::newRow("No") << false << Answer::No << true;
+    QTest::newRow("close box asks nothing") << true << Answer::Ok << false;
 }
 
 void LoginTest::exitQuestion()
 {
+    QFETCH(bool, closeBox);
     QFETCH(Answer, answer);
     QFETCH(bool, staysOpen);
     testing::TestDatabase db;
@@ -266,6 +280,12 @@ void LoginTest::exitQuestion()
     boxes.answer(answer);
     LoginWindow login;
     login.password()->setText(u"typed"_s);
+    if (closeBox) {
+        login.window.close();
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!login.window.isVisible());
+        return;
+    }
     login.window.control<QPushButton>(u"Command2"_s)->click();
     QCOMPARE(boxes.only(), (ui::Message{u"Determined to withdraw from the system？"_s, u"Will"_s, ui::Buttons::YesNo,
                                         ui::Icon::None, Answer::Yes}));
@@ -304,7 +324,9 @@ void LoginTest::usersAccountGetsTheOrdinaryCommands()
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(main, Qt::Key_L, Qt::ControlModifier); // the hidden re-login command's
     QCOMPARE(windows.opened, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
     if (!windowCommands().contains(u"Mun_Possword"_s))
         QSKIP("the password window is not in the menu yet");
     QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
@@ -313,20 +335,29 @@ void LoginTest::usersAccountGetsTheOrdinaryCommands()
 
 void LoginTest::mainWindowExitQuestion_data()
 {
+    QTest::addColumn<bool>("closeBox"); // the title bar's close box instead of the menu command
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("staysOpen");
-    QTest::newRow("Yes") << Answer::Yes << false;
-    QTest::newRow("No") << Answer::No << true;
+    QTest::newRow("Yes") << false << Answer::Yes << false;
+    QTest::newRow("No") << false << Answer::No << true;
+    QTest::newRow("close box asks nothing") << true << Answer::Ok << false;
 }
 
 void LoginTest::mainWindowExitQuestion()
 {
+    QFETCH(bool, closeBox);
     QFETCH(Answer, answer);
     QFETCH(bool, staysOpen);
     testing::ScriptedMessages boxes;
     boxes.answer(answer);
     Frm_Main main;
     main.show();
+    if (closeBox) {
+        main.close();
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!main.isVisible());
+        return;
+    }
     main.command(u"Mun_Exit"_s)->trigger();
     QCOMPARE(boxes.only(),
              (ui::Message{u"Determined To ExitSystem？"_s, u"Tips！"_s, ui::Buttons::YesNo, ui::Icon::None, Answer::Yes}));
@@ -379,6 +410,82 @@ void LoginTest::menuTreeKeepsItsCaptionsAndOrder()
                                  u"Delete users(&D) Ctrl+D"_s, u"Browser users(&L) "_s}));
     QCOMPARE(main.command(u"Mun_Exit"_s)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
     QCOMPARE(main.findChild<QStatusBar *>(u"StatusBar1"_s)->findChild<QLabel *>(u"Panel1"_s)->text(), u"Velmora "_s);
+}
+
+void LoginTest::menuItems_data()
+{
+    // Each item as name|caption|shortcut, in menu order; "-" rows are separators.
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("System") << u"Mun_System"_s
+                            << QStringList{u"Mun_User|Users Management(&U)|"_s, u"Mun_UpLogin|Re -Login(&L)|Ctrl+L"_s,
+                                           u"Mun_fen|-|"_s, u"Mun_Exit|ExitSystem(&X)|Ctrl+Q"_s};
+    QTest::newRow("Users") << u"Mun_User"_s
+                           << QStringList{u"Mun_AddUser|IncreaseUsers(&A)|Ctrl+A"_s,
+                                          u"Mun_Possword|Change Password(&P)|Ctrl+P"_s,
+                                          u"Mun_DelUser|Delete users(&D)|Ctrl+D"_s,
+                                          u"Mun_LiulanUser|Browser users(&L)|"_s};
+    QTest::newRow("Class") << u"Mun_Class"_s
+                           << QStringList{u"Mun_AddClass|Increasing class(&W)|"_s, u"Mun_FindClass|Classes for(&Y)|"_s};
+    QTest::newRow("File") << u"Mun_DangA"_s
+                          << QStringList{u"Mun_AddDangA|File increase(&W)|"_s, u"Mun_FindDangA|File for(&Z)|"_s};
+    QTest::newRow("Course") << u"Mun_Grean"_s
+                            << QStringList{u"Mun_ShezGrean|Curriculum(&W)|"_s, u"Mun_FindGrean|Course for(&X)|"_s};
+    QTest::newRow("Results") << u"Mun_ChengJ"_s
+                             << QStringList{u"Mun_AddChengJ|ResultsIncrease(&W)|"_s,
+                                            u"Mun_FindChengJ|Query results(&Y)|"_s,
+                                            u"Mun_ChengJWeiG|StudentsExamination irregularities Management(&Z)|"_s};
+    QTest::newRow("Paying") << u"Mun_JiaoF"_s
+                            << QStringList{u"Mun_AddJiaoF|StudentsPay increase(&W)|"_s,
+                                           u"Mun_FindJiaoF|StudentsPayment for(&Y)|"_s};
+    QTest::newRow("Statistics") << u"Mun_Count"_s
+                                << QStringList{u"Mun_ClassCount|Statistics classes Print(&R)|"_s,
+                                               u"Mun_DandACount|File Statistics Print(&S)|"_s,
+                                               u"Mun_GreanCount|Statistics courses Print(&U)|"_s,
+                                               u"Mun_ChengJCount|Statistical results Print(&V)|"_s,
+                                               u"Mun_JiaoFCount|Paying statistics Print(&T)|"_s};
+    QTest::newRow("Help") << u"Mun_Hlep"_s
+                          << QStringList{u"Mun_Czsm|Help|"_s, u"Mun_fenggf|-|"_s, u"Mun_About|Regarding(&A)|"_s};
+}
+
+void LoginTest::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    Frm_Main main;
+    QStringList shown;
+    for (QAction *action : main.menu(menu)->actions()) {
+        const QString caption = action->isSeparator() ? u"-"_s : action->text();
+        shown << action->objectName() + u'|' + caption + u'|' + action->shortcut().toString();
+        // Only the re-login command is hidden; every command starts enabled.
+        QCOMPARE(action->isVisible(), action->objectName() != u"Mun_UpLogin"_s);
+        if (!action->isSeparator() && action->objectName() != u"Mun_UpLogin"_s)
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+    }
+    QCOMPARE(shown, items);
+}
+
+void LoginTest::statusBarPanels()
+{
+    Frm_Main main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto *bar = main.findChild<QStatusBar *>(u"StatusBar1"_s);
+    QCOMPARE(bar->height(), ui::toPixels(375));
+    QCOMPARE(bar->geometry().bottom(), main.rect().bottom()); // docked along the bottom edge
+    const int widths[] = {7350, 1440, 1440};
+    QList<QLabel *> panels;
+    for (int i = 0; i < 3; ++i) {
+        panels << bar->findChild<QLabel *>(u"Panel%1"_s.arg(i + 1));
+        QCOMPARE(panels[i]->width(), ui::toPixels(widths[i]));
+        if (i > 0)
+            QVERIFY(panels[i]->x() > panels[i - 1]->x()); // left to right
+    }
+    QCOMPARE(panels[0]->text(), u"Velmora "_s);
+    // Today's date and the time (either may have just moved on).
+    const QDate shownDate = QDate::fromString(panels[1]->text(), u"yyyy-MM-dd"_s);
+    QVERIFY2(std::abs(shownDate.daysTo(QDate::currentDate())) <= 1, qPrintable(panels[1]->text()));
+    QVERIFY2(QTime::fromString(panels[2]->text(), u"HH:mm:ss"_s).isValid(), qPrintable(panels[2]->text()));
 }
 
 VELMORA_TEST(LoginTest)
