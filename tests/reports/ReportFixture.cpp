@@ -67,7 +67,11 @@ QStringList fieldTexts(const reports::ReportPreview &preview, const QString &con
 
 QString dumpAll(const reports::ReportDocument &document)
 {
-    QString out = u"%1 \"%2\": %3 row(s), %4 page(s)\n"_s.arg(document.layout().name, document.layout().caption)
+    const reports::ReportLayout &layout = document.layout();
+    QString out = u"%1 \"%2\" window %3x%4 width %5: %6 row(s), %7 page(s)\n"_s.arg(layout.name, layout.caption)
+                      .arg(layout.windowTwips.width())
+                      .arg(layout.windowTwips.height())
+                      .arg(layout.reportWidth)
                       .arg(document.rowCount())
                       .arg(document.pageCount());
     for (int index = 0; index < document.pageCount(); ++index) {

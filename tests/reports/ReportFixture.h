@@ -16,7 +16,8 @@ void fill(testing::TestDatabase &db);
 // The texts of the field CONTROL on every page of PREVIEW's report, in order.
 QStringList fieldTexts(const reports::ReportPreview &preview, const QString &control);
 
-// Every page of the report as text, with a heading per page.
+// The layout's preview window and width, then every page of the report as text, with a
+// heading per page.
 QString dumpAll(const reports::ReportDocument &document);
 
 } // namespace reportfixture

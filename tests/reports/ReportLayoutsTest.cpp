@@ -62,7 +62,14 @@ private Q_SLOTS:
         const ReportLayout &layout = layoutOf(Report(report));
         QString dumped;
         QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
-                               [&](ReportPreview &preview) { dumped = reportfixture::dumpAll(preview.document()); }));
+                               [&](ReportPreview &preview) {
+                                   dumped = reportfixture::dumpAll(preview.document());
+                                   // The window shows the caption and size the copy lists.
+                                   QCOMPARE(preview.objectName(), layout.name);
+                                   QCOMPARE(preview.windowTitle(), layout.caption);
+                                   QCOMPARE(preview.size(), ui::toPixels(layout.windowTwips));
+                                   QVERIFY(!preview.windowIcon().isNull());
+                               }));
         QFile golden(goldenPath(layout.name));
         if (qEnvironmentVariableIsSet("VELMORA_WRITE_GOLDEN")) {
             QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));

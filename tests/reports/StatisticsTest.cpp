@@ -233,8 +233,16 @@ private Q_SLOTS:
         QCOMPARE(print(courses, u"txtClassTime"_s), QStringList{u"k2"_s});
         QCOMPARE(courses.control<QComboBox>(u"Combo1"_s)->currentText(), QString());
 
+        // The picked day stays for the next run, and with it the date criterion.
         Frm_CountDangA files;
         QCOMPARE(files.control<QDateEdit>(u"DTPicker1"_s)->date(), QDate(2004, 5, 13));
+        files.control<QCheckBox>(u"Check4"_s)->setChecked(true);
+        files.control<QCheckBox>(u"Check3"_s)->setChecked(true);
+        enter(files, u"DTPicker1"_s, u"1990-01-02"_s);
+        enter(files, u"Text3"_s, u"Computing"_s);
+        QCOMPARE(print(files, u"txtTel"_s), QStringList{});
+        QCOMPARE(files.control<QDateEdit>(u"DTPicker1"_s)->date(), QDate(1990, 1, 2));
+        QCOMPARE(print(files, u"txtTel"_s), QStringList{u"s2"_s});
     }
 
     // A refused statement is reported with the database's reason; no report, nothing lost.
