@@ -50,7 +50,9 @@ Frm_DelUser::Frm_DelUser(QWidget *parent)
             entry->setData(kRowRole, account.row);
         }
     }
-    list->setCurrentRow(-1);
+    // No entry is current until one is chosen: a list that takes the focus would otherwise make
+    // its first entry current without choosing it, and the first Down would choose the second.
+    list->setCurrentIndex(QModelIndex());
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &Frm_DelUser::removeChosen);
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::close);
 }
@@ -96,6 +98,6 @@ void Frm_DelUser::removeChosen()
         return;
     }
     delete entry;
-    list->setCurrentRow(-1);
+    list->setCurrentIndex(QModelIndex());
     list->clearSelection();
 }

@@ -68,6 +68,7 @@ private Q_SLOTS:
         m_database.reset();
     }
     void listsAccountsInTableOrderWithNoneChosen();
+    void keyboardChoosesAnEntry_data();
     void keyboardChoosesAnEntry();
     void removal_data();
     void removal();
@@ -94,24 +95,39 @@ void DelUserTest::listsAccountsInTableOrderWithNoneChosen()
     RemoveWindow remove;
     QCOMPARE(remove.window.windowTitle(), u"Delete users"_s);
     QCOMPARE(remove.entries(), (QStringList{u"admin"_s, u"zed"_s, u" carol "_s, u"root"_s}));
-    // The list takes the focus (and a current entry to move from), but nothing is chosen yet.
+    // The list takes the focus, but no entry is chosen, nor drawn as current.
     QVERIFY(QTest::qWaitForWindowActive(&remove.window));
     QCOMPARE(QApplication::focusWidget(), remove.list());
+    QCOMPARE(remove.list()->currentItem(), nullptr);
+    QVERIFY(remove.list()->selectedItems().isEmpty());
     remove.remove();
     QCOMPARE(messages.only(), (ui::Message{u"Please entertUser！"_s, u"Warning"_s}));
     QCOMPARE(column(m_database->rows(kNames)).size(), 4);
 }
 
+void DelUserTest::keyboardChoosesAnEntry_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("Down chooses the first") << QList<int>{Qt::Key_Down} << u"admin"_s;
+    QTest::newRow("Down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << u"zed"_s;
+    QTest::newRow("Down then End") << QList<int>{Qt::Key_Down, Qt::Key_End} << u"root"_s;
+}
+
 void DelUserTest::keyboardChoosesAnEntry()
 {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, chosen);
     testing::ScriptedMessages messages;
     messages.answer(Answer::Cancel);
     RemoveWindow remove;
     QVERIFY(QTest::qWaitForWindowActive(&remove.window));
-    QTest::keyClick(remove.list(), Qt::Key_Down);
+    for (const int key : keys)
+        QTest::keyClick(remove.list(), Qt::Key(key));
     remove.remove();
     QCOMPARE(messages.only(), kQuestion);
-    QCOMPARE(remove.list()->currentItem()->text(), u"zed"_s);
+    QCOMPARE(remove.list()->currentItem()->text(), chosen);
+    QCOMPARE(remove.list()->selectedItems().size(), 1);
 }
 
 void DelUserTest::removal_data()
@@ -149,8 +165,10 @@ void DelUserTest::removal()
     QCOMPARE(messages.only(), kQuestion);
     QCOMPARE(column(m_database->rows(kNames)), left);
     QCOMPARE(remove.entries(), left);
-    if (answer == Answer::Ok)
+    if (answer == Answer::Ok) {
         QVERIFY(remove.list()->selectedItems().isEmpty());
+        QCOMPARE(remove.list()->currentItem(), nullptr);
+    }
     QCOMPARE(Module1::CurrentUser, signedIn);
 }
 
