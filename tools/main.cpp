@@ -34,11 +34,14 @@ QString defaultFile() { return QDir(QCoreApplication::applicationDirPath()).file
 int init(QStringList args)
 {
     QString user = u"admin"_s;
-    if (args.size() >= 2 && args.first() == u"--user"_s) {
+    if (!args.isEmpty() && args.first() == u"--user"_s) {
+        if (args.size() < 2)
+            return usage();
         user = args.at(1);
         args = args.mid(2);
     }
-    if (args.size() > 1 || user.trimmed().isEmpty())
+    // A lone option (or a misspelt one) is never taken for the file's name.
+    if (args.size() > 1 || user.trimmed().isEmpty() || (!args.isEmpty() && args.first().startsWith(u"--"_s)))
         return usage();
     const QString file = args.isEmpty() ? defaultFile() : args.first();
     if (QFileInfo::exists(file)) {

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,10 +21,11 @@ struct Run {
     QString output; // standard output and error together
 };
 
-Run admin(const QStringList &arguments, const QByteArray &input = {})
+Run admin(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(folder);
     process.start(QStringLiteral(VELMORA_ADMIN), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void initWritesTablesAndAdministrator();
     void initRefusesToOverwrite();
     void initRefusesAnEmptyPassword();
+    void malformedCommandCreatesNothing_data();
+    void malformedCommandCreatesNothing();
     void resetPasswordChangesOnlyThatAccount();
     void resetPasswordOfUnknownAccountChangesNothing();
     void sampleFillsEveryTable();
@@ -91,6 +95,29 @@ void AdminToolTest::initRefusesAnEmptyPassword()
     QVERIFY(admin({u"init"_s, file}, "   \n").exitCode != 0);
     QVERIFY(admin({u"init"_s, file}, "").exitCode != 0);
     QVERIFY(!QFile::exists(file));
+}
+
+void AdminToolTest::malformedCommandCreatesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{u"create"_s};
+    QTest::newRow("user without a name") << QStringList{u"init"_s, u"--user"_s};
+    QTest::newRow("user with an empty name") << QStringList{u"init"_s, u"--user"_s, u" "_s, u"x.mdb"_s};
+    QTest::newRow("misspelt option") << QStringList{u"init"_s, u"--usr"_s};
+    QTest::newRow("two files") << QStringList{u"init"_s, u"a.mdb"_s, u"b.mdb"_s};
+    QTest::newRow("rows not a number") << QStringList{u"sample"_s, u"--rows"_s, u"many"_s};
+    QTest::newRow("reset without a name") << QStringList{u"reset-password"_s};
+}
+
+void AdminToolTest::malformedCommandCreatesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const Run run = admin(arguments, "Pa55 word\n", dir.path());
+    QCOMPARE(run.exitCode, 64);
+    QVERIFY2(run.output.contains(u"usage"_s), qPrintable(run.output));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void AdminToolTest::resetPasswordChangesOnlyThatAccount()
