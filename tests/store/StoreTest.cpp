@@ -25,6 +25,8 @@ private Q_SLOTS:
     void scoreMustBeANumber();
     void dateMustBeACalendarDate_data();
     void dateMustBeACalendarDate();
+    void lookupsAndOrdersUseAnIndex_data();
+    void lookupsAndOrdersUseAnIndex();
     void connectionNeverCreatesTheFile();
     void checkDatabaseNamesTheProblem_data();
     void checkDatabaseNamesTheProblem();
@@ -146,6 +148,48 @@ void StoreTest::dateMustBeACalendarDate()
     const auto written =
         connection.execute({u"insert into %1 (%2) values (?)"_s.arg(parts[0], parts[1]), {value}});
     QCOMPARE(bool(written), stored);
+}
+
+void StoreTest::lookupsAndOrdersUseAnIndex_data()
+{
+    // Key lookups (as typed and trimmed) and the grids' orders stay fast on a large table.
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("account") << u"select tPassword, Status from Profile where tUser = ?"_s;
+    QTest::newRow("account trimmed") << u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s;
+    QTest::newRow("accounts in order") << u"select * from Profile order by tUser"_s;
+    QTest::newRow("class") << u"delete from Class_Table where Grade = ? and Professional = ?"_s;
+    QTest::newRow("class trimmed")
+        << u"select 1 from Class_Table where trim(Grade) COLLATE NOCASE = ? and trim(Professional) COLLATE NOCASE = ?"_s;
+    QTest::newRow("classes in order") << u"select * from Class_Table order by Grade"_s;
+    QTest::newRow("student") << u"update Student_records set Tel = ? where Xue = ? and tName = ?"_s;
+    QTest::newRow("student trimmed")
+        << u"select 1 from Student_records where trim(Xue) COLLATE NOCASE = ? and trim(tName) COLLATE NOCASE = ?"_s;
+    QTest::newRow("students in order") << u"select * from Student_records order by Xue"_s;
+    QTest::newRow("course") << u"select 1 from Curriculum_Table where Professional = ? and Grade = ? and CourseTitle = ?"_s;
+    QTest::newRow("course trimmed")
+        << u"select 1 from Curriculum_Table where trim(Professional) COLLATE NOCASE = ? and trim(Grade) COLLATE NOCASE = ? "
+           "and trim(CourseTitle) COLLATE NOCASE = ?"_s;
+    QTest::newRow("courses in order") << u"select * from Curriculum_Table order by Professional"_s;
+    QTest::newRow("result") << u"select 1 from Results_Table where Xue = ?"_s;
+    QTest::newRow("results in order") << u"select * from Results_Table order by Xue"_s;
+    QTest::newRow("payment") << u"delete from Paying_Table where Grade = ? and Xue = ?"_s;
+    QTest::newRow("payment trimmed")
+        << u"select 1 from Paying_Table where trim(Grade) COLLATE NOCASE = ? and trim(Xue) COLLATE NOCASE = ?"_s;
+    QTest::newRow("payments in order") << u"select * from Paying_Table order by Grade"_s;
+}
+
+void StoreTest::lookupsAndOrdersUseAnIndex()
+{
+    QFETCH(QString, sql);
+    testing::TestDatabase db;
+    QVariantList values(sql.count(u'?'), u"x"_s);
+    const auto plan = db.rows(u"explain query plan "_s + sql, values);
+    QStringList steps;
+    for (const QStringList &row : plan)
+        steps << row.last();
+    const QString text = steps.join(u"; "_s);
+    QVERIFY2(text.contains(u"USING INDEX"_s) || text.contains(u"USING COVERING INDEX"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"TEMP B-TREE"_s), qPrintable(text)); // no sorting of the whole table
 }
 
 void StoreTest::connectionNeverCreatesTheFile()
