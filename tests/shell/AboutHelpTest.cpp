@@ -46,6 +46,8 @@ private Q_SLOTS:
     void closeKeys();
     void systemInformation_data();
     void systemInformation();
+    void settingsWrittenByHand_data();
+    void settingsWrittenByHand();
     void helpDocument();
     void menuCommandsOpenTheirWindows_data();
     void menuCommandsOpenTheirWindows();
@@ -179,6 +181,36 @@ void AboutHelpTest::systemInformation()
     else
         QCOMPARE(messages.only(), (ui::Message{u"此时SystemInformationCan not be used"_s, u"Corvane"_s}));
     QVERIFY(about.isVisible());
+}
+
+void AboutHelpTest::settingsWrittenByHand_data()
+{
+    QTest::addColumn<QByteArray>("conf"); // FOLDER stands for the scratch dir
+    QTest::addColumn<QString>("program"); // relative to the scratch dir
+    QTest::newRow("program named") << QByteArray("[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                                                 "PATH=FOLDER/sysinfo\n")
+                                   << u"sysinfo"_s;
+    QTest::newRow("folder named") << QByteArray("[SOFTWARE\\Microsoft\\Shared Tools Location]\n"
+                                                "MSINFO=FOLDER/tools\n")
+                                  << u"tools\\MSINFO32.EXE"_s;
+}
+
+// The machine-wide file as an administrator writes it by hand, backslashes and blanks included.
+void AboutHelpTest::settingsWrittenByHand()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, program);
+    const QString scratch = m_machine->path() + u'/';
+    QVERIFY(QDir(m_machine->path()).mkpath(u"etc/Velmora"_s));
+    QFile file(scratch + u"etc/Velmora/Velmora.conf"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(conf.replace("FOLDER", m_machine->path().toUtf8()));
+    file.close();
+    QVERIFY(!makeProgram(m_machine->path(), program).isEmpty());
+
+    frm_About about;
+    about.setSearchPath({scratch + u"bin"_s});
+    QCOMPARE(about.systemInformationProgram(), scratch + program);
 }
 
 void AboutHelpTest::helpDocument()
