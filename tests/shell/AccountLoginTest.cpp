@@ -2,6 +2,7 @@
 
 #include "accounts/Frm_AddUser.h"
 #include "accounts/Frm_DelUser.h"
+#include "accounts/Frm_LiulanUser.h"
 #include "accounts/Frm_UpdatePass.h"
 #include "shell/Frm_Login.h"
 #include "shell/Frm_Main.h"
@@ -9,6 +10,7 @@
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
+#include "ui/Grid.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void newAccountSignsInWithOrWithoutBlanks();
     void emptyNewPasswordSignsInWithEmptyBox();
     void removedSignedInAccountCannotSignInAgain();
+    void ordinaryAccountFromAddingToRemoval();
 };
 
 void AccountLoginTest::newAccountSignsInWithOrWithoutBlanks()
@@ -112,6 +115,50 @@ void AccountLoginTest::removedSignedInAccountCannotSignInAgain()
     QCOMPARE(Module1::CurrentUser, u"admin"_s);
     QVERIFY(!signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
     QCOMPARE(messages.texts().last(), u"Without this user, please re-enter User!"_s);
+}
+
+// An administrator adds an ordinary account, its user changes their own password, and the
+// administrator lists and removes it.
+void AccountLoginTest::ordinaryAccountFromAddingToRemoval()
+{
+    testing::TestDatabase database;
+    testing::ScriptedMessages messages;
+    QVERIFY(signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+    {
+        Frm_AddUser add;
+        fill(add, {{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"first"_s},
+                   {u"Combo1"_s, u"Users"_s}});
+        add.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QVERIFY(signsIn(u"clerk"_s, u"first"_s, u"Users"_s));
+    QCOMPARE(Module1::AdminFlag, qint16(0));
+    {
+        Frm_UpdatePass change;
+        fill(change, {{u"Combo1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"second"_s},
+                      {u"Text4"_s, u"second"_s}});
+        change.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QVERIFY(!signsIn(u"clerk"_s, u"first"_s, u"Users"_s));
+    QVERIFY(signsIn(u"clerk"_s, u"second"_s, u"Users"_s));
+
+    QVERIFY(signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
+    {
+        Frm_LiulanUser browse;
+        QCOMPARE(browse.control<ui::Grid>(u"DataGrid1"_s)->allRows(),
+                 (QList<QStringList>{{u"admin"_s, u"Administrator"_s}, {u"clerk"_s, u"Users"_s}}));
+    }
+    messages.answer(ui::Answer::Ok);
+    {
+        Frm_DelUser remove;
+        auto *list = remove.control<QListWidget>(u"List1"_s);
+        list->setCurrentItem(list->findItems(u"clerk"_s, Qt::MatchExactly).value(0));
+        remove.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QCOMPARE(database.rows(u"select tUser from Profile"_s), (QList<QStringList>{{u"admin"_s}}));
+    QVERIFY(!signsIn(u"clerk"_s, u"second"_s, u"Users"_s));
+    QCOMPARE(messages.texts(),
+             (QStringList{u"LoginSuccess！"_s, u"tPasswordLawsSuccess！"_s, u"tPasswordIs not correct, re-select!"_s,
+                          u"Determined To Remove？"_s, u"Without this user, please re-enter User!"_s}));
 }
 
 VELMORA_TEST(AccountLoginTest)
