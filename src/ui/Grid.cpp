@@ -18,6 +18,8 @@ Grid::Grid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) { clickRow(index.row()); });
+    // A click on a row's selector at its left is a click on that row too.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &Grid::clickRow);
 }
 
 Grid::~Grid()

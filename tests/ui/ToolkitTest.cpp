@@ -9,6 +9,9 @@
 #include "ui/Window.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void comboKeepsTypedTextExactly();
     void passwordBoxShowsStars();
     void enterAndEscapeDoNothingUnlessAsked();
+    void songFaceAtTheLayoutSizes_data();
+    void songFaceAtTheLayoutSizes();
     void datePickerRange_data();
     void datePickerRange();
     void gridShowsStatementRows();
@@ -107,6 +112,29 @@ void ToolkitTest::enterAndEscapeDoNothingUnlessAsked()
     QCOMPARE(clicks.count(), 1);
 }
 
+void ToolkitTest::songFaceAtTheLayoutSizes_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::newRow("usual") << 10.5;
+    QTest::newRow("combo boxes") << 12.0;
+}
+
+void ToolkitTest::songFaceAtTheLayoutSizes()
+{
+    QFETCH(double, points);
+    // "宋体" is drawn in an installed Song-style face, never the platform's fallback sans.
+    const QStringList songFaces{u"AR PL SungtiL GB"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
+                                u"Noto Sans CJK SC"_s, u"WenQuanYi Zen Hei"_s};
+    const QStringList installed = QFontDatabase::families();
+    if (std::none_of(songFaces.begin(), songFaces.end(), [&](const QString &face) { return installed.contains(face); }))
+        QSKIP("no Song-style face is installed here");
+    const QFont font = ui::songFont({points, false});
+    const QFontInfo info(font);
+    QVERIFY2(songFaces.contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.pointSizeF(), points);
+    QVERIFY(QFontMetrics(font).inFont(QChar(0x5B8B))); // 宋 itself
+}
+
 void ToolkitTest::datePickerRange_data()
 {
     QTest::addColumn<QDate>("opening");
@@ -147,6 +175,23 @@ void ToolkitTest::gridShowsStatementRows()
     QCOMPARE(grid.value(0), u"0101"_s);
     QCOMPARE(grid.value(1), u"Ann"_s);
     QCOMPARE(grid.rowValues(0), (QStringList{u"0100"_s, u""_s, u""_s, u"50"_s})); // no value reads as ""
+    // A mouse click on a cell or on the row's selector makes that row current and tells the window.
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const auto rowMiddle = [&](int row) {
+        return grid.verticalHeader()->sectionViewportPosition(row) + grid.verticalHeader()->sectionSize(row) / 2;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(grid.columnViewportPosition(0) + 5, rowMiddle(3)));
+    QCOMPARE(grid.currentRowIndex(), 3);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(grid.value(0), u"0103"_s);
+    QTest::mouseClick(grid.verticalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.verticalHeader()->width() / 2, rowMiddle(2)));
+    QCOMPARE(grid.currentRowIndex(), 2);
+    QCOMPARE(clicks.count(), 3);
+    QCOMPARE(clicks.last().first().toInt(), 2);
+    QCOMPARE(grid.value(0), u"0102"_s);
     QCOMPARE(grid.allRows().size(), 500);
     QCOMPARE(grid.allRows().last().first(), u"0599"_s);
 
