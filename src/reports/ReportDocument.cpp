@@ -7,6 +7,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace reports {
@@ -80,11 +82,14 @@ bool ReportDocument::print(QPrinter &printer, int first, int last) const
     const Pagination pagination(m_layout, m_rows->rowCount(), paper.height() - 2 * kMargin);
     if (last < 0 || last >= pagination.pageCount())
         last = pagination.pageCount() - 1;
+    // Pages are chosen on the preview's paper; on larger paper there may be fewer of them, and
+    // a choice past the end prints the last page rather than nothing.
+    first = std::clamp(first, 0, last);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (int index = std::max(first, 0); index <= last; ++index) {
-        if (index > std::max(first, 0))
+    for (int index = first; index <= last; ++index) {
+        if (index > first)
             printer.newPage();
         paintPage(painter, buildPage(m_layout, pagination, index, *m_rows, paper));
     }

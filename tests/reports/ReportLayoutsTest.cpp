@@ -196,6 +196,18 @@ private Q_SLOTS:
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 3);
+
+        // The preview's second page, printed on A2 where all rows fit on one: that one page.
+        QPrinter large(QPrinter::HighResolution);
+        large.setOutputFormat(QPrinter::PdfFormat);
+        large.setOutputFileName(dir.filePath(u"large.pdf"_s));
+        large.setPageSize(QPageSize(QPageSize::A2));
+        QVERIFY(document.print(large, 1, 1));
+        QFile largePdf(large.outputFileName());
+        QVERIFY(largePdf.open(QIODevice::ReadOnly));
+        const QString largeText = QString::fromLatin1(largePdf.readAll());
+        QCOMPARE(largeText.count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 1);
+        QVERIFY(largeText.contains(u"/FontDescriptor"_s)); // a page with the report on it, not a blank one
     }
 };
 
