@@ -24,10 +24,6 @@ EditForm::EditForm(const EditTable &table, QWidget *parent)
         if (auto *combo = control<QComboBox>(list.control))
             combo->addItems(list.items);
     }
-    for (const Field &field : m_table.fields) {
-        if (auto *combo = control<QComboBox>(field.control))
-            combo->setCurrentIndex(-1);
-    }
     clearFields(this, m_table.fields);
 
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &EditForm::laws);

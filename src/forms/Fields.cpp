@@ -1,5 +1,6 @@
 #include "forms/Fields.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 namespace forms {
@@ -20,8 +21,14 @@ bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields)
 
 void clearFields(QWidget *window, std::span<const Field> fields)
 {
-    for (const Field &field : fields)
-        ui::clear(window->findChild<QWidget *>(field.control));
+    for (const Field &field : fields) {
+        QWidget *control = window->findChild<QWidget *>(field.control);
+        // An emptied combo box chooses no entry either, so the arrow keys start again from
+        // the first entry of its list.
+        if (auto *combo = qobject_cast<QComboBox *>(control))
+            combo->setCurrentIndex(-1);
+        ui::clear(control);
+    }
 }
 
 } // namespace forms

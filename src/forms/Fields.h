@@ -20,7 +20,8 @@ struct Field {
 
 // Whether any required field is blank after trimming leading and trailing blanks.
 bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields);
-// Empties the text boxes and combo boxes; date pickers keep their dates.
+// Empties the text boxes and combo boxes (no entry of a list stays chosen); date pickers keep
+// their dates.
 void clearFields(QWidget *window, std::span<const Field> fields);
 // The text of one field's control as typed (a date picker's date as yyyy-MM-dd).
 QString fieldText(const QWidget *window, const Field &field);

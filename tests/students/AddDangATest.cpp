@@ -59,8 +59,10 @@ void AddDangATest::opening()
     QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo2"_s)), (QStringList{u"M"_s, u"F"_s}));
     QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo1"_s)),
              (QStringList{u"Members"_s, u"Party members"_s, u"Nothing"_s}));
-    for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
+    for (const QString &combo : {u"Combo1"_s, u"Combo2"_s}) {
         QCOMPARE(ui::textOf(window.control(combo)), QString());
+        QCOMPARE(window.control<QComboBox>(combo)->currentIndex(), -1); // no entry preselected
+    }
     for (const QString &name : {u"DTPicker2"_s, u"DTPicker3"_s})
         QCOMPARE(picker(window, name)->date(), QDate(2004, 5, 11));
     QVERIFY(window.control<QPushButton>(u"Command1"_s)->isEnabled());
@@ -103,6 +105,11 @@ void AddDangATest::comboTexts()
              (QList<QStringList>{{gender, political}}));
     QCOMPARE(genderBox->currentText(), QString());
     QCOMPARE(politicalBox->currentText(), QString());
+    // Emptied boxes choose nothing: the arrow key starts again from the first entry.
+    QTest::keyClick(genderBox, Qt::Key_Down);
+    QTest::keyClick(politicalBox, Qt::Key_Down);
+    QCOMPARE(genderBox->currentText(), u"M"_s);
+    QCOMPARE(politicalBox->currentText(), u"Members"_s);
 }
 
 void AddDangATest::datesWritten_data()

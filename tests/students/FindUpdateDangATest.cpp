@@ -164,6 +164,12 @@ private Q_SLOTS:
         Frm_UpdateDangA window;
         window.show();
         typeFile(window, typed);
+        // A listed entry is picked from the list rather than typed.
+        for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto *combo = window.control<QComboBox>(name);
+            if (const int entry = combo->findText(combo->currentText()); entry >= 0)
+                combo->setCurrentIndex(entry);
+        }
         pressLaws(window);
         QCOMPARE(messages.texts(), QStringList{u"You Determined To Laws？"_s});
         QCOMPARE(files(db), (QList<QStringList>{after, kWang, kZhao}));
@@ -173,6 +179,8 @@ private Q_SLOTS:
         emptied[5] = ui::textOf(window.control(u"DTPicker1"_s));
         emptied[12] = ui::textOf(window.control(u"DTPicker2"_s));
         QCOMPARE(fieldTexts(window), emptied);
+        for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
+            QCOMPARE(window.control<QComboBox>(combo)->currentIndex(), -1); // no entry stays chosen
         QCOMPARE(emptied[5], after[5]);
         QCOMPARE(emptied[12], after[12]);
     }
