@@ -1,6 +1,7 @@
 #include "ui/Messages.h"
 
 #include "shell/Module1.h"
+#include "ui/Fonts.h"
 
 #include <QMessageBox>
 
@@ -31,6 +32,8 @@ Answer message(QWidget *parent, const Message &box)
 
     QMessageBox dialog(parent);
     dialog.setObjectName(u"MessageBox"_s);
+    // The windows' own face, so that full-width punctuation (？！，) matches the text around it.
+    dialog.setFont(songFont());
     dialog.setWindowTitle(box.title);
     dialog.setText(box.text);
     dialog.setIcon(box.icon == Icon::Exclamation ? QMessageBox::Warning
