@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -93,7 +94,8 @@ QString frm_About::systemInformationProgram() const
         return named;
     const QString folder = readMachineValue(u"SOFTWARE\\Microsoft\\Shared Tools Location"_s, u"MSINFO"_s);
     if (!folder.isEmpty()) {
-        const QString file = folder + u"\\MSINFO32.EXE"_s;
+        // The file MSINFO32.EXE in that folder, joined with this platform's separator.
+        const QString file = QDir(folder).filePath(u"MSINFO32.EXE"_s);
         if (QFileInfo::exists(file))
             return file;
     }

@@ -22,10 +22,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Makes an executable file NAME in DIR.
+// Makes an executable file NAME (which may name sub-folders) in DIR.
 QString makeProgram(const QString &dir, const QString &name)
 {
     const QString path = dir + u'/' + name;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
@@ -128,7 +130,7 @@ void AboutHelpTest::systemInformation_data()
     QTest::newRow("named by the settings") << u"/opt/msinfo/msinfo32"_s << u"tools"_s << true
                                            << QStringList{u"hardinfo"_s} << true << u"/opt/msinfo/msinfo32"_s;
     QTest::newRow("in the settings' folder") << u""_s << u"tools"_s << true << QStringList{u"hardinfo"_s} << true
-                                             << u"tools\\MSINFO32.EXE"_s;
+                                             << u"tools/MSINFO32.EXE"_s;
     QTest::newRow("settings' folder without it") << u""_s << u"tools"_s << false << QStringList{u"kinfocenter"_s}
                                                  << true << u"bin/kinfocenter"_s;
     QTest::newRow("first of the list on the path") << u""_s << u""_s << false
@@ -157,7 +159,7 @@ void AboutHelpTest::systemInformation()
             machine.setValue(u"SOFTWARE/Microsoft/Shared Tools Location/MSINFO"_s, scratch + settingsFolder);
     }
     if (folderHasProgram)
-        QVERIFY(!makeProgram(m_machine->path(), settingsFolder + u"\\MSINFO32.EXE"_s).isEmpty());
+        QVERIFY(!makeProgram(m_machine->path(), settingsFolder + u"/MSINFO32.EXE"_s).isEmpty());
     QVERIFY(QDir(m_machine->path()).mkpath(u"bin"_s));
     for (const QString &program : onSearchPath)
         QVERIFY(!makeProgram(scratch + u"bin"_s, program).isEmpty());
@@ -192,7 +194,7 @@ void AboutHelpTest::settingsWrittenByHand_data()
                                    << u"sysinfo"_s;
     QTest::newRow("folder named") << QByteArray("[SOFTWARE\\Microsoft\\Shared Tools Location]\n"
                                                 "MSINFO=FOLDER/tools\n")
-                                  << u"tools\\MSINFO32.EXE"_s;
+                                  << u"tools/MSINFO32.EXE"_s;
 }
 
 // The machine-wide file as an administrator writes it by hand, backslashes and blanks included.
