@@ -32,7 +32,10 @@ EditForm::EditForm(const EditTable &table, QWidget *parent)
         setNext(m_table.queryWindow);
         reject();
     });
-    connect(grid(), &ui::Grid::rowClicked, this, [this](int row) { rowClicked(row); });
+    connect(grid(), &ui::Grid::rowClicked, this, [this](int row) {
+        copyGridRow(this, grid(), row, m_table.gridCopy);
+        rowClicked(row);
+    });
 }
 
 ui::Grid *EditForm::grid() const { return control<ui::Grid>(u"DataGrid1"_s); }

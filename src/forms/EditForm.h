@@ -47,6 +47,7 @@ struct EditTable {
     QStringList key;                 // key columns, each the column of a field, read as typed; never written
     QList<WrittenColumn> written;    // the columns "Laws" overwrites
     QList<EditList> lists = {};
+    QList<GridCopy> gridCopy = {};   // what a click on a grid row copies; mostly nothing
     QString listQuery;               // a whole fixed statement, shown after "Laws"
     QString requiredMessage;
     QString noRowMessage;            // "Laws" confirmed, but no row holds the typed key
@@ -67,7 +68,8 @@ protected:
     ui::Grid *grid() const;
 
     // A window that departs from the family overrides these: what follows the required-field
-    // message, and a click on a grid row (nothing by default).
+    // message, and what a click on a grid row does after the copy of gridCopy (nothing by
+    // default).
     virtual void requiredRefused() {}
     virtual void rowClicked(int row) { Q_UNUSED(row); }
 

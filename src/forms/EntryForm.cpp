@@ -179,12 +179,7 @@ void EntryForm::remove()
 
 void EntryForm::copyRow(int row)
 {
-    const QStringList columns = grid()->columns();
-    for (const GridCopy &copy : m_table.gridCopy) {
-        const int column = copy.column.isEmpty() ? copy.position : int(columns.indexOf(copy.column));
-        if (QWidget *field = control(copy.control); field && column >= 0)
-            ui::setTextOf(field, grid()->value(row, column));
-    }
+    copyGridRow(this, grid(), row, m_table.gridCopy);
     removeButton()->setEnabled(true);
     rowChosen();
 }

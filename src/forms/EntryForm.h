@@ -34,14 +34,6 @@ struct ComboList {
     QStringList items;
 };
 
-// A grid column copied into a field when the user clicks a row: by the column's name, or,
-// where a query lists a column twice, by its position (0 = first column).
-struct GridCopy {
-    QString control;
-    QString column = {};
-    int position = -1;
-};
-
 struct EntryMessages {
     QString addRequired;    // a required field is blank on "Increase"
     QString duplicate;      // a row already holds the key

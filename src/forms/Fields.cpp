@@ -1,5 +1,7 @@
 #include "forms/Fields.h"
 
+#include "ui/Grid.h"
+
 #include <QComboBox>
 #include <QWidget>
 
@@ -28,6 +30,16 @@ void clearFields(QWidget *window, std::span<const Field> fields)
         if (auto *combo = qobject_cast<QComboBox *>(control))
             combo->setCurrentIndex(-1);
         ui::clear(control);
+    }
+}
+
+void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies)
+{
+    const QStringList columns = grid->columns();
+    for (const GridCopy &copy : copies) {
+        const int column = copy.column.isEmpty() ? copy.position : int(columns.indexOf(copy.column));
+        if (QWidget *field = window->findChild<QWidget *>(copy.control); field && column >= 0)
+            ui::setTextOf(field, grid->value(row, column));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the three form families share: fields bound to columns, and reading them off a window.
+// What the three form families share: fields bound to columns, reading them off a window, and
+// copying a grid row into them.
 
 #include "ui/Controls.h"
 
@@ -9,6 +10,10 @@
 
 class QWidget;
 
+namespace ui {
+class Grid;
+}
+
 namespace forms {
 
 // An input control bound to one column.
@@ -17,6 +22,18 @@ struct Field {
     QString column;        // the column it reads or writes
     bool required = false; // must not be blank after trimming
 };
+
+// A grid column copied into a field when the user clicks a row: by the column's name, or,
+// where a query lists a column twice, by its position (0 = first column).
+struct GridCopy {
+    QString control;
+    QString column = {};
+    int position = -1;
+};
+
+// Copies the columns of the grid's ROW into the fields that COPIES name (a column that holds
+// no value gives an empty field); every other control keeps what it shows.
+void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies);
 
 // Whether any required field is blank after trimming leading and trailing blanks.
 bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields);

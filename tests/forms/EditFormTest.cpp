@@ -2,9 +2,11 @@
 
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
+#include "forms/EditForm.h"
 #include "shell/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "ui/DatePicker.h"
 #include "ui/Grid.h"
 
 #include <QPushButton>
@@ -56,6 +58,40 @@ QList<QStringList> listed(testing::TestDatabase &db)
 {
     return db.rows(u"select * from Class_Table order by Grade"_s);
 }
+
+// A member of the family whose grid click copies the row into the fields (not the date).
+const forms::EditTable kPayingLike{
+    .className = u"Frm_PayingLike"_s,
+    .caption = u"Paying"_s,
+    .size = {6000, 5000},
+    .controls = {
+        {.name = u"Text1"_s, .kind = ui::Kind::TextBox, .box = {120, 120, 1500, 375}},
+        {.name = u"Text2"_s, .kind = ui::Kind::TextBox, .box = {1800, 120, 1500, 375}},
+        {.name = u"DTPicker1"_s, .kind = ui::Kind::DatePicker, .box = {3480, 120, 1500, 375}},
+        {.name = u"Text7"_s, .kind = ui::Kind::TextBox, .box = {120, 600, 1500, 375}},
+        {.name = u"DataGrid1"_s, .kind = ui::Kind::Grid, .box = {120, 1100, 5700, 2800}},
+        {.name = u"Command1"_s, .kind = ui::Kind::Button, .caption = u"Laws"_s, .box = {1200, 4200, 1215, 495}},
+        {.name = u"Command3"_s, .kind = ui::Kind::Button, .caption = u"Back"_s, .box = {2600, 4200, 1215, 495}},
+        {.name = u"Command2"_s, .kind = ui::Kind::Button, .caption = u"Exit"_s, .box = {4000, 4200, 1215, 495}},
+    },
+    .table = u"Paying_Table"_s,
+    .fields = {{u"Text1"_s, u"Grade"_s, true},
+               {u"Text2"_s, u"Xue"_s, true},
+               {u"DTPicker1"_s, u"Semester"_s},
+               {u"Text7"_s, u"SemesterCost"_s}},
+    .key = {u"Grade"_s, u"Xue"_s},
+    .written = {{u"Semester"_s}, {u"SemesterCost"_s}},
+    .gridCopy = {{u"Text1"_s, u"Grade"_s}, {u"Text2"_s, u"Xue"_s}, {u"Text7"_s, u"SemesterCost"_s}},
+    .listQuery = u"select * from Paying_Table"_s,
+    .requiredMessage = u"required"_s,
+};
+
+struct PayingLike : forms::EditForm {
+    PayingLike()
+        : forms::EditForm(kPayingLike, nullptr)
+    {
+    }
+};
 
 } // namespace
 
@@ -257,6 +293,39 @@ private Q_SLOTS:
         QCOMPARE(fieldTexts(window), typed);
         QCOMPARE(gridRows(window).size(), 1);
         QCOMPARE(db.rows(u"select PeopleNumber from Class_Table where Grade = 'C2'"_s).value(0).value(0), u"30"_s);
+    }
+
+    // Where the window names columns to copy, a click copies them (a missing value gives an
+    // empty field) and leaves the date picker; "Laws" then writes into the clicked row.
+    void gridClickCopies()
+    {
+        testing::TestDatabase db;
+        db.exec(u"insert into Paying_Table (Grade, Xue, tName, Semester, SemesterCost) values "
+                "('G1', 'S1', 'Li', '2003-09-01', '1200'), ('G1', 'S2', 'Wu', '2003-09-01', null)"_s);
+        Module1::LastQuery = {u"select * from Paying_Table order by Xue"_s, {}};
+        PayingLike window;
+        window.show();
+        window.control<ui::DatePicker>(u"DTPicker1"_s)->setDate({2005, 3, 1});
+        ui::setTextOf(window.control(u"Text7"_s), u"typed"_s);
+        auto *grid = window.control<ui::Grid>(u"DataGrid1"_s);
+        grid->clickRow(1);
+        const auto texts = [&] {
+            QStringList all;
+            for (const QString &name : {u"Text1"_s, u"Text2"_s, u"Text7"_s, u"DTPicker1"_s})
+                all << ui::textOf(window.control(name));
+            return all;
+        };
+        QCOMPARE(texts(), (QStringList{u"G1"_s, u"S2"_s, QString(), u"2005-03-01"_s}));
+        grid->clickRow(0);
+        QCOMPARE(texts(), (QStringList{u"G1"_s, u"S1"_s, u"1200"_s, u"2005-03-01"_s}));
+
+        ui::setTextOf(window.control(u"Text7"_s), u"1300"_s);
+        testing::ScriptedMessages messages;
+        messages.answer(ui::Answer::Yes);
+        pressLaws(window);
+        QCOMPARE(messages.texts(), QStringList{u"You Determined To Laws？"_s});
+        QCOMPARE(db.rows(u"select Xue, Semester, SemesterCost from Paying_Table order by Xue"_s),
+                 (QList<QStringList>{{u"S1"_s, u"2005-03-01"_s, u"1300"_s}, {u"S2"_s, u"2003-09-01"_s, QString()}}));
     }
 
     void backAndExit()
