@@ -131,7 +131,7 @@ void ToolkitTest::songFaceAtTheLayoutSizes()
     const QFont font = ui::songFont({points, false});
     const QFontInfo info(font);
     QVERIFY2(songFaces.contains(info.family()), qPrintable(info.family()));
-    QCOMPARE(info.pointSizeF(), points);
+    QVERIFY2(std::abs(info.pointSizeF() - points) < 0.5, qPrintable(QString::number(info.pointSizeF()))); // pixel rounding
     QVERIFY(QFontMetrics(font).inFont(QChar(0x5B8B))); // 宋 itself
 }
 
