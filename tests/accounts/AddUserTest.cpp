@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 #include "ui/Controls.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +64,10 @@ void AddUserTest::layout()
     QCOMPARE(add.window.control<QLineEdit>(u"Text1"_s)->echoMode(), QLineEdit::Normal);
     for (const QString &box : {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Combo1"_s})
         QCOMPARE(add.text(box), QString());
+    auto *status = add.window.control<QComboBox>(u"Combo1"_s);
+    QCOMPARE(status->count(), 2);
+    QCOMPARE(status->itemText(0), u"Administrator"_s);
+    QCOMPARE(status->itemText(1), u"Users"_s);
     QCOMPARE(add.text(u"Command1"_s), u"Determined"_s);
     QCOMPARE(add.text(u"Label3"_s), u"Confirmation Password："_s);
 }

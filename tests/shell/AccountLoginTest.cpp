@@ -62,6 +62,7 @@ private Q_SLOTS:
         Module1::AdminFlag = 0;
     }
     void newAccountSignsInWithOrWithoutBlanks();
+    void typedStatusSignsInOnlyAsTyped();
     void emptyNewPasswordSignsInWithEmptyBox();
     void removedSignedInAccountCannotSignInAgain();
     void ordinaryAccountFromAddingToRemoval();
@@ -82,6 +83,22 @@ void AccountLoginTest::newAccountSignsInWithOrWithoutBlanks()
     QVERIFY(signsIn(u"clerk"_s, u" Key7  "_s, u"Users"_s));
     QCOMPARE(Module1::AdminFlag, qint16(0));
     QVERIFY(!signsIn(u"clerk"_s, u"key7"_s, u"Users"_s));
+}
+
+void AccountLoginTest::typedStatusSignsInOnlyAsTyped()
+{
+    testing::TestDatabase database;
+    testing::ScriptedMessages messages;
+    {
+        Frm_AddUser add;
+        fill(add, {{u"Text1"_s, u"tutor"_s}, {u"Text2"_s, u"Key7"_s}, {u"Text3"_s, u"Key7"_s},
+                   {u"Combo1"_s, u"Teacher"_s}});
+        add.control<QPushButton>(u"Command1"_s)->click();
+    }
+    QVERIFY(!signsIn(u"tutor"_s, u"Key7"_s, u"Users"_s));
+    QVERIFY(!signsIn(u"tutor"_s, u"Key7"_s, u"teacher"_s));
+    QVERIFY(signsIn(u"tutor"_s, u"Key7"_s, u"Teacher"_s));
+    QCOMPARE(Module1::AdminFlag, qint16(0));
 }
 
 void AccountLoginTest::emptyNewPasswordSignsInWithEmptyBox()
