@@ -81,7 +81,8 @@ Frm_Main::Frm_Main(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(u"Frm_Main"_s);
-    setWindowTitle(u"Velmora — school office records"_s);
+    // The title, then who made it.
+    setWindowTitle(u"Velmora — made by the Velmora developers"_s);
     setWindowIcon(ui::applicationIcon());
     resize(ui::toPixels(QSize(10545, 8325)));
     auto *workspace = new QMdiArea(this);

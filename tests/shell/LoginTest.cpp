@@ -410,6 +410,7 @@ void LoginTest::menuTreeKeepsItsCaptionsAndOrder()
                                  u"Delete users(&D) Ctrl+D"_s, u"Browser users(&L) "_s}));
     QCOMPARE(main.command(u"Mun_Exit"_s)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
     QCOMPARE(main.findChild<QStatusBar *>(u"StatusBar1"_s)->findChild<QLabel *>(u"Panel1"_s)->text(), u"Velmora "_s);
+    QVERIFY(main.windowTitle().startsWith(u"Velmora "_s)); // the title, then a maker credit
 }
 
 void LoginTest::menuItems_data()
