@@ -2,7 +2,6 @@
 
 #include "ui/Grid.h"
 
-#include <QComboBox>
 #include <QWidget>
 
 namespace forms {
@@ -23,14 +22,8 @@ bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields)
 
 void clearFields(QWidget *window, std::span<const Field> fields)
 {
-    for (const Field &field : fields) {
-        QWidget *control = window->findChild<QWidget *>(field.control);
-        // An emptied combo box chooses no entry either, so the arrow keys start again from
-        // the first entry of its list.
-        if (auto *combo = qobject_cast<QComboBox *>(control))
-            combo->setCurrentIndex(-1);
-        ui::clear(control);
-    }
+    for (const Field &field : fields)
+        ui::clear(window->findChild<QWidget *>(field.control));
 }
 
 void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies)

@@ -117,7 +117,7 @@ void squeeze(QWidget *control, int needed, int available)
     if (needed <= available || available <= 0)
         return;
     QFont font = control->font();
-    font.setStretch(std::max(55, 100 * available / needed));
+    font.setStretch(std::max(45, 100 * (available - 2) / needed));
     control->setFont(font);
 }
 
@@ -127,13 +127,14 @@ void fitChoice(QAbstractButton *button)
 {
     const int wanted = button->sizeHint().width();
     QRect box = button->geometry();
+    // As wide as its caption needs, but never under the control that follows on its line.
+    const int limit = room(button).second - kGap - box.left();
+    box.setWidth(std::min(std::max(box.width(), wanted), limit));
+    button->setGeometry(box);
     if (wanted <= box.width())
         return;
-    const int right = room(button).second;
-    box.setWidth(std::max(box.width(), std::min(wanted, right - kGap - box.left())));
-    button->setGeometry(box);
-    const int textRoom = box.width() - (wanted - QFontMetrics(button->font()).horizontalAdvance(button->text()));
-    squeeze(button, QFontMetrics(button->font()).horizontalAdvance(button->text()), textRoom);
+    const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    squeeze(button, text, box.width() - (wanted - text));
 }
 
 // A push button keeps its size; a caption longer than the button is drawn narrower.

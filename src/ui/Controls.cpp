@@ -5,6 +5,7 @@
 #include "ui/Grid.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,27 @@
 
 namespace ui {
 namespace {
+
+// An editable combo box that shows the beginning of its text whenever the user is not in it,
+// and whose list is as wide as its longest entry.
+class ComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showTextStart() { lineEdit()->setCursorPosition(0); }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusOutEvent(event);
+        showTextStart();
+    }
+    void showPopup() override
+    {
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 4);
+        QComboBox::showPopup();
+    }
+};
 
 QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
 {
@@ -37,12 +59,14 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
         return memo;
     }
     case Kind::ComboBox: {
-        auto *combo = new QComboBox(parent);
+        auto *combo = new ComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // a typed text stays exactly as typed
         combo->addItems(spec.items);
+        combo->setCurrentIndex(-1); // no entry chosen: the first arrow key picks the first one
         combo->setEditText({});
+        QObject::connect(combo, &QComboBox::textActivated, combo, [combo] { combo->showTextStart(); });
         return combo;
     }
     case Kind::Button: {
@@ -119,6 +143,9 @@ void setTextOf(QWidget *control, const QString &text)
 
 void clear(QWidget *control)
 {
+    // An emptied combo box chooses no entry either, so the arrow keys start from the first.
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setCurrentIndex(-1);
     if (!qobject_cast<DatePicker *>(control))
         setTextOf(control, {});
 }
