@@ -3,7 +3,11 @@
 #include "shell/Module1.h"
 #include "ui/Fonts.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +49,12 @@ Answer message(QWidget *parent, const Message &box)
     case Buttons::OkCancel: dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     }
     dialog.setDefaultButton(toStandard(box.defaultButton));
+    // Wide enough for a window manager to show the whole title above a short message.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.title) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (dialog.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
