@@ -69,10 +69,9 @@ QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
         for (const QString &day : {kDateBoxes[2], kDateBoxes[5]})
             fill(day, numbers(1, 31));
     }
-    for (QComboBox *combo : findChildren<QComboBox *>()) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText({});
-    }
+    // The window opens with every box empty.
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        ui::clear(combo);
     for (const QString &value : {u"Text1"_s, m_table.secondValue})
         ui::clear(control(value));
 

@@ -33,8 +33,6 @@ StatusBar::StatusBar(const QString &text, int textTwips, int dateTwips, int time
     clock->start(1000);
 }
 
-QString StatusBar::panelText(int panel) const { return m_panels[panel]->text(); }
-
 void StatusBar::refresh()
 {
     const QDateTime now = QDateTime::currentDateTime();

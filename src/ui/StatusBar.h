@@ -13,8 +13,6 @@ public:
     // Panel widths in twips.
     StatusBar(const QString &text, int textTwips, int dateTwips, int timeTwips, QWidget *parent = nullptr);
 
-    QString panelText(int panel) const;
-
 private:
     void refresh();
     QLabel *m_panels[3];
