@@ -6,7 +6,7 @@
 //   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows).
 // Without arguments it makes the two files with velmora-admin and runs each measurement in a
 // fresh process of its own:  bench_forms [LARGE_ROWS]
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "store/Schema.h"
@@ -106,7 +106,7 @@ int measureActions()
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer timer;
         timer.start();
-        grid.run({u"select * from Student_records order by Xue"_s, {}});
+        (void)grid.run({u"select * from Student_records order by Xue"_s, {}});
         reread.push_back(msSince(timer));
     }
     for (auto *list : {&add, &remove, &laws, &reread})
@@ -141,7 +141,7 @@ int measureLike()
     grid.show();
     for (int i = 0; i < 5; ++i) {
         timer.restart();
-        grid.run(Module1::LastQuery);
+        (void)grid.run(Module1::LastQuery);
         QCoreApplication::processEvents();
         statement.push_back(msSince(timer));
     }
@@ -170,7 +170,9 @@ QStringList runSelf(const QString &mode, const QString &file)
 QString makeFile(const QTemporaryDir &dir, const QString &name, int rows)
 {
     const QString file = dir.filePath(name);
-    store::schema::createDatabaseFile(file, u"admin"_s, *store::password::hash(u"secret"_s));
+    if (const auto created = store::schema::createDatabaseFile(file, u"admin"_s, *store::password::hash(u"secret"_s));
+        !created)
+        qFatal("%s", qPrintable(created.reason()));
     QProcess::execute(QStringLiteral(VELMORA_ADMIN), {u"sample"_s, u"--rows"_s, QString::number(rows), file});
     return file;
 }

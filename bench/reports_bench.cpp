@@ -32,8 +32,8 @@ const QString kStatement = u"select * from Results_Table where Xue is not null a
 
 void fillResults(const QString &file, int rows)
 {
-    if (auto failure = store::schema::createDatabaseFile(file, u"admin"_s, u"-"_s))
-        qFatal("%s", qPrintable(*failure));
+    if (const auto created = store::schema::createDatabaseFile(file, u"admin"_s, u"-"_s); !created)
+        qFatal("%s", qPrintable(created.reason()));
     store::setDatabasePath(file);
     store::Connection connection;
     QSqlDatabase db = connection.database();
@@ -63,8 +63,8 @@ void fillResults(const QString &file, int rows)
 std::shared_ptr<QueryRows> openRows(store::Connection &connection)
 {
     auto rows = std::make_shared<QueryRows>(connection.database(), store::Statement{kStatement, {}});
-    if (!rows->open())
-        qFatal("%s", qPrintable(rows->lastError()));
+    if (const auto opened = rows->open(); !opened)
+        qFatal("%s", qPrintable(opened.reason()));
     return rows;
 }
 
@@ -84,7 +84,7 @@ struct Drawn {
     int page;
     QRect box;
     QString text;
-    ui::FontSpec font;
+    ui::FontStyle font;
     bool clip;
     bool opaque;
 };
@@ -116,7 +116,7 @@ double barePdf(const QString &file, const std::vector<Drawn> &texts)
     painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
     painter.setPen(Qt::black);
     int page = 0;
-    ui::FontSpec current{-1, false};
+    ui::FontStyle current{-1, false};
     for (const Drawn &text : texts) {
         if (text.page != page) {
             writer.newPage();

@@ -48,8 +48,9 @@ int main(int argc, char *argv[])
     const QString folder = QCoreApplication::applicationDirPath();
     QTemporaryDir dir;
     const auto hash = store::password::hash(u"secret"_s);
-    if (const auto failure = store::schema::createDatabaseFile(dir.filePath(u"Information.mdb"_s), u"admin"_s, *hash)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*failure));
+    if (const auto created = store::schema::createDatabaseFile(dir.filePath(u"Information.mdb"_s), u"admin"_s, *hash);
+        !created) {
+        std::fprintf(stderr, "%s\n", qPrintable(created.reason()));
         return 1;
     }
     const QString login = folder + u"/bench_login_start"_s;

@@ -20,11 +20,11 @@ QString pick(const char *const *list, int size, int i) { return QString::fromLat
 
 } // namespace
 
-std::optional<QString> fillSampleData(int rows)
+store::Result<> fillSampleData(int rows)
 {
     store::Connection connection;
     if (!connection.isOpen())
-        return connection.lastError();
+        return connection.opened();
     QSqlDatabase db = connection.database();
     db.transaction();
     QSqlQuery cls(db), student(db), course(db), result(db), pay(db);
@@ -65,11 +65,11 @@ std::optional<QString> fillSampleData(int rows)
             if (!q->exec()) {
                 const QString reason = q->lastError().databaseText();
                 db.rollback();
-                return reason;
+                return store::Failure{reason};
             }
         }
     }
     if (!db.commit())
-        return db.lastError().text();
-    return std::nullopt;
+        return store::Failure{db.lastError().text()};
+    return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
-#include <QString>
-#include <optional>
+#include "store/Result.h"
 
 // Adds ROWS fictitious rows to each of the record tables (made-up names and numbers, never
-// real people's), in one transaction. Returns the database's reason on failure.
-std::optional<QString> fillSampleData(int rows);
+// real people's), in one transaction. The failure carries the database's reason.
+store::Result<> fillSampleData(int rows);

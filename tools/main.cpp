@@ -56,8 +56,8 @@ int init(QStringList args)
         std::fprintf(stderr, "The password could not be hashed (not enough memory).\n");
         return 1;
     }
-    if (const auto failure = store::schema::createDatabaseFile(file, user, *hash)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*failure));
+    if (const auto created = store::schema::createDatabaseFile(file, user, *hash); !created) {
+        std::fprintf(stderr, "%s\n", qPrintable(created.reason()));
         return 1;
     }
     std::fprintf(stderr, "Created %s with the administrator account \"%s\".\n", qPrintable(file), qPrintable(user));
@@ -70,15 +70,15 @@ int resetPassword(const QStringList &args)
         return usage();
     const QString user = args.first();
     store::setDatabasePath(args.size() == 2 ? args.at(1) : defaultFile());
-    if (const auto problem = store::checkDatabase()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+    if (const auto checked = store::checkDatabase(); !checked) {
+        std::fprintf(stderr, "%s\n", qPrintable(checked.reason()));
         return 1;
     }
     {
         store::Connection connection;
         const auto found = connection.exists({u"select 1 from Profile where tUser = ?"_s, {user}});
         if (!found) {
-            std::fprintf(stderr, "%s\n", qPrintable(connection.lastError()));
+            std::fprintf(stderr, "%s\n", qPrintable(found.reason()));
             return 1;
         }
         if (!*found) {
@@ -95,7 +95,7 @@ int resetPassword(const QStringList &args)
     store::Connection connection;
     const auto changed = connection.execute({u"update Profile set tPassword = ? where tUser = ?"_s, {*hash, user}});
     if (!changed) {
-        std::fprintf(stderr, "%s\n", qPrintable(connection.lastError()));
+        std::fprintf(stderr, "%s\n", qPrintable(changed.reason()));
         return 1;
     }
     std::fprintf(stderr, "The password of \"%s\" was changed.\n", qPrintable(user));
@@ -111,12 +111,12 @@ int sample(const QStringList &args)
     if (!ok || rows < 0)
         return usage();
     store::setDatabasePath(args.size() == 3 ? args.at(2) : defaultFile());
-    if (const auto problem = store::checkDatabase()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+    if (const auto checked = store::checkDatabase(); !checked) {
+        std::fprintf(stderr, "%s\n", qPrintable(checked.reason()));
         return 1;
     }
-    if (const auto failure = fillSampleData(rows)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*failure));
+    if (const auto filled = fillSampleData(rows); !filled) {
+        std::fprintf(stderr, "%s\n", qPrintable(filled.reason()));
         return 1;
     }
     std::fprintf(stderr, "Added %d fictitious rows to every table.\n", rows);

@@ -16,7 +16,7 @@ std::optional<QList<Account>> readAccounts(QWidget *window)
     // Ordered by rowid: a plain scan could come back in the order of the name index instead.
     const auto result = connection.select({u"select rowid, tUser from Profile order by rowid"_s, {}});
     if (!result) {
-        ui::databaseError(window, connection.lastError());
+        ui::databaseError(window, result.reason());
         return std::nullopt;
     }
     QList<Account> accounts;
@@ -27,11 +27,13 @@ std::optional<QList<Account>> readAccounts(QWidget *window)
 
 std::optional<QString> newHash(QWidget *window, const QString &entry)
 {
-    auto hash = store::password::hash(entry);
-    if (!hash)
+    const auto hash = store::password::hash(entry);
+    if (!hash) {
         ui::inform(window, u"tPassword could not be saved (not enough memory)，nothing was changed！"_s, {},
                    ui::Icon::Exclamation);
-    return hash;
+        return std::nullopt;
+    }
+    return *hash;
 }
 
 } // namespace accounts

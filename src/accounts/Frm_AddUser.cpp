@@ -12,7 +12,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {720, 720, 855, 255}},
     {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2760, 720, 1815, 375}},
     {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {720, 1320, 855, 255}},
@@ -57,7 +57,7 @@ void Frm_AddUser::addAccount()
     const auto taken = connection.exists(
         {u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s, {store::trimBlanks(typedName)}});
     if (!taken) {
-        ui::databaseError(this, connection.lastError());
+        ui::databaseError(this, taken.reason());
         return;
     }
     if (*taken) {
@@ -75,9 +75,10 @@ void Frm_AddUser::addAccount()
     if (!hash)
         return;
     // Name and status are stored as typed; only the password is trimmed (by the hash).
-    if (!connection.execute({u"insert into Profile (tUser, tPassword, Status) values (?, ?, ?)"_s,
-                             {typedName, *hash, typedStatus}})) {
-        ui::databaseError(this, connection.lastError());
+    if (const auto added = connection.execute({u"insert into Profile (tUser, tPassword, Status) values (?, ?, ?)"_s,
+                                               {typedName, *hash, typedStatus}});
+        !added) {
+        ui::databaseError(this, added.reason());
         return;
     }
     ui::inform(this, u"LoginSuccess！"_s, u"Tips"_s);

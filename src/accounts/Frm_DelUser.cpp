@@ -15,7 +15,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {360, 240, 855, 255}},
     {.name = u"List1"_s, .kind = Kind::ListBox, .box = {1200, 360, 1455, 3420}},
     {.name = u"Label2"_s, .kind = Kind::Label,
@@ -74,7 +74,7 @@ void Frm_DelUser::removeChosen()
     const auto administrators = connection.select(
         {u"select rowid from Profile where Status = ? COLLATE BINARY"_s, {kAdministrator}});
     if (!administrators) {
-        ui::databaseError(this, connection.lastError());
+        ui::databaseError(this, administrators.reason());
         return;
     }
     if (administrators->rows.size() == 1 && administrators->rows.first().value(0).toLongLong() == row.toLongLong()) {
@@ -90,7 +90,7 @@ void Frm_DelUser::removeChosen()
     const auto removed =
         connection.execute({u"delete from Profile where rowid = ? and tUser = ?"_s, {row, name}});
     if (!removed) {
-        ui::databaseError(this, connection.lastError());
+        ui::databaseError(this, removed.reason());
         return;
     }
     if (*removed == 0) {

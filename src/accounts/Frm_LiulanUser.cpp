@@ -11,7 +11,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"DataGrid1"_s, .kind = Kind::Grid, .box = {120, 480, 4095, 3135}},
     {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {1560, 3960, 1215, 495}},
 };
@@ -24,7 +24,7 @@ Frm_LiulanUser::Frm_LiulanUser(QWidget *parent)
     ui::buildControls(this, kControls);
     // The two columns the grid shows, and no more: the password hash never leaves the table.
     auto *grid = control<ui::Grid>(u"DataGrid1"_s);
-    if (!grid->run({u"select tUser, Status from Profile order by tUser"_s, {}}))
-        ui::databaseError(this, grid->lastError());
+    if (const auto shown = grid->run({u"select tUser, Status from Profile order by tUser"_s, {}}); !shown)
+        ui::databaseError(this, shown.reason());
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &QDialog::close);
 }

@@ -17,7 +17,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {1080, 720, 975, 255}},
     {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {1920, 720, 1815, 360}, .font = ui::kSong12},
     {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"OldPassword："_s, .box = {1080, 1320, 975, 255}},
@@ -90,7 +90,7 @@ void Frm_UpdatePass::changePassword()
         {u"select rowid, tUser, tPassword from Profile where trim(tUser) COLLATE NOCASE = ? order by rowid"_s,
          {store::trimBlanks(typedName)}});
     if (!found) {
-        ui::databaseError(this, connection.lastError());
+        ui::databaseError(this, found.reason());
         return;
     }
     if (found->rows.isEmpty()) {
@@ -117,7 +117,7 @@ void Frm_UpdatePass::changePassword()
     const auto changed = connection.execute(
         {u"update Profile set tPassword = ? where rowid = ?"_s, {*hash, account.value(0)}});
     if (!changed) {
-        ui::databaseError(this, connection.lastError());
+        ui::databaseError(this, changed.reason());
         return;
     }
     if (*changed == 0) {

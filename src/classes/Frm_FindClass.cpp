@@ -7,7 +7,7 @@ using ui::Kind;
 
 namespace {
 
-constexpr ui::FontSpec kBold{10.5, true};
+constexpr ui::FontStyle kBold{10.5, true};
 
 // Category queries only, so there are no buttons choosing the kind of query. "Enquiries"
 // comes first in the tab order and so holds the focus when the window opens.

@@ -1,6 +1,6 @@
 #include "forms/EditForm.h"
 
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
@@ -54,8 +54,8 @@ void EditForm::showEvent(QShowEvent *event)
 
 void EditForm::showRows(const store::Statement &statement)
 {
-    if (!grid()->run(statement))
-        ui::databaseError(this, grid()->lastError());
+    if (const auto shown = grid()->run(statement); !shown)
+        ui::databaseError(this, shown.reason());
 }
 
 const Field &EditForm::fieldOf(const QString &column) const
@@ -113,20 +113,18 @@ store::Statement EditForm::updateStatement() const
 bool EditForm::write()
 {
     const store::Statement statement = updateStatement();
-    std::optional<bool> found;
-    QString reason;
-    {
+    const store::Result<bool> found = [&]() -> store::Result<bool> {
+        // The connection is closed before the user is told anything.
         store::Connection connection;
-        if (statement.sql.startsWith(u"select"_s)) {
-            found = connection.exists(statement);
-        } else if (const auto touched = connection.execute(statement)) {
-            found = *touched > 0;
-        }
-        if (!found)
-            reason = connection.lastError();
-    } // the connection is closed before the user is told anything
+        if (statement.sql.startsWith(u"select"_s))
+            return connection.exists(statement);
+        const auto touched = connection.execute(statement);
+        if (!touched)
+            return store::Failure{touched.reason()};
+        return *touched > 0;
+    }();
     if (!found) {
-        ui::databaseError(this, reason);
+        ui::databaseError(this, found.reason());
         return false;
     }
     if (!*found && !m_table.noRowMessage.isEmpty())

@@ -41,7 +41,7 @@ struct EditTable {
     QString className;
     QString caption;
     QSize size;                      // client size in twips
-    QList<ui::ControlSpec> controls; // every control in tab order, with DataGrid1 and Command1..3
+    QList<ui::ControlDef> controls; // every control in tab order, with DataGrid1 and Command1..3
     QString table;
     QList<Field> fields;             // the input fields, bound to columns; required ones tested trimmed
     QStringList key;                 // key columns, each the column of a field, read as typed; never written

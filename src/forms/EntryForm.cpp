@@ -56,8 +56,8 @@ void EntryForm::clearAll() { clearFields(this, m_table.fields); }
 
 void EntryForm::refreshGrid()
 {
-    if (!grid()->run({m_table.gridQuery, {}}))
-        ui::databaseError(this, grid()->lastError());
+    if (const auto shown = grid()->run({m_table.gridQuery, {}}); !shown)
+        ui::databaseError(this, shown.reason());
 }
 
 store::Statement EntryForm::duplicateTest() const
@@ -118,15 +118,16 @@ void EntryForm::increase()
     {
         // The connection is closed before any box is shown.
         store::Connection connection;
-        if (connection.isOpen()) {
-            const std::optional<bool> found = connection.exists(duplicateTest());
-            if (found && *found)
-                outcome = Outcome::Duplicate;
-            else if (found && connection.execute(insertStatement()))
-                outcome = Outcome::Added;
+        const auto found = connection.exists(duplicateTest());
+        if (!found) {
+            reason = found.reason();
+        } else if (*found) {
+            outcome = Outcome::Duplicate;
+        } else if (const auto added = connection.execute(insertStatement()); !added) {
+            reason = added.reason();
+        } else {
+            outcome = Outcome::Added;
         }
-        if (outcome == Outcome::Refused)
-            reason = connection.lastError();
     }
 
     switch (outcome) {
@@ -155,18 +156,13 @@ void EntryForm::remove()
     }
 
     if (ui::askYesNo(this, kRemoveQuestion, kRemoveQuestionTitle)) {
-        std::optional<int> removed;
-        QString reason;
-        {
+        const store::Result<int> removed = [this] {
             store::Connection connection;
-            if (connection.isOpen())
-                removed = connection.execute(deleteStatement());
-            if (!removed)
-                reason = connection.lastError();
-        }
+            return connection.execute(deleteStatement());
+        }();
         if (!removed) {
             // Nothing was removed; the fields keep the key so the user can try again.
-            ui::databaseError(this, reason);
+            ui::databaseError(this, removed.reason());
             refreshGrid();
             return;
         }

@@ -44,7 +44,7 @@ struct EntryTable {
     QString className;     // Frm_AddClass, …
     QString caption;
     QSize size;            // client size in twips
-    QList<ui::ControlSpec> controls; // every control, in tab order, with Command1..3 and DataGrid1
+    QList<ui::ControlDef> controls; // every control, in tab order, with Command1..3 and DataGrid1
     QString table;         // the one table the window writes
     QList<Field> fields;   // in the order in which they are written and cleared
     QString remarks = {};  // the field stored as " " when it is exactly empty

@@ -1,7 +1,7 @@
 #include "forms/QueryForm.h"
 
 #include "forms/QueryBuilder.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>

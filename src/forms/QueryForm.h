@@ -25,7 +25,7 @@ struct QueryTable {
     QString className;
     QString caption;
     QSize size;                       // client size in twips
-    QList<ui::ControlSpec> controls;  // every control in tab order (frames before their contents)
+    QList<ui::ControlDef> controls;  // every control in tab order (frames before their contents)
     QString table;
     QStringList columns;              // offered in Combo1 and Combo3; the only columns a condition may name
     bool likeRecognised = true;       // whether "like" typed as an operator gives a contains condition

@@ -23,9 +23,9 @@ CountForm::CountForm(const CountTable &table, QWidget *parent)
 {
     ui::buildControls(this, table.controls);
     // Load: every box starts empty, no criterion checked; a date picker shows its stored date.
-    for (const ui::ControlSpec &spec : table.controls) {
-        if (spec.kind == ui::Kind::TextBox || spec.kind == ui::Kind::ComboBox)
-            ui::clear(control(spec.name));
+    for (const ui::ControlDef &def : table.controls) {
+        if (def.kind == ui::Kind::TextBox || def.kind == ui::Kind::ComboBox)
+            ui::clear(control(def.name));
     }
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &CountForm::statisticsPrint);
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::reject);
@@ -62,13 +62,13 @@ store::Statement CountForm::statement() const
 void CountForm::statisticsPrint()
 {
     Dat_Main &source = Dat_Main::instance();
-    if (!source.showReport(m_table.report, statement(), this)) {
-        ui::databaseError(this, source.lastError());
+    if (const auto shown = source.showReport(m_table.report, statement(), this); !shown) {
+        ui::databaseError(this, shown.reason());
         return; // the typed criteria stay for another try
     }
-    for (const ui::ControlSpec &spec : m_table.controls) {
-        if (spec.kind == ui::Kind::TextBox || spec.kind == ui::Kind::ComboBox)
-            ui::clear(control(spec.name));
+    for (const ui::ControlDef &def : m_table.controls) {
+        if (def.kind == ui::Kind::TextBox || def.kind == ui::Kind::ComboBox)
+            ui::clear(control(def.name));
     }
 }
 

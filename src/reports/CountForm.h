@@ -25,7 +25,7 @@ struct CountTable {
     QString className;
     QString caption;
     QSize size;
-    std::vector<ui::ControlSpec> controls;
+    std::vector<ui::ControlDef> controls;
     QString table;
     QStringList baseColumns;   // a row is listed only when both hold a value
     QStringList resultColumns; // empty: every column

@@ -43,7 +43,7 @@ Command &Dat_Main::command(Report report)
     return Dat_Class;
 }
 
-store::Connection *Dat_Main::Con()
+store::Result<store::Connection *> Dat_Main::Con()
 {
     // The run's database is set once at start-up; should it point elsewhere (a test's fresh
     // file), Con follows it. A file that could not be opened is tried again on the next use.
@@ -53,35 +53,30 @@ store::Connection *Dat_Main::Con()
         m_conPath = store::databasePath();
         m_con = std::make_unique<store::Connection>();
     }
-    if (!m_con->isOpen()) {
-        m_error = m_con->lastError();
-        return nullptr;
-    }
+    if (!m_con->isOpen())
+        return store::Failure{m_con->opened().reason()};
     return m_con.get();
 }
 
-bool Dat_Main::showReport(Report report, const store::Statement &statement, QWidget *parent)
+store::Result<> Dat_Main::showReport(Report report, const store::Statement &statement, QWidget *parent)
 {
-    m_error.clear();
     Command &target = command(report);
     target.rows.reset();
-    store::Connection *con = Con();
+    const auto con = Con();
     if (!con)
-        return false;
-    auto rows = std::make_shared<QueryRows>(con->database(), statement);
-    const bool opened = rows->open();
+        return store::Failure{con.reason()};
+    auto rows = std::make_shared<QueryRows>((*con)->database(), statement);
+    const auto opened = rows->open();
     target.rows = rows;
-    if (!opened) {
-        m_error = rows->lastError();
-        return false;
-    }
+    if (!opened)
+        return opened;
     {
         ReportPreview preview(layoutOf(report), rows, parent);
         ui::showModal(preview);
     }
     // The rows stay the command's; the cursor is let go so no read stays open on the file.
     rows->release();
-    return true;
+    return {};
 }
 
 void Dat_Main::close()

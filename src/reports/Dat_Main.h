@@ -26,17 +26,16 @@ class Dat_Main {
 public:
     static Dat_Main &instance();
 
-    // Con, opened on first use; null when the file cannot be opened (lastError() says why).
-    store::Connection *Con();
+    // Con, opened on first use; the failure says why the file cannot be opened.
+    store::Result<store::Connection *> Con();
 
     Command &command(Report report);
     Command Dat_Class, Dat_Strudent, Dat_Grean, Dat_JiaoF, Dat_ChengJ;
 
     // Shows report R with statement S: closes R's row set, opens it with S over Con and shows
-    // R's preview modally until the user closes it. False, with the database's reason in
-    // lastError(), when the database refused S (nothing is shown then).
-    bool showReport(Report report, const store::Statement &statement, QWidget *parent);
-    QString lastError() const { return m_error; }
+    // R's preview modally until the user closes it. When the database refused S nothing is
+    // shown and the failure carries its reason.
+    store::Result<> showReport(Report report, const store::Statement &statement, QWidget *parent);
 
     // Closes the row sets and Con (at the end of the run).
     void close();
@@ -46,7 +45,6 @@ private:
 
     std::unique_ptr<store::Connection> m_con;
     QString m_conPath;
-    QString m_error;
 };
 
 } // namespace reports

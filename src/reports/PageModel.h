@@ -19,7 +19,7 @@ struct PageText {
     QString control;
     QRect box; // twips, from the paper's corner
     QString text;
-    ui::FontSpec font;
+    ui::FontStyle font;
     // A field's value is cut at its box's edge; a label's fixed text is never cut (it may run
     // over its neighbour, as the layouts' positions allow).
     bool clip = true;

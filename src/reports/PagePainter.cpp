@@ -5,10 +5,10 @@
 
 namespace reports {
 
-QFont twipsFont(ui::FontSpec spec)
+QFont twipsFont(ui::FontStyle style)
 {
-    QFont font = ui::songFont(spec);
-    font.setPixelSize(qRound(spec.points * 20)); // 20 twips to the point
+    QFont font = ui::songFont(style);
+    font.setPixelSize(qRound(style.points * 20)); // 20 twips to the point
     return font;
 }
 
@@ -17,7 +17,7 @@ void paintPage(QPainter &painter, const PageModel &page, double scaleX, double s
     painter.save();
     painter.scale(scaleX, scaleY);
     painter.setPen(Qt::black);
-    ui::FontSpec current{-1, false};
+    ui::FontStyle current{-1, false};
     for (const PageText &text : page.texts) {
         if (text.opaque)
             painter.fillRect(text.box, Qt::white);

@@ -13,6 +13,6 @@ void paintPage(QPainter &painter, const PageModel &page, double scaleX, double s
 void paintPage(QPainter &painter, const PageModel &page);
 
 // The font of a control, sized in twips for a painter that draws in twips.
-QFont twipsFont(ui::FontSpec spec);
+QFont twipsFont(ui::FontStyle style);
 
 } // namespace reports

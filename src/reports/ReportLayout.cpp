@@ -43,7 +43,7 @@ QStringList ReportLayout::fieldColumns() const
 
 namespace {
 
-constexpr ui::FontSpec kTitle{18.0, true};
+constexpr ui::FontStyle kTitle{18.0, true};
 const BandLayout kEmptyFooter{360, {}};
 
 ReportControl title(const QString &name, int left, int width, int height, const QString &text)

@@ -21,7 +21,7 @@ struct ReportControl {
     int width = 1440;
     int height = 240;
     QString text; // a label's text, or the column a field shows
-    ui::FontSpec font = ui::kSong9;
+    ui::FontStyle font = ui::kSong9;
 };
 
 struct BandLayout {

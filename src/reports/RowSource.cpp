@@ -39,35 +39,30 @@ QueryRows::QueryRows(QSqlDatabase database, store::Statement statement)
 {
 }
 
-bool QueryRows::run()
+store::Result<> QueryRows::run()
 {
     m_query.finish();
     m_query.setForwardOnly(true);
     m_next = 0;
-    if (const auto refused = store::run(m_query, m_statement)) {
-        m_error = *refused;
-        return false;
-    }
-    return true;
+    return store::run(m_query, m_statement);
 }
 
-bool QueryRows::open()
+store::Result<> QueryRows::open()
 {
     m_count = 0;
-    m_error.clear();
-    if (!run())
-        return false;
+    if (auto ran = run(); !ran)
+        return ran;
     int count = 0;
     while (m_query.next())
         ++count;
     if (m_query.lastError().isValid()) {
-        m_error = store::reasonOf(m_query.lastError());
+        const QString reason = store::reasonOf(m_query.lastError());
         m_query.finish();
-        return false;
+        return store::Failure{reason};
     }
     m_count = count;
     m_next = count;
-    return true;
+    return {};
 }
 
 void QueryRows::release()

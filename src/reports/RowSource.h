@@ -40,9 +40,8 @@ class QueryRows : public RowSource {
 public:
     QueryRows(QSqlDatabase database, store::Statement statement);
 
-    // Runs the statement and counts its rows; false, with the database's reason, when refused.
-    bool open();
-    QString lastError() const { return m_error; }
+    // Runs the statement and counts its rows.
+    store::Result<> open();
     const store::Statement &statement() const { return m_statement; }
     // Lets go of the cursor (and the read it holds on the file); the next read runs it again.
     void release();
@@ -51,14 +50,13 @@ public:
     QList<QVariantList> rows(int first, int count, const QStringList &columns) override;
 
 private:
-    bool run();
+    store::Result<> run();
 
     QSqlDatabase m_database;
     store::Statement m_statement;
     QSqlQuery m_query;
     int m_count = 0;
     int m_next = 0; // the index of the row that next() reads
-    QString m_error;
 };
 
 } // namespace reports

@@ -1,7 +1,7 @@
 #include "shell/Frm_Login.h"
 
 #include "shell/Frm_Main.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "ui/Controls.h"
@@ -18,7 +18,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {1080, 480, 855, 255}},
     {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {960, 1080, 735, 255}},
     {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {960, 1680, 735, 255}},
@@ -74,15 +74,13 @@ void Frm_Login::login()
         return;
     }
 
-    std::optional<store::Rows> account;
-    {
+    const store::Result<store::Rows> account = [&] {
         store::Connection connection;
-        account = connection.select(
-            {u"select tPassword, Status from Profile where tUser = ?"_s, {user->text()}});
-        if (!account) {
-            ui::databaseError(this, connection.lastError());
-            return;
-        }
+        return connection.select({u"select tPassword, Status from Profile where tUser = ?"_s, {user->text()}});
+    }();
+    if (!account) {
+        ui::databaseError(this, account.reason());
+        return;
     }
     if (account->rows.isEmpty()) {
         fail(u"Without this user, please re-enter User!"_s, user, {user, password});

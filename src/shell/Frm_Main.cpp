@@ -22,7 +22,7 @@ namespace {
 
 // The menu tree in order. A row whose parent is empty is a top-level menu; a row marked
 // submenu holds items of its own; "-" is a separator.
-struct MenuSpec {
+struct MenuEntry {
     QString name;
     QString caption;
     QString parent;
@@ -30,7 +30,7 @@ struct MenuSpec {
     bool submenu = false;
 };
 
-const MenuSpec kMenus[] = {
+const MenuEntry kMenus[] = {
     {u"Mun_System"_s, u"System Set(&Y)"_s, {}},
     {u"Mun_User"_s, u"Users Management(&U)"_s, u"Mun_System"_s, {}, true},
     {u"Mun_AddUser"_s, u"IncreaseUsers(&A)"_s, u"Mun_User"_s, u"Ctrl+A"_s},
@@ -97,23 +97,23 @@ void Frm_Main::buildMenus()
 {
     menuBar()->setFont(ui::songFont());
     const QHash<QString, ui::WindowFactory> windows = windowCommands();
-    for (const MenuSpec &spec : kMenus) {
-        if (spec.parent.isEmpty() || spec.submenu) {
-            QMenu *menu = spec.parent.isEmpty() ? menuBar()->addMenu(spec.caption)
-                                                : m_menus.value(spec.parent)->addMenu(spec.caption);
-            menu->setObjectName(spec.name);
+    for (const MenuEntry &entry : kMenus) {
+        if (entry.parent.isEmpty() || entry.submenu) {
+            QMenu *menu = entry.parent.isEmpty() ? menuBar()->addMenu(entry.caption)
+                                                : m_menus.value(entry.parent)->addMenu(entry.caption);
+            menu->setObjectName(entry.name);
             menu->setFont(ui::songFont());
-            menu->menuAction()->setObjectName(spec.name);
-            m_menus.insert(spec.name, menu);
+            menu->menuAction()->setObjectName(entry.name);
+            m_menus.insert(entry.name, menu);
             continue;
         }
-        QMenu *parentMenu = m_menus.value(spec.parent);
-        QAction *action = spec.caption == u"-"_s ? parentMenu->addSeparator() : parentMenu->addAction(spec.caption);
-        action->setObjectName(spec.name);
-        if (!spec.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(spec.shortcut));
-        m_commands.insert(spec.name, action);
-        if (const ui::WindowFactory factory = windows.value(spec.name))
+        QMenu *parentMenu = m_menus.value(entry.parent);
+        QAction *action = entry.caption == u"-"_s ? parentMenu->addSeparator() : parentMenu->addAction(entry.caption);
+        action->setObjectName(entry.name);
+        if (!entry.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(entry.shortcut));
+        m_commands.insert(entry.name, action);
+        if (const ui::WindowFactory factory = windows.value(entry.name))
             connect(action, &QAction::triggered, this, [this, factory] { ui::runChain(factory, this); });
     }
     connect(command(u"Mun_Exit"_s), &QAction::triggered, this, &Frm_Main::exitSystem);

@@ -16,13 +16,13 @@ bool startApplication(const QString &folder)
 {
     ui::initialiseApplication();
     store::setDatabasePath(QDir(folder).filePath(u"Information.mdb"_s));
-    if (const auto problem = store::checkDatabase()) {
+    if (const auto checked = store::checkDatabase(); !checked) {
         const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
         // An existing file is never overwritten: the office restores its copy or moves it away.
         const QString advice = QFileInfo::exists(store::databasePath())
                                    ? u"Put back a copy of the file that works, or move this one away and create a new one with:"_s
                                    : u"Create it with:"_s;
-        const QString text = u"%1\n\n%2\n    %3"_s.arg(*problem, advice, create);
+        const QString text = u"%1\n\n%2\n    %3"_s.arg(checked.reason(), advice, create);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
         return false;

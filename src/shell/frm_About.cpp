@@ -1,6 +1,6 @@
 #include "shell/frm_About.h"
 
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -19,7 +19,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"lblTitle"_s, .kind = Kind::Label, .box = {240, 120, 3645, 480}, .font = {15.0, true}},
     {.name = u"lblVersion"_s, .kind = Kind::Label, .box = {1680, 720, 3765, 225}},
     {.name = u"lblDescription"_s, .kind = Kind::Label, .caption = u"Application Description"_s,

@@ -25,15 +25,15 @@ QString reasonOf(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
-std::optional<QString> run(QSqlQuery &query, const Statement &statement)
+Result<> run(QSqlQuery &query, const Statement &statement)
 {
     if (!query.prepare(statement.sql))
-        return reasonOf(query.lastError());
+        return Failure{reasonOf(query.lastError())};
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        return reasonOf(query.lastError());
-    return std::nullopt;
+        return Failure{reasonOf(query.lastError())};
+    return {};
 }
 
 QString trimBlanks(const QString &text)
@@ -50,28 +50,28 @@ QString trimBlanks(const QString &text)
 void setDatabasePath(const QString &path) { g_path = path; }
 QString databasePath() { return g_path; }
 
-std::optional<QString> checkDatabase()
+Result<> checkDatabase()
 {
     const QFileInfo info(g_path);
     if (!info.exists())
-        return u"The database file %1 does not exist."_s.arg(g_path);
+        return Failure{u"The database file %1 does not exist."_s.arg(g_path)};
     if (!info.isFile() || !info.isReadable())
-        return u"The database file %1 cannot be read."_s.arg(g_path);
+        return Failure{u"The database file %1 cannot be read."_s.arg(g_path)};
     Connection connection;
     if (!connection.isOpen())
-        return u"The database file %1 cannot be opened: %2"_s.arg(g_path, connection.lastError());
+        return Failure{u"The database file %1 cannot be opened: %2"_s.arg(g_path, connection.opened().reason())};
     const auto tables = connection.select({u"select name from sqlite_master where type = 'table'"_s, {}});
     if (!tables)
-        return u"The database file %1 cannot be read: %2"_s.arg(g_path, connection.lastError());
+        return Failure{u"The database file %1 cannot be read: %2"_s.arg(g_path, tables.reason())};
     QStringList names;
     for (const auto &row : tables->rows)
         names << row.value(0).toString();
     for (const auto *table : {"Profile", "Class_Table", "Student_records", "Curriculum_Table",
                               "Results_Table", "Paying_Table"}) {
         if (!names.contains(QLatin1StringView(table)))
-            return u"The database file %1 has no table %2."_s.arg(g_path, QLatin1StringView(table));
+            return Failure{u"The database file %1 has no table %2."_s.arg(g_path, QLatin1StringView(table))};
     }
-    return std::nullopt;
+    return {};
 }
 
 Connection::Connection()
@@ -83,9 +83,8 @@ Connection::Connection()
     url.setQuery(u"mode=rw"_s);
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
-    m_open = db.open();
-    if (!m_open) {
-        m_error = reasonOf(db.lastError());
+    if (!db.open()) {
+        m_opened = Failure{reasonOf(db.lastError())};
         return;
     }
     // With write-ahead logging, NORMAL keeps the file sound through any crash and spares each
@@ -104,23 +103,19 @@ Connection::~Connection()
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
 
-bool Connection::prepare(QSqlQuery &query, const Statement &statement)
+Result<> Connection::prepare(QSqlQuery &query, const Statement &statement)
 {
-    if (!m_open)
-        return false;
+    if (!m_opened)
+        return m_opened;
     query.setForwardOnly(true);
-    if (const auto refusal = run(query, statement)) {
-        m_error = *refusal;
-        return false;
-    }
-    return true;
+    return run(query, statement);
 }
 
-std::optional<Rows> Connection::select(const Statement &statement)
+Result<Rows> Connection::select(const Statement &statement)
 {
     QSqlQuery query(database());
-    if (!prepare(query, statement))
-        return std::nullopt;
+    if (auto prepared = prepare(query, statement); !prepared)
+        return Failure{prepared.reason()};
     Rows result;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
@@ -132,31 +127,27 @@ std::optional<Rows> Connection::select(const Statement &statement)
             row << query.value(i);
         result.rows << row;
     }
-    if (query.lastError().isValid()) {
-        m_error = reasonOf(query.lastError());
-        return std::nullopt;
-    }
+    if (query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
     return result;
 }
 
-std::optional<bool> Connection::exists(const Statement &statement)
+Result<bool> Connection::exists(const Statement &statement)
 {
     QSqlQuery query(database());
-    if (!prepare(query, statement))
-        return std::nullopt;
+    if (auto prepared = prepare(query, statement); !prepared)
+        return Failure{prepared.reason()};
     const bool found = query.next();
-    if (!found && query.lastError().isValid()) {
-        m_error = reasonOf(query.lastError());
-        return std::nullopt;
-    }
+    if (!found && query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
     return found;
 }
 
-std::optional<int> Connection::execute(const Statement &statement)
+Result<int> Connection::execute(const Statement &statement)
 {
     QSqlQuery query(database());
-    if (!prepare(query, statement))
-        return std::nullopt;
+    if (auto prepared = prepare(query, statement); !prepared)
+        return Failure{prepared.reason()};
     return query.numRowsAffected();
 }
 

@@ -2,6 +2,8 @@
 // The one database file and the connections to it. Nothing here shows a message: every call
 // returns its result or the database's own reason, and the window decides what the user sees.
 
+#include "store/Result.h"
+
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,8 +19,9 @@ namespace store {
 void setDatabasePath(const QString &path);
 QString databasePath();
 
-// Why the configured file cannot be used (missing, unreadable, not our tables), or nullopt.
-std::optional<QString> checkDatabase();
+// Whether the configured file can be used; the failure says why not (missing, unreadable, not
+// our tables).
+Result<> checkDatabase();
 
 // TEXT without its leading and trailing blanks, exactly as the database's trim() takes them
 // off: a key compared as trim(Column) = ? must be bound trimmed the same way, or a key ending
@@ -33,8 +36,8 @@ struct Statement {
 };
 
 // Prepares STATEMENT on QUERY, binds its values and runs it: the one place a statement's
-// values are bound. Returns the database's reason when it refused, nullopt when it ran.
-std::optional<QString> run(QSqlQuery &query, const Statement &statement);
+// values are bound. The failure carries the database's reason.
+Result<> run(QSqlQuery &query, const Statement &statement);
 // The database's own words for an error, or the driver's where the database said nothing.
 QString reasonOf(const QSqlError &error);
 
@@ -52,24 +55,23 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    bool isOpen() const { return m_open; }
-    // The database's own reason for the last failure.
-    QString lastError() const { return m_error; }
+    // Whether the file was opened; the failure carries the database's reason.
+    const Result<> &opened() const { return m_opened; }
+    bool isOpen() const { return m_opened.ok(); }
     QSqlDatabase database() const;
 
-    // Runs a select; nullopt when the database refused it.
-    std::optional<Rows> select(const Statement &statement);
-    // Whether a select returns at least one row; nullopt when the database refused it.
-    std::optional<bool> exists(const Statement &statement);
-    // Runs an insert, update or delete; the number of rows it touched, or nullopt.
-    std::optional<int> execute(const Statement &statement);
+    // Runs a select and reads all its rows.
+    Result<Rows> select(const Statement &statement);
+    // Whether a select returns at least one row.
+    Result<bool> exists(const Statement &statement);
+    // Runs an insert, update or delete; the number of rows it touched.
+    Result<int> execute(const Statement &statement);
 
 private:
-    bool prepare(QSqlQuery &query, const Statement &statement);
+    Result<> prepare(QSqlQuery &query, const Statement &statement);
 
     QString m_name;
-    bool m_open = false;
-    QString m_error;
+    Result<> m_opened;
 };
 
 } // namespace store

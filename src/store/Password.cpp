@@ -17,14 +17,14 @@ void initialise()
 
 } // namespace
 
-std::optional<QString> hash(const QString &entry)
+Result<QString> hash(const QString &entry)
 {
     initialise();
     const QByteArray utf8 = entry.trimmed().toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return std::nullopt;
+        return Failure{QStringLiteral("There is not enough memory to protect the password.")};
     return QString::fromLatin1(out);
 }
 

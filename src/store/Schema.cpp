@@ -77,11 +77,10 @@ QStringList statements()
     return all;
 }
 
-std::optional<QString> createDatabaseFile(const QString &file, const QString &userName,
-                                          const QString &passwordHash)
+Result<> createDatabaseFile(const QString &file, const QString &userName, const QString &passwordHash)
 {
     if (QFileInfo::exists(file))
-        return u"%1 already exists; it is left as it is."_s.arg(file);
+        return Failure{u"%1 already exists; it is left as it is."_s.arg(file)};
 
     const QString name = u"velmora-schema"_s;
     std::optional<QString> failure;
@@ -118,9 +117,11 @@ std::optional<QString> createDatabaseFile(const QString &file, const QString &us
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (failure)
+    if (failure) {
         QFile::remove(file);
-    return failure;
+        return Failure{*failure};
+    }
+    return {};
 }
 
 } // namespace store::schema

@@ -2,9 +2,10 @@
 // The six tables of the delivered database file. Only the admin tool (and test fixtures) write
 // them: the application itself never creates or alters a table.
 
+#include "store/Result.h"
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace store::schema {
 
@@ -12,8 +13,6 @@ namespace store::schema {
 QStringList statements();
 
 // Creates FILE with the six tables and one account; refuses a file that already exists.
-// Returns the reason on failure.
-std::optional<QString> createDatabaseFile(const QString &file, const QString &userName,
-                                          const QString &passwordHash);
+Result<> createDatabaseFile(const QString &file, const QString &userName, const QString &passwordHash);
 
 } // namespace store::schema

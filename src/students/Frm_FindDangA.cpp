@@ -7,7 +7,7 @@ using ui::Kind;
 
 namespace {
 
-constexpr ui::FontSpec kBold{10.5, true};
+constexpr ui::FontStyle kBold{10.5, true};
 const QString kFrame1 = u"Frame1"_s;
 const QString kFrame2 = u"Frame2"_s;
 

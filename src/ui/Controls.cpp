@@ -39,11 +39,11 @@ protected:
     }
 };
 
-QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+QWidget *makeControl(const ControlDef &def, QWidget *parent)
 {
-    switch (spec.kind) {
+    switch (def.kind) {
     case Kind::Label: {
-        auto *label = new QLabel(spec.caption, parent);
+        auto *label = new QLabel(def.caption, parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
@@ -63,7 +63,7 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // a typed text stays exactly as typed
-        combo->addItems(spec.items);
+        combo->addItems(def.items);
         combo->setCurrentIndex(-1); // no entry chosen: the first arrow key picks the first one
         combo->setEditText({});
         QObject::connect(combo, &QComboBox::textActivated, combo, [combo] { combo->showTextStart(); });
@@ -71,17 +71,17 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
     }
     case Kind::Button: {
         // No button is pressed by Enter unless a window makes it its default.
-        auto *button = new QPushButton(spec.caption, parent);
+        auto *button = new QPushButton(def.caption, parent);
         button->setAutoDefault(false);
         return button;
     }
-    case Kind::CheckBox: return new QCheckBox(spec.caption, parent);
-    case Kind::OptionButton: return new QRadioButton(spec.caption, parent);
-    case Kind::Frame: return new QGroupBox(spec.caption, parent);
-    case Kind::DatePicker: return new DatePicker(spec.date, parent);
+    case Kind::CheckBox: return new QCheckBox(def.caption, parent);
+    case Kind::OptionButton: return new QRadioButton(def.caption, parent);
+    case Kind::Frame: return new QGroupBox(def.caption, parent);
+    case Kind::DatePicker: return new DatePicker(def.date, parent);
     case Kind::ListBox: {
         auto *list = new QListWidget(parent);
-        list->addItems(spec.items);
+        list->addItems(def.items);
         return list;
     }
     case Kind::Grid: return new Grid(parent);
@@ -91,18 +91,18 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
 
 } // namespace
 
-void buildControls(QWidget *window, std::span<const ControlSpec> specs)
+void buildControls(QWidget *window, std::span<const ControlDef> controls)
 {
-    for (const ControlSpec &spec : specs) {
+    for (const ControlDef &def : controls) {
         QWidget *parent = window;
-        if (!spec.frame.isEmpty()) {
-            if (auto *frame = window->findChild<QWidget *>(spec.frame))
+        if (!def.frame.isEmpty()) {
+            if (auto *frame = window->findChild<QWidget *>(def.frame))
                 parent = frame;
         }
-        QWidget *control = makeControl(spec, parent);
-        control->setObjectName(spec.name);
-        control->setFont(songFont(spec.font));
-        control->setGeometry(toPixels(spec.box));
+        QWidget *control = makeControl(def, parent);
+        control->setObjectName(def.name);
+        control->setFont(songFont(def.font));
+        control->setGeometry(toPixels(def.box));
     }
     // The captions' own face is wider than the one the layouts were drawn for.
     fitCaptions(window);

@@ -31,19 +31,19 @@ enum class Kind {
     Grid,
 };
 
-struct ControlSpec {
+struct ControlDef {
     QString name;
     Kind kind = Kind::Label;
     QString caption;
     Twips box;
-    FontSpec font = kSong105;
+    FontStyle font = kSong105;
     QStringList items;      // list entries of a combo box or list box, in order
     QString frame;          // the frame it stands in (positions are then relative to it)
     QDate date = {2004, 5, 11}; // opening date of a date picker
 };
 
 // Makes the controls of SPECS on WINDOW (frames before the controls they hold).
-void buildControls(QWidget *window, std::span<const ControlSpec> specs);
+void buildControls(QWidget *window, std::span<const ControlDef> controls);
 
 // The text a control holds as the user sees it: a box's text, a combo box's text, a date
 // picker's date as yyyy-MM-dd, a label's caption.

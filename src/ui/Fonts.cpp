@@ -6,11 +6,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
 
-QFont songFont(FontSpec spec)
+QFont songFont(FontStyle style)
 {
     QFont font(u"宋体"_s);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
     return font;
 }
 

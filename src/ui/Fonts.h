@@ -5,17 +5,17 @@
 
 namespace ui {
 
-struct FontSpec {
+struct FontStyle {
     double points = 10.5;
     bool bold = false;
-    friend bool operator==(const FontSpec &, const FontSpec &) = default;
+    friend bool operator==(const FontStyle &, const FontStyle &) = default;
 };
 
-inline constexpr FontSpec kSong105{10.5, false};
-inline constexpr FontSpec kSong12{12.0, false};
-inline constexpr FontSpec kSong9{9.0, false};
+inline constexpr FontStyle kSong105{10.5, false};
+inline constexpr FontStyle kSong12{12.0, false};
+inline constexpr FontStyle kSong9{9.0, false};
 
-QFont songFont(FontSpec spec = kSong105);
+QFont songFont(FontStyle style = kSong105);
 
 // Maps "宋体" and "SimSun" to the Song-style faces installed here (fontconfig would pick DejaVu).
 void installFontSubstitutions();

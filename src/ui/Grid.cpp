@@ -28,28 +28,21 @@ Grid::~Grid()
     m_model->clear();
 }
 
-bool Grid::run(const store::Statement &statement)
+store::Result<> Grid::run(const store::Statement &statement)
 {
     m_model->clear();
-    m_error.clear();
     if (!m_connection)
         m_connection = std::make_unique<store::Connection>();
-    if (!m_connection->isOpen()) {
-        m_error = m_connection->lastError();
-        return false;
-    }
+    if (!m_connection->isOpen())
+        return m_connection->opened();
     // Not forward-only: the model moves back and forth over the rows it has read.
     QSqlQuery query(m_connection->database());
-    if (const auto refusal = store::run(query, statement)) {
-        m_error = *refusal;
-        return false;
-    }
+    if (auto ran = store::run(query, statement); !ran)
+        return ran;
     m_model->setQuery(std::move(query));
-    if (m_model->lastError().isValid()) {
-        m_error = store::reasonOf(m_model->lastError());
-        return false;
-    }
-    return true;
+    if (m_model->lastError().isValid())
+        return store::Failure{store::reasonOf(m_model->lastError())};
+    return {};
 }
 
 QStringList Grid::columns() const

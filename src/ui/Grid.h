@@ -18,10 +18,8 @@ public:
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
-    // Runs STATEMENT and shows its rows; false, with the database's reason in lastError(),
-    // when it was refused (the grid is then empty).
-    bool run(const store::Statement &statement);
-    QString lastError() const { return m_error; }
+    // Runs STATEMENT and shows its rows; when it was refused the grid is empty.
+    store::Result<> run(const store::Statement &statement);
 
     QStringList columns() const;
     // Rows read so far; allRows() reads the rest first.
@@ -43,7 +41,6 @@ Q_SIGNALS:
 private:
     std::unique_ptr<store::Connection> m_connection;
     QSqlQueryModel *m_model = nullptr;
-    QString m_error;
 };
 
 } // namespace ui

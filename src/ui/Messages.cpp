@@ -1,6 +1,6 @@
 #include "ui/Messages.h"
 
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_LiulanUser.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"

@@ -1,7 +1,7 @@
 // Changing a password: the account list, the checks in their order, and the new hash stored.
 
 #include "accounts/Frm_UpdatePass.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "store/Password.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"

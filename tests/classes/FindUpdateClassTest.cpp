@@ -2,7 +2,7 @@
 
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"

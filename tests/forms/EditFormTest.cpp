@@ -3,7 +3,7 @@
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
 #include "forms/EditForm.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/DatePicker.h"

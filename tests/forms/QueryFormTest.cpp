@@ -3,7 +3,7 @@
 
 #include "classes/Frm_FindClass.h"
 #include "forms/QueryBuilder.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "students/Frm_FindDangA.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -58,7 +58,7 @@ QStringList lastQueryKeys()
     store::Connection connection;
     const auto rows = connection.select(Module1::LastQuery);
     if (!rows)
-        return {u"<refused: %1>"_s.arg(connection.lastError())};
+        return {u"<refused: %1>"_s.arg(rows.reason())};
     QStringList keys;
     for (const auto &row : rows->rows)
         keys << row.value(0).toString();

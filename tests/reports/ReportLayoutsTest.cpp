@@ -38,7 +38,7 @@ bool showAndInspect(Report report, const store::Statement &statement,
         QVERIFY(preview);
         check(*preview);
     });
-    return Dat_Main::instance().showReport(report, statement, nullptr);
+    return Dat_Main::instance().showReport(report, statement, nullptr).ok();
 }
 
 } // namespace
@@ -93,7 +93,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(shown, QStringList{u"3002"_s});
         QCOMPARE(source.Dat_JiaoF.statement(), chosen);
-        QCOMPARE(source.Con(), source.Con()); // one connection for the run
+        QCOMPARE(*source.Con(), *source.Con()); // one connection for the run
     }
 
     void emptyResultGivesHeadersOnly()
@@ -117,9 +117,10 @@ private Q_SLOTS:
         bool opened = false;
         testing::ModalRecorder recorder([&](QDialog &) { opened = true; });
         Dat_Main &source = Dat_Main::instance();
-        QVERIFY(!source.showReport(Report::Dat_Class, {u"select * from No_Table"_s, {}}, nullptr));
+        const auto shown = source.showReport(Report::Dat_Class, {u"select * from No_Table"_s, {}}, nullptr);
+        QVERIFY(!shown);
         QVERIFY(!opened);
-        QVERIFY2(source.lastError().contains(u"No_Table"_s), qPrintable(source.lastError()));
+        QVERIFY2(shown.reason().contains(u"No_Table"_s), qPrintable(shown.reason()));
     }
 
     // The preview: its name, caption, size and place, and its page buttons.

@@ -6,7 +6,7 @@
 #include "accounts/Frm_UpdatePass.h"
 #include "shell/Frm_Login.h"
 #include "shell/Frm_Main.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"

@@ -4,7 +4,7 @@
 #include "shell/Frm_Login.h"
 #include "shell/Frm_Main.h"
 #include "shell/MenuCommands.h"
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Twips.h"

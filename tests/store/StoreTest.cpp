@@ -69,7 +69,7 @@ void StoreTest::tablesHaveTheirColumnsInOrder()
     testing::TestDatabase db;
     store::Connection connection;
     const auto rows = connection.select({u"select * from %1"_s.arg(table), {}});
-    QVERIFY2(rows, qPrintable(connection.lastError()));
+    QVERIFY2(rows, qPrintable(rows.reason()));
     QCOMPARE(rows->columns, columns);
 }
 
@@ -114,7 +114,7 @@ void StoreTest::scoreMustBeANumber()
         {u"insert into Results_Table (Xue, ScoresSubjects) values ('1', ?)"_s, {typed}});
     QCOMPARE(bool(written), stored);
     if (!stored) {
-        QVERIFY(connection.lastError().contains(u"CHECK"_s, Qt::CaseInsensitive));
+        QVERIFY(written.reason().contains(u"CHECK"_s, Qt::CaseInsensitive));
         return;
     }
     QCOMPARE(db.rows(u"select ScoresSubjects from Results_Table"_s), (QList<QStringList>{{readBack}}));
@@ -200,7 +200,7 @@ void StoreTest::connectionNeverCreatesTheFile()
     {
         store::Connection connection;
         QVERIFY(!connection.isOpen());
-        QVERIFY(!connection.lastError().isEmpty());
+        QVERIFY(!connection.opened().reason().isEmpty());
         QVERIFY(!connection.select({u"select 1"_s, {}}));
     }
     QVERIFY(!QFile::exists(missing));
@@ -227,9 +227,8 @@ void StoreTest::checkDatabaseNamesTheProblem()
         file.write(content);
     }
     store::setDatabasePath(path);
-    const auto problem = store::checkDatabase();
-    QVERIFY(problem);
-    QVERIFY2(problem->contains(path) && problem->contains(expected), qPrintable(*problem));
+    const QString problem = store::checkDatabase().reason();
+    QVERIFY2(problem.contains(path) && problem.contains(expected), qPrintable(problem));
     QCOMPARE(QFile::exists(path), !content.isEmpty());
     store::setDatabasePath({});
 }
@@ -237,10 +236,11 @@ void StoreTest::checkDatabaseNamesTheProblem()
 void StoreTest::refusedStatementGivesTheDatabasesReason()
 {
     testing::TestDatabase db;
-    QVERIFY(!store::checkDatabase());
+    QVERIFY(store::checkDatabase());
     store::Connection connection;
-    QVERIFY(!connection.execute({u"insert into No_Such_Table values (?)"_s, {1}}));
-    QVERIFY2(connection.lastError().contains(u"No_Such_Table"_s), qPrintable(connection.lastError()));
+    const auto refused = connection.execute({u"insert into No_Such_Table values (?)"_s, {1}});
+    QVERIFY(!refused);
+    QVERIFY2(refused.reason().contains(u"No_Such_Table"_s), qPrintable(refused.reason()));
 }
 
 void StoreTest::passwordHashesAreSaltedAndTrimmed()

@@ -1,6 +1,6 @@
 // What the student-file query and edit windows have of their own.
 
-#include "shell/Module1.h"
+#include "store/Module1.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
 #include "support/Fixture.h"

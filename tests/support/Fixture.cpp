@@ -19,9 +19,8 @@ QString secretHash()
 TestDatabase::TestDatabase()
     : m_path(m_dir.filePath(u"Information.mdb"_s))
 {
-    const auto failure = store::schema::createDatabaseFile(m_path, u"admin"_s, secretHash());
-    if (failure)
-        qFatal("could not create the test database: %s", qPrintable(*failure));
+    if (const auto created = store::schema::createDatabaseFile(m_path, u"admin"_s, secretHash()); !created)
+        qFatal("could not create the test database: %s", qPrintable(created.reason()));
     store::setDatabasePath(m_path);
 }
 
@@ -30,8 +29,8 @@ TestDatabase::~TestDatabase() { store::setDatabasePath({}); }
 void TestDatabase::exec(const QString &sql, const QVariantList &values)
 {
     store::Connection connection;
-    if (!connection.execute({sql, values}))
-        QTest::qFail(qPrintable(u"fixture statement refused: %1"_s.arg(connection.lastError())), __FILE__, __LINE__);
+    if (const auto done = connection.execute({sql, values}); !done)
+        QTest::qFail(qPrintable(u"fixture statement refused: %1"_s.arg(done.reason())), __FILE__, __LINE__);
 }
 
 QList<QStringList> TestDatabase::rows(const QString &sql, const QVariantList &values)
@@ -39,7 +38,7 @@ QList<QStringList> TestDatabase::rows(const QString &sql, const QVariantList &va
     store::Connection connection;
     const auto result = connection.select({sql, values});
     if (!result) {
-        QTest::qFail(qPrintable(u"fixture select refused: %1"_s.arg(connection.lastError())), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(u"fixture select refused: %1"_s.arg(result.reason())), __FILE__, __LINE__);
         return {};
     }
     QList<QStringList> rows;

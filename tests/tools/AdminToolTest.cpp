@@ -64,7 +64,7 @@ void AdminToolTest::initWritesTablesAndAdministrator()
     QVERIFY2(!run.output.contains(u"Pa55"_s), qPrintable(run.output)); // never printed
 
     store::setDatabasePath(file);
-    QVERIFY(!store::checkDatabase());
+    QVERIFY(store::checkDatabase());
     store::Connection connection;
     const auto accounts = connection.select({u"select tUser, tPassword, Status from Profile"_s, {}});
     QVERIFY(accounts);

@@ -23,7 +23,7 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlSpec kControls[] = {
+const ui::ControlDef kControls[] = {
     {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {120, 120, 1500, 375}},
     {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {120, 600, 1500, 360}, .font = ui::kSong12,
      .items = {u"Administrator"_s, u"Users"_s}},
@@ -87,7 +87,7 @@ void ToolkitTest::comboKeepsTypedTextExactly()
 void ToolkitTest::passwordBoxShowsStars()
 {
     QWidget window;
-    const ui::ControlSpec box[] = {{.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {0, 0, 1500, 375}}};
+    const ui::ControlDef box[] = {{.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {0, 0, 1500, 375}}};
     ui::buildControls(&window, box);
     auto *password = window.findChild<QLineEdit *>(u"Text2"_s);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
@@ -205,8 +205,9 @@ void ToolkitTest::gridReportsRefusal()
 {
     testing::TestDatabase db;
     ui::Grid grid;
-    QVERIFY(!grid.run({u"select * from Nowhere"_s, {}}));
-    QVERIFY(grid.lastError().contains(u"Nowhere"_s));
+    const auto shown = grid.run({u"select * from Nowhere"_s, {}});
+    QVERIFY(!shown);
+    QVERIFY(shown.reason().contains(u"Nowhere"_s));
     QCOMPARE(grid.rowCount(), 0);
 }
 

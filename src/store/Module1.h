@@ -1,5 +1,6 @@
 #pragma once
-// The state that lives for the whole run and that every window may read.
+// The state that lives for the whole run and that every window may read. It sits in the core
+// so that the window families and the toolkit read it without reaching up to the shell.
 
 #include "store/Database.h"
 
