@@ -64,6 +64,8 @@ public:
     static const QString kQuestion;
     static const QString kTips;
 
+    QList<ui::WindowFactory> followingWindows() const override { return {m_table.queryWindow}; }
+
 protected:
     ui::Grid *grid() const;
 

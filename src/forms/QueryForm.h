@@ -57,6 +57,8 @@ public:
     static const QString kFindTime;
     static const QString kNoCalendarDate;
 
+    QList<ui::WindowFactory> followingWindows() const override { return {m_table.editWindow}; }
+
 private:
     void enquire();
     void categoryQuery();

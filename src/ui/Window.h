@@ -3,6 +3,7 @@
 // function through which every window is shown modally.
 
 #include <QDialog>
+#include <QList>
 #include <QSize>
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
     // window, "Back" opens the query window again). Empty: the chain ends.
     void setNext(WindowFactory next) { m_next = std::move(next); }
     WindowFactory takeNext() { return std::exchange(m_next, {}); }
+    // The windows this one may name as its next (a query window its edit window, an edit
+    // window its query window), so that every window of the program can be reached from the menu.
+    virtual QList<WindowFactory> followingWindows() const { return {}; }
 
     // A control of this window by its name (Text1, Command2, …).
     template <class T = QWidget>
