@@ -2,6 +2,7 @@
 
 #include "accounts/Accounts.h"
 #include "store/Database.h"
+#include "store/RecordStatements.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 
@@ -41,11 +42,11 @@ void Frm_AddUser::addAccount()
 {
     const QString typedName = ui::textOf(control(u"Text1"_s));
     const QString typedStatus = ui::textOf(control(u"Combo1"_s));
-    const QString name = typedName.trimmed();
-    const QString password = ui::textOf(control(u"Text2"_s)).trimmed();
-    const QString confirmation = ui::textOf(control(u"Text3"_s)).trimmed();
+    const QString name = store::trimBlanks(typedName);
+    const QString password = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
+    const QString confirmation = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
 
-    if (name.isEmpty() || password.isEmpty() || confirmation.isEmpty() || typedStatus.trimmed().isEmpty()) {
+    if (name.isEmpty() || password.isEmpty() || confirmation.isEmpty() || store::isBlankText(typedStatus)) {
         accounts::warn(this, u"Please fill in Complete All the information！"_s);
         control(u"Text1"_s)->setFocus();
         return;
@@ -53,9 +54,8 @@ void Frm_AddUser::addAccount()
 
     store::Connection connection;
     // Names are compared without their surrounding blanks on both sides, so " anna" and "Anna"
-    // are the same account; the expression index on trim(tUser) serves this test.
-    const auto taken = connection.exists(
-        {u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s, {store::trimBlanks(typedName)}});
+    // are the same account; the expression index on the trimmed tUser serves this test.
+    const auto taken = connection.exists(store::records::duplicateTest(store::kinds::accounts(), {typedName}));
     if (!taken) {
         ui::databaseError(this, taken.reason());
         return;

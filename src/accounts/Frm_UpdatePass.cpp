@@ -72,9 +72,9 @@ Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
 void Frm_UpdatePass::changePassword()
 {
     const QString typedName = ui::textOf(control(u"Combo1"_s));
-    const QString oldPassword = ui::textOf(control(u"Text2"_s)).trimmed();
-    const QString newPassword = ui::textOf(control(u"Text3"_s)).trimmed();
-    const QString confirmation = ui::textOf(control(u"Text4"_s)).trimmed();
+    const QString oldPassword = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
+    const QString newPassword = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
+    const QString confirmation = store::trimBlanks(ui::textOf(control(u"Text4"_s)));
 
     // No box is required: an empty new password with an empty confirmation is a password too.
     if (confirmation != newPassword) {
@@ -87,7 +87,8 @@ void Frm_UpdatePass::changePassword()
     // The list shows names as stored, some perhaps with surrounding blanks: both sides are
     // compared trimmed, so a name chosen from the list always finds its account.
     const auto found = connection.select(
-        {u"select rowid, tUser, tPassword from Profile where trim(tUser) COLLATE NOCASE = ? order by rowid"_s,
+        {u"select rowid, tUser, tPassword from Profile where %1 COLLATE NOCASE = ? order by rowid"_s.arg(
+             store::trimmedSql(u"tUser"_s)),
          {store::trimBlanks(typedName)}});
     if (!found) {
         ui::databaseError(this, found.reason());

@@ -68,7 +68,7 @@ store::Statement EntryForm::duplicateTest() const
     for (const QString &column : m_table.key) {
         const QString text = fieldText(this, fieldOf(column));
         // The trimmed form matches the expression indexes on the key columns.
-        conditions << (trimmed ? u"trim(%1) COLLATE NOCASE = ?"_s : u"%1 = ?"_s).arg(column);
+        conditions << (trimmed ? store::trimmedSql(column) + u" COLLATE NOCASE = ?"_s : column + u" = ?"_s);
         values << (trimmed ? store::trimBlanks(text) : text);
     }
     return {u"select 1 from %1 where %2 limit 1"_s.arg(m_table.table, conditions.join(u" and "_s)), values};

@@ -1,5 +1,6 @@
 #include "forms/Fields.h"
 
+#include "store/Blanks.h"
 #include "ui/Grid.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ QString fieldText(const QWidget *window, const Field &field)
 bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields)
 {
     for (const Field &field : fields) {
-        if (field.required && fieldText(window, field).trimmed().isEmpty())
+        if (field.required && store::isBlankText(fieldText(window, field)))
             return true;
     }
     return false;

@@ -36,17 +36,6 @@ Result<> run(QSqlQuery &query, const Statement &statement)
     return {};
 }
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 void setDatabasePath(const QString &path) { g_path = path; }
 QString databasePath() { return g_path; }
 

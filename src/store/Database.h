@@ -2,6 +2,7 @@
 // The one database file and the connections to it. Nothing here shows a message: every call
 // returns its result or the database's own reason, and the window decides what the user sees.
 
+#include "store/Blanks.h"
 #include "store/Result.h"
 
 #include <QList>
@@ -22,11 +23,6 @@ QString databasePath();
 // Whether the configured file can be used; the failure says why not (missing, unreadable, not
 // our tables).
 Result<> checkDatabase();
-
-// TEXT without its leading and trailing blanks, exactly as the database's trim() takes them
-// off: a key compared as trim(Column) = ? must be bound trimmed the same way, or a key ending
-// in another kind of space would never equal itself.
-QString trimBlanks(const QString &text);
 
 // A statement with a placeholder for every value and the values bound to them, in order.
 struct Statement {

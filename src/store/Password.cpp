@@ -1,5 +1,7 @@
 #include "store/Password.h"
 
+#include "store/Blanks.h"
+
 #include <mutex>
 #include <sodium.h>
 
@@ -20,7 +22,7 @@ void initialise()
 Result<QString> hash(const QString &entry)
 {
     initialise();
-    const QByteArray utf8 = entry.trimmed().toUtf8();
+    const QByteArray utf8 = trimBlanks(entry).toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -31,7 +33,7 @@ Result<QString> hash(const QString &entry)
 bool verify(const QString &entry, const QString &stored)
 {
     initialise();
-    const QByteArray utf8 = entry.trimmed().toUtf8();
+    const QByteArray utf8 = trimBlanks(entry).toUtf8();
     const QByteArray hashText = stored.toLatin1();
     return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size())) == 0;

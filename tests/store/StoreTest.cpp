@@ -3,6 +3,7 @@
 
 #include "store/Database.h"
 #include "store/Password.h"
+#include "store/RecordStatements.h"
 #include "store/Schema.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -155,27 +156,23 @@ void StoreTest::lookupsAndOrdersUseAnIndex_data()
     // Key lookups (as typed and trimmed) and the grids' orders stay fast on a large table.
     QTest::addColumn<QString>("sql");
     QTest::newRow("account") << u"select tPassword, Status from Profile where tUser = ?"_s;
-    QTest::newRow("account trimmed") << u"select 1 from Profile where trim(tUser) COLLATE NOCASE = ?"_s;
     QTest::newRow("accounts in order") << u"select * from Profile order by tUser"_s;
     QTest::newRow("class") << u"delete from Class_Table where Grade = ? and Professional = ?"_s;
-    QTest::newRow("class trimmed")
-        << u"select 1 from Class_Table where trim(Grade) COLLATE NOCASE = ? and trim(Professional) COLLATE NOCASE = ?"_s;
     QTest::newRow("classes in order") << u"select * from Class_Table order by Grade"_s;
     QTest::newRow("student") << u"update Student_records set Tel = ? where Xue = ? and tName = ?"_s;
-    QTest::newRow("student trimmed")
-        << u"select 1 from Student_records where trim(Xue) COLLATE NOCASE = ? and trim(tName) COLLATE NOCASE = ?"_s;
     QTest::newRow("students in order") << u"select * from Student_records order by Xue"_s;
     QTest::newRow("course") << u"select 1 from Curriculum_Table where Professional = ? and Grade = ? and CourseTitle = ?"_s;
-    QTest::newRow("course trimmed")
-        << u"select 1 from Curriculum_Table where trim(Professional) COLLATE NOCASE = ? and trim(Grade) COLLATE NOCASE = ? "
-           "and trim(CourseTitle) COLLATE NOCASE = ?"_s;
     QTest::newRow("courses in order") << u"select * from Curriculum_Table order by Professional"_s;
     QTest::newRow("result") << u"select 1 from Results_Table where Xue = ?"_s;
     QTest::newRow("results in order") << u"select * from Results_Table order by Xue"_s;
     QTest::newRow("payment") << u"delete from Paying_Table where Grade = ? and Xue = ?"_s;
-    QTest::newRow("payment trimmed")
-        << u"select 1 from Paying_Table where trim(Grade) COLLATE NOCASE = ? and trim(Xue) COLLATE NOCASE = ?"_s;
     QTest::newRow("payments in order") << u"select * from Paying_Table order by Grade"_s;
+    // Every kind's duplicate test, trimmed or as typed.
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        const QStringList key(kind->key.size(), u"x"_s);
+        QTest::newRow(qPrintable(kind->table + u" duplicate test"_s))
+            << store::records::duplicateTest(*kind, key).sql;
+    }
 }
 
 void StoreTest::lookupsAndOrdersUseAnIndex()
