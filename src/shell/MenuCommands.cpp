@@ -15,6 +15,8 @@
 #include "reports/Frm_CountDangA.h"
 #include "reports/Frm_CountGrean.h"
 #include "reports/Frm_CountJiaoF.h"
+#include "courses/Frm_SheZGrean.h"
+#include "courses/Frm_FindGrean.h"
 
 // One line per window: the menu command's name and the window it opens.
 
@@ -38,5 +40,7 @@ QHash<QString, ui::WindowFactory> windowCommands()
         {u"Mun_GreanCount"_s, ui::factoryOf<Frm_CountGrean>()},
         {u"Mun_ChengJCount"_s, ui::factoryOf<Frm_CountChengJ>()},
         {u"Mun_JiaoFCount"_s, ui::factoryOf<Frm_CountJiaoF>()},
+        {u"Mun_ShezGrean"_s, ui::factoryOf<Frm_SheZGrean>()},
+        {u"Mun_FindGrean"_s, ui::factoryOf<Frm_FindGrean>()},
     };
 }
