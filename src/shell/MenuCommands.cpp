@@ -17,6 +17,7 @@
 #include "reports/Frm_CountJiaoF.h"
 #include "courses/Frm_SheZGrean.h"
 #include "courses/Frm_FindGrean.h"
+#include "payments/Frm_AddStruJF.h"
 
 // One line per window: the menu command's name and the window it opens.
 
@@ -42,5 +43,6 @@ QHash<QString, ui::WindowFactory> windowCommands()
         {u"Mun_JiaoFCount"_s, ui::factoryOf<Frm_CountJiaoF>()},
         {u"Mun_ShezGrean"_s, ui::factoryOf<Frm_SheZGrean>()},
         {u"Mun_FindGrean"_s, ui::factoryOf<Frm_FindGrean>()},
+        {u"Mun_AddJiaoF"_s, ui::factoryOf<Frm_AddStruJF>()},
     };
 }
