@@ -5,6 +5,7 @@
 //  2. The peak memory of a preview over --preview-rows rows (100,000) paging to its first, a
 //     middle and its last page, against the same over the small report.
 #include "reports/PagePainter.h"
+#include "reports/TextFit.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
@@ -75,7 +76,7 @@ double reportToPdf(const QString &file)
     timer.start();
     store::Connection connection;
     const ReportDocument document(layoutOf(Report::Dat_ChengJ), openRows(connection));
-    if (!document.writePdf(file))
+    if (document.writePdf(file) != Outcome::Done)
         qFatal("could not write %s", qPrintable(file));
     return timer.nsecsElapsed() / 1e6;
 }
@@ -85,8 +86,7 @@ struct Drawn {
     QRect box;
     QString text;
     ui::FontStyle font;
-    bool clip;
-    bool opaque;
+    int stretch;
 };
 
 // The same texts, boxes and fonts, taken from the report beforehand.
@@ -97,7 +97,7 @@ std::vector<Drawn> prepareBare()
     std::vector<Drawn> all;
     for (int page = 0; page < document.pageCount(); ++page) {
         for (const PageText &text : document.page(page).texts)
-            all.push_back({page, text.box, text.text, text.font, text.clip, text.opaque});
+            all.push_back({page, text.box, text.text, text.font, text.stretch});
     }
     return all;
 }
@@ -122,16 +122,22 @@ double barePdf(const QString &file, const std::vector<Drawn> &texts)
             writer.newPage();
             page = text.page;
         }
-        if (text.opaque)
-            painter.fillRect(text.box, Qt::white);
         if (text.text.isEmpty())
             continue;
         if (!(text.font == current)) {
             current = text.font;
             painter.setFont(twipsFont(current));
         }
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (text.clip ? 0 : int(Qt::TextDontClip));
-        painter.drawText(text.box, flags, text.text);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+        if (text.stretch == 100) {
+            painter.drawText(text.box, flags, text.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(text.box.topLeft());
+        painter.scale(text.stretch / 100.0, 1.0);
+        painter.drawText(QRectF(0, 0, text.box.width() * 100.0 / text.stretch, text.box.height()), flags, text.text);
+        painter.restore();
     }
     painter.end();
     return timer.nsecsElapsed() / 1e6;

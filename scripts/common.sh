@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
   libsodium-dev sqlite3
   fonts-arphic-gbsn00lp fonts-arphic-uming
+  poppler-utils
 )
 
 install_missing() {

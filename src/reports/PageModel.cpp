@@ -1,12 +1,38 @@
 #include "reports/PageModel.h"
 
 #include "reports/FieldText.h"
+#include "reports/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace reports {
+
+namespace {
+
+// How far each control of BAND may reach to the right of its own left edge: to a little
+// before the next control on its line, or to the page area's right edge. A field stays inside
+// its own width as well; a heading may use the room up to its neighbour.
+QList<int> roomsOf(const BandLayout &band, int areaWidth)
+{
+    QList<int> rooms;
+    for (const ReportControl &control : band.controls) {
+        int right = areaWidth;
+        for (const ReportControl &other : band.controls) {
+            if (other.left > control.left)
+                right = std::min(right, other.left - kColumnGap);
+        }
+        int room = std::max(right - control.left, 0);
+        if (control.kind == ReportControl::Field)
+            room = std::min(room, control.width);
+        rooms << room;
+    }
+    return rooms;
+}
+
+} // namespace
 
 PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
                     QSize paper)
@@ -15,6 +41,7 @@ PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, in
     const QStringList columns = layout.fieldColumns();
     const int first = pagination.firstRow(index);
     const QList<QVariantList> values = rows.rows(first, pagination.rowsOn(index), columns);
+    const int areaWidth = paper.width() - 2 * kMargin;
 
     for (const Placement &placement : pagination.page(index)) {
         const QVariantList *row = nullptr;
@@ -24,15 +51,24 @@ PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, in
                 continue; // the source gave fewer rows than it counted
             row = &values[offset];
         }
-        int reach = -1; // where the band's controls so far end on the right
-        for (const ReportControl &control : layout.band(placement.band).controls) {
-            QString text = control.text;
-            if (control.kind == ReportControl::Field)
-                text = row ? fieldText(row->value(columns.indexOf(control.text))) : QString();
+        const BandLayout &band = layout.band(placement.band);
+        const QList<int> rooms = roomsOf(band, areaWidth);
+        for (qsizetype i = 0; i < band.controls.size(); ++i) {
+            const ReportControl &control = band.controls[i];
+            const int room = rooms[i];
+            FittedText fitted;
+            int width = room;
+            if (control.kind == ReportControl::Field) {
+                const QString value = row ? oneLine(fieldText(row->value(columns.indexOf(control.text)))) : QString();
+                fitted = fitValue(value, control.font, room);
+            } else {
+                fitted = fitHeading(oneLine(control.text), control.font, room);
+                // As wide as the layout made it, or as its text needs where there is room.
+                width = std::min(room, std::max(control.width, int(std::ceil(fitted.width))));
+            }
             page.texts.append({control.name,
-                               QRect(kMargin + control.left, kMargin + placement.top, control.width, control.height),
-                               text, control.font, control.kind == ReportControl::Field, control.left < reach});
-            reach = std::max(reach, control.left + control.width);
+                               QRect(kMargin + control.left, kMargin + placement.top, width, control.height),
+                               fitted.text, control.font, fitted.stretch});
         }
     }
     return page;
@@ -45,6 +81,8 @@ QString dump(const PageModel &page)
         QString font = QString::number(text.font.points);
         if (text.font.bold)
             font += u'b';
+        if (text.stretch != 100)
+            font += u" %1%"_s.arg(text.stretch);
         out += u"%1 x=%2 y=%3 w=%4 h=%5 %6 \"%7\"\n"_s.arg(text.control)
                    .arg(text.box.left())
                    .arg(text.box.top())

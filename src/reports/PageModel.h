@@ -15,17 +15,18 @@ namespace reports {
 inline constexpr int kMargin = 1440;              // all four sides
 inline constexpr QSize kA4Twips{11906, 16838};    // the paper the preview and PDF files use
 
+inline constexpr int kColumnGap = 60;           // kept free before the next control on a line
+
+// One text as it is drawn: boxes never overlap, and the text ends inside its box. A control's
+// box is cut short a little before the next control on its line; a heading too wide for the
+// room it then has is drawn narrower, a value too long for its box ends in an ellipsis. TEXT
+// is exactly what shows, so a PDF's text layer holds nothing the page does not.
 struct PageText {
     QString control;
     QRect box; // twips, from the paper's corner
     QString text;
     ui::FontStyle font;
-    // A field's value is cut at its box's edge; a label's fixed text is never cut (it may run
-    // over its neighbour, as the layouts' positions allow).
-    bool clip = true;
-    // The box starts inside its left neighbour's: it is painted white first, so that what runs
-    // over from the left stops at its edge instead of being printed through.
-    bool opaque = false;
+    int stretch = 100; // percent of its normal width the text is drawn at
     friend bool operator==(const PageText &, const PageText &) = default;
 };
 
@@ -40,6 +41,7 @@ PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, in
 
 // One text per line, for reading and for comparing with a reviewed copy:
 //   Label6 x=5409 y=1440 w=1133 h=567 18b "Class"
+// (a text drawn narrower adds its width: "9 76%").
 QString dump(const PageModel &page);
 
 } // namespace reports

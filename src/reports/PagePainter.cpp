@@ -1,16 +1,11 @@
 #include "reports/PagePainter.h"
 
+#include "reports/TextFit.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace reports {
-
-QFont twipsFont(ui::FontStyle style)
-{
-    QFont font = ui::songFont(style);
-    font.setPixelSize(qRound(style.points * 20)); // 20 twips to the point
-    return font;
-}
 
 void paintPage(QPainter &painter, const PageModel &page, double scaleX, double scaleY)
 {
@@ -19,16 +14,24 @@ void paintPage(QPainter &painter, const PageModel &page, double scaleX, double s
     painter.setPen(Qt::black);
     ui::FontStyle current{-1, false};
     for (const PageText &text : page.texts) {
-        if (text.opaque)
-            painter.fillRect(text.box, Qt::white);
         if (text.text.isEmpty())
             continue;
         if (!(text.font == current)) {
             current = text.font;
             painter.setFont(twipsFont(current));
         }
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (text.clip ? 0 : int(Qt::TextDontClip));
-        painter.drawText(text.box, flags, text.text);
+        // The text was made to fit its box, so it is drawn whole: no clip, nothing hidden.
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+        if (text.stretch == 100) {
+            painter.drawText(text.box, flags, text.text);
+            continue;
+        }
+        const double factor = text.stretch / 100.0;
+        painter.save();
+        painter.translate(text.box.topLeft());
+        painter.scale(factor, 1.0);
+        painter.drawText(QRectF(0, 0, text.box.width() / factor, text.box.height()), flags, text.text);
+        painter.restore();
     }
     painter.restore();
 }

@@ -12,7 +12,4 @@ void paintPage(QPainter &painter, const PageModel &page, double scaleX, double s
 // The same at the device's own resolution (the paper's corner at the device's origin).
 void paintPage(QPainter &painter, const PageModel &page);
 
-// The font of a control, sized in twips for a painter that draws in twips.
-QFont twipsFont(ui::FontStyle style);
-
 } // namespace reports

@@ -5,14 +5,22 @@
 namespace reports {
 
 Pagination::Pagination(const ReportLayout &layout, int rowCount, int areaHeight)
-    : m_rowCount(std::max(rowCount, 0))
+    : Pagination(layout, RowSpan{0, rowCount, true, true}, areaHeight)
+{
+}
+
+Pagination::Pagination(const ReportLayout &layout, RowSpan span, int areaHeight)
+    : m_firstRow(std::max(span.first, 0))
+    , m_rowCount(std::max(span.count, 0))
+    , m_opens(span.opensReport)
+    , m_closes(span.closesReport)
     , m_areaHeight(areaHeight)
-    , m_reportHeader(layout.reportHeader.height)
+    , m_reportHeader(span.opensReport ? layout.reportHeader.height : 0)
     , m_pageHeader(layout.pageHeader.height)
     , m_detail(std::max(layout.detail.height, 1))
     , m_pageFooter(layout.pageFooter.height)
-    , m_reportFooter(layout.reportFooter.height)
-    , m_reportFooterPrints(!layout.reportFooter.controls.isEmpty())
+    , m_reportFooter(span.closesReport ? layout.reportFooter.height : 0)
+    , m_reportFooterPrints(span.closesReport && !layout.reportFooter.controls.isEmpty())
 {
     const int body = m_areaHeight - m_pageFooter - m_pageHeader;
     m_firstPageRows = std::max((body - m_reportHeader) / m_detail, 0);
@@ -33,8 +41,8 @@ Pagination::Pagination(const ReportLayout &layout, int rowCount, int areaHeight)
 int Pagination::firstRow(int index) const
 {
     if (index <= 0)
-        return 0;
-    return std::min(m_firstPageRows + (index - 1) * m_otherPageRows, m_rowCount);
+        return m_firstRow;
+    return m_firstRow + std::min(m_firstPageRows + (index - 1) * m_otherPageRows, m_rowCount);
 }
 
 int Pagination::rowsOn(int index) const
@@ -42,7 +50,7 @@ int Pagination::rowsOn(int index) const
     if (index < 0 || index >= m_detailPages)
         return 0;
     const int capacity = index == 0 ? m_firstPageRows : m_otherPageRows;
-    return std::clamp(m_rowCount - firstRow(index), 0, capacity);
+    return std::clamp(m_firstRow + m_rowCount - firstRow(index), 0, capacity);
 }
 
 QList<Placement> Pagination::page(int index) const
@@ -51,7 +59,7 @@ QList<Placement> Pagination::page(int index) const
     if (index < 0 || index >= m_pageCount)
         return bands;
     int top = 0;
-    if (index == 0) {
+    if (index == 0 && m_opens) {
         bands.append({Band::ReportHeader, -1, top});
         top += m_reportHeader;
     }
@@ -62,7 +70,7 @@ QList<Placement> Pagination::page(int index) const
         bands.append({Band::Detail, first + i, top});
         top += m_detail;
     }
-    if (index == m_pageCount - 1 && (top + m_reportFooter <= m_areaHeight - m_pageFooter || m_footerPage))
+    if (m_closes && index == m_pageCount - 1 && (top + m_reportFooter <= m_areaHeight - m_pageFooter || m_footerPage))
         bands.append({Band::ReportFooter, -1, top});
     bands.append({Band::PageFooter, -1, m_areaHeight - m_pageFooter});
     return bands;

@@ -17,21 +17,34 @@ struct Placement {
     friend bool operator==(const Placement &, const Placement &) = default;
 };
 
+// A stretch of a report's rows laid out on its own (the pages a user chose to print): rows
+// FIRST … FIRST + COUNT - 1, with the report header only when it opens the report and the
+// report footer only when it closes it.
+struct RowSpan {
+    int first = 0;
+    int count = 0;
+    bool opensReport = true;
+    bool closesReport = true;
+};
+
 class Pagination {
 public:
     // AREAHEIGHT: the height between the top and bottom margins, in twips.
     Pagination(const ReportLayout &layout, int rowCount, int areaHeight);
+    Pagination(const ReportLayout &layout, RowSpan span, int areaHeight);
 
     int pageCount() const { return m_pageCount; }
     int rowCount() const { return m_rowCount; }
-    // The detail rows of page INDEX: the first one and how many.
+    // The detail rows of page INDEX: the first one (counted in the whole report) and how many.
     int firstRow(int index) const;
     int rowsOn(int index) const;
     // The bands of page INDEX from top to bottom (the page footer last).
     QList<Placement> page(int index) const;
 
 private:
+    int m_firstRow = 0;
     int m_rowCount = 0;
+    bool m_opens = true, m_closes = true;
     int m_areaHeight = 0;
     int m_reportHeader = 0, m_pageHeader = 0, m_detail = 0, m_pageFooter = 0, m_reportFooter = 0;
     bool m_reportFooterPrints = false; // it holds controls, so it needs room of its own

@@ -2,12 +2,17 @@
 
 #include "reports/PagePainter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +26,27 @@ QPageSize pageSizeOf(QSize paper)
     // 20 twips to the point.
     return QPageSize(QSizeF(paper.width() / 20.0, paper.height() / 20.0), QPageSize::Point, {},
                      QPageSize::ExactMatch);
+}
+
+QString notWritten(const QString &file) { return u"The file %1 could not be written."_s.arg(QDir::toNativeSeparators(file)); }
+
+// Paints pages 0 … PAGINATION's last on PAINTER, starting a new page on DEVICE between them.
+// False when PROGRESS asked to stop.
+template <class Device>
+bool paintPages(QPainter &painter, Device &device, const ReportLayout &layout, const Pagination &pagination,
+                RowSource &rows, QSize paper, const PageProgress &progress)
+{
+    for (int index = 0; index < pagination.pageCount(); ++index) {
+        if (progress && !progress(index, pagination.pageCount()))
+            return false;
+        if (index > 0)
+            device.newPage();
+        // Pages are laid out one after the other and not kept: a long report streams through.
+        paintPage(painter, buildPage(layout, pagination, index, rows, paper));
+    }
+    if (progress)
+        progress(pagination.pageCount(), pagination.pageCount());
+    return true;
 }
 } // namespace
 
@@ -46,9 +72,15 @@ const PageModel &ReportDocument::page(int index) const
     return m_kept.last().second;
 }
 
-bool ReportDocument::writePdf(const QString &file, QString *reason) const
+Outcome ReportDocument::writePdf(const QString &file, QString *reason, const PageProgress &progress) const
 {
-    QPdfWriter writer(file);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (reason)
+            *reason = notWritten(file);
+        return Outcome::Failed;
+    }
+    QPdfWriter writer(&out);
     writer.setPageSize(pageSizeOf(m_paper));
     writer.setPageMargins({0, 0, 0, 0});
     writer.setResolution(1200);
@@ -57,43 +89,78 @@ bool ReportDocument::writePdf(const QString &file, QString *reason) const
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (reason)
-            *reason = u"The file %1 could not be written."_s.arg(file);
-        return false;
+            *reason = notWritten(file);
+        return Outcome::Failed;
     }
-    for (int index = 0; index < pageCount(); ++index) {
-        if (index > 0)
-            writer.newPage();
-        // Pages are laid out one after the other and not kept: a long report streams through.
-        paintPage(painter, buildPage(m_layout, m_pagination, index, *m_rows, m_paper));
+    const bool whole = paintPages(painter, writer, m_layout, m_pagination, *m_rows, m_paper, progress);
+    const bool ended = painter.end();
+    if (!whole) {
+        out.cancelWriting(); // the partial file beside it goes; an older file keeps its contents
+        return Outcome::Cancelled;
     }
-    if (!painter.end()) {
+    if (!ended || !out.commit()) {
         if (reason)
-            *reason = u"The file %1 could not be written."_s.arg(file);
-        return false;
+            *reason = notWritten(file);
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool ReportDocument::print(QPrinter &printer, int first, int last) const
+Pagination ReportDocument::printedPages(QSize paper, int first, int last) const
+{
+    const int lastPage = pageCount() - 1;
+    if (last < 0 || last > lastPage)
+        last = lastPage;
+    first = std::clamp(first, 0, last);
+    const int firstRow = m_pagination.firstRow(first);
+    const int endRow = m_pagination.firstRow(last) + m_pagination.rowsOn(last);
+    return Pagination(m_layout, RowSpan{firstRow, endRow - firstRow, first == 0, last == lastPage},
+                      paper.height() - 2 * kMargin);
+}
+
+Outcome ReportDocument::print(QPrinter &printer, int first, int last, const PageProgress &progress) const
 {
     printer.setFullPage(true); // the layout keeps its own margins from the paper's edge
     const QSizeF points = printer.pageLayout().fullRectPoints().size();
     const QSize paper(qRound(points.width() * 20), qRound(points.height() * 20));
-    const Pagination pagination(m_layout, m_rows->rowCount(), paper.height() - 2 * kMargin);
-    if (last < 0 || last >= pagination.pageCount())
-        last = pagination.pageCount() - 1;
-    // Pages are chosen on the preview's paper; on larger paper there may be fewer of them, and
-    // a choice past the end prints the last page rather than nothing.
-    first = std::clamp(first, 0, last);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    for (int index = first; index <= last; ++index) {
-        if (index > first)
-            printer.newPage();
-        paintPage(painter, buildPage(m_layout, pagination, index, *m_rows, paper));
+    const Pagination pagination = printedPages(paper, first, last);
+
+    // A printer that writes a PDF file writes it beside the file first, like writePdf.
+    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    std::unique_ptr<QTemporaryFile> partial;
+    if (!target.isEmpty()) {
+        partial = std::make_unique<QTemporaryFile>(target + u".XXXXXX.part"_s);
+        if (!partial->open())
+            return Outcome::Failed;
+        partial->close();
+        // The file gets the permissions a new file has, or those of the one it replaces.
+        const QFileInfo old(target);
+        partial->setPermissions(old.exists() ? old.permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        printer.setOutputFileName(partial->fileName());
     }
-    return painter.end();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        printer.setOutputFileName(target);
+        return Outcome::Failed;
+    }
+    const bool whole = paintPages(painter, printer, m_layout, pagination, *m_rows, paper, progress);
+    if (!whole)
+        printer.abort(); // a print job is withdrawn; a partial PDF file is removed below
+    const bool ended = painter.end();
+    if (!target.isEmpty()) {
+        printer.setOutputFileName(target);
+        if (whole && ended) {
+            // Replaces an older file of that name in one step.
+            if (std::rename(QFile::encodeName(partial->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+                return Outcome::Failed;
+            partial->setAutoRemove(false);
+        }
+    }
+    if (!whole)
+        return Outcome::Cancelled;
+    return ended ? Outcome::Done : Outcome::Failed;
 }
 
 } // namespace reports

@@ -5,12 +5,18 @@
 #include "reports/PageModel.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 #include <utility>
 
 class QPrinter;
 
 namespace reports {
+
+// Told before each page is written (DONE pages of TOTAL so far); answering false stops the work.
+using PageProgress = std::function<bool(int done, int total)>;
+
+enum class Outcome { Done, Cancelled, Failed };
 
 class ReportDocument {
 public:
@@ -24,11 +30,18 @@ public:
     // Page INDEX (from 0), laid out now or taken from the few kept.
     const PageModel &page(int index) const;
 
-    // Writes pages FIRST … LAST (all by default) to a PDF file on this paper; false, with the
-    // reason, when the file cannot be written.
-    bool writePdf(const QString &file, QString *reason = nullptr) const;
-    // Prints pages FIRST … LAST (from 0) on PRINTER, laid out again for the printer's paper.
-    bool print(QPrinter &printer, int first = 0, int last = -1) const;
+    // Writes every page to a PDF file on this paper. The file appears only when it is whole: it
+    // is written beside it under another name and takes its name at the end, so a failure or a
+    // cancel leaves no half-written file and an older file of that name as it was. REASON says
+    // why it failed.
+    Outcome writePdf(const QString &file, QString *reason = nullptr, const PageProgress &progress = {}) const;
+    // Prints the rows of this document's pages FIRST … LAST (from 0; -1 for the last) on
+    // PRINTER, laid out again for the printer's paper: what those pages showed, the report
+    // header only with the first page and the report footer only with the last. A printer
+    // writing a PDF file writes it as writePdf does.
+    Outcome print(QPrinter &printer, int first = 0, int last = -1, const PageProgress &progress = {}) const;
+    // The pages print() gives for FIRST … LAST on paper of the size PAPER (twips).
+    Pagination printedPages(QSize paper, int first = 0, int last = -1) const;
 
 private:
     const ReportLayout &m_layout;

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +32,12 @@ namespace reports {
 
 namespace {
 constexpr int kGap = 12; // grey around the paper, in pixels
+// Paper shown on each side of the report's columns by the first zoom, in twips.
+constexpr int kColumnsBorder = 360;
+// The smallest zoom the preview opens at: 9-point text 11 pixels high on a 96-dpi screen (12 at
+// the paper's real size), which reads easily in the Song face.
+constexpr double kLegibleZoom = 11.0 / 12.0;
+int progressDelay = 500;
 
 double pixelsPerTwip() { return ui::toPixels(14400) / 14400.0; }
 
@@ -38,10 +46,22 @@ struct ZoomChoice {
     QString text;
     double factor;
 };
+// -2: the report's columns fill the width (the zoom the preview opens at).
 const ZoomChoice kZoomChoices[] = {
-    {u"Page width"_s, 0}, {u"Whole page"_s, -1}, {u"50%"_s, 0.5},  {u"75%"_s, 0.75},
-    {u"100%"_s, 1.0},     {u"150%"_s, 1.5},      {u"200%"_s, 2.0},
+    {u"Text width"_s, -2}, {u"Page width"_s, 0}, {u"Whole page"_s, -1}, {u"50%"_s, 0.5}, {u"75%"_s, 0.75},
+    {u"100%"_s, 1.0},      {u"150%"_s, 1.5},     {u"200%"_s, 2.0},
 };
+
+// The right edge of the report's columns, in twips from the left margin.
+int columnsWidth(const ReportLayout &layout)
+{
+    int right = layout.reportWidth;
+    for (const Band band : {Band::ReportHeader, Band::PageHeader, Band::Detail, Band::PageFooter, Band::ReportFooter}) {
+        for (const ReportControl &control : layout.band(band).controls)
+            right = std::max(right, control.left + control.width);
+    }
+    return right;
+}
 } // namespace
 
 PageView::PageView(const ReportDocument &document, QWidget *parent)
@@ -99,7 +119,8 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     resize(ui::toPixels(layout.windowTwips));
 
     // A tool bar folds what does not fit behind its extension button, so the window keeps
-    // its given size.
+    // its given size; its texts are kept short enough that every button shows in the
+    // narrowest preview (the course statements').
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"PreviewBar"_s);
     bar->setMovable(false);
@@ -118,7 +139,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
         return button;
     };
     QToolButton *print = addButton(u"Print"_s, u"Print…"_s, QStyle::SP_CustomBase, QKeySequence::Print);
-    QToolButton *save = addButton(u"SavePdf"_s, u"Save as PDF…"_s, QStyle::SP_CustomBase, QKeySequence::Save);
+    QToolButton *save = addButton(u"SavePdf"_s, u"Save PDF…"_s, QStyle::SP_CustomBase, QKeySequence::Save);
     bar->addSeparator();
     m_first = addButton(u"FirstPage"_s, u"First page"_s, QStyle::SP_MediaSkipBackward, Qt::CTRL | Qt::Key_Home);
     m_previous = addButton(u"PreviousPage"_s, u"Previous page"_s, QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
@@ -139,7 +160,6 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     for (const ZoomChoice &choice : kZoomChoices)
         m_zoom->addItem(choice.text, choice.factor);
     bar->addWidget(m_zoom);
-    bar->addSeparator();
     QToolButton *close = addButton(u"Close"_s, u"Close"_s, QStyle::SP_CustomBase, {});
 
     m_view = new PageView(m_document, this);
@@ -155,15 +175,24 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     layoutBox->addWidget(bar);
     layoutBox->addWidget(m_scroll, 1);
 
-    connect(print, &QToolButton::clicked, this, &ReportPreview::printWithDialog);
-    connect(save, &QToolButton::clicked, this, &ReportPreview::saveWithDialog);
-    connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_document.pageCount() - 1); });
+    // The actions, not the buttons: a key reaches the action, a click the button's action.
+    connect(print->defaultAction(), &QAction::triggered, this, &ReportPreview::printWithDialog);
+    connect(save->defaultAction(), &QAction::triggered, this, &ReportPreview::saveWithDialog);
+    connect(m_first->defaultAction(), &QAction::triggered, this, [this] { showPage(0); });
+    connect(m_previous->defaultAction(), &QAction::triggered, this, [this] { showPage(m_page - 1); });
+    connect(m_next->defaultAction(), &QAction::triggered, this, [this] { showPage(m_page + 1); });
+    connect(m_last->defaultAction(), &QAction::triggered, this, [this] { showPage(m_document.pageCount() - 1); });
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { showPage(number - 1); });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::applyZoom);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(close->defaultAction(), &QAction::triggered, this, &QDialog::reject);
+    // The page keys are the preview's even while the page number or the zoom has the focus.
+    for (QWidget *box : {static_cast<QWidget *>(m_pageNumber), static_cast<QWidget *>(m_zoom)}) {
+        box->installEventFilter(this);
+        for (QWidget *inner : box->findChildren<QWidget *>())
+            inner->installEventFilter(this);
+    }
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocus();
 
     applyZoom();
     updatePageControls();
@@ -191,9 +220,40 @@ void ReportPreview::updatePageControls()
     m_last->setEnabled(m_page < m_document.pageCount() - 1);
 }
 
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination pressed = key->keyCombination();
+        for (const QAction *action : {m_first->defaultAction(), m_previous->defaultAction(),
+                                      m_next->defaultAction(), m_last->defaultAction()}) {
+            if (action->shortcut() == QKeySequence(pressed)) {
+                event->ignore(); // not the box's: the shortcut map runs the action
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+double ReportPreview::columnsZoom() const
+{
+    const int room = m_scroll->viewport()->width() - 2 * kGap -
+                     (m_scroll->verticalScrollBar()->isVisible() ? 0 : m_scroll->verticalScrollBar()->sizeHint().width());
+    const double width = (columnsWidth(m_document.layout()) + 2 * kColumnsBorder) * pixelsPerTwip();
+    return std::max(room / width, kLegibleZoom);
+}
+
 void ReportPreview::applyZoom()
 {
     double factor = m_zoom->currentData().toDouble();
+    if (factor == -2) {
+        m_view->setZoom(columnsZoom());
+        // The columns from their left, a little paper before them.
+        const double scale = pixelsPerTwip() * m_view->zoom();
+        m_scroll->horizontalScrollBar()->setValue(kGap + qRound((kMargin - kColumnsBorder) * scale));
+        return;
+    }
     const QSize viewport = m_scroll->viewport()->size();
     const double width = m_document.paper().width() * pixelsPerTwip();
     const double height = m_document.paper().height() * pixelsPerTwip();
@@ -225,13 +285,48 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
         applyZoom();
 }
 
+void ReportPreview::setProgressDelay(int milliseconds) { progressDelay = milliseconds; }
+
+Outcome ReportPreview::withProgress(const QString &text, const std::function<Outcome(const PageProgress &)> &work)
+{
+    QProgressDialog progress(this);
+    progress.setObjectName(u"Progress"_s);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelay);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setCancelButtonText(u"Cancel"_s);
+    progress.setLabelText(text.arg(1).arg(m_document.pageCount()));
+    const Outcome outcome = work([&](int done, int total) {
+        if (progress.maximum() != total)
+            progress.setMaximum(total);
+        progress.setLabelText(text.arg(std::min(done + 1, total)).arg(total));
+        progress.setValue(done); // shows the window once the work has run a while, and lets Cancel in
+        return !progress.wasCanceled();
+    });
+    return outcome;
+}
+
 bool ReportPreview::saveAsPdf(const QString &file)
 {
     QString reason;
-    if (m_document.writePdf(file, &reason))
-        return true;
-    ui::inform(this, reason, {}, ui::Icon::Exclamation);
-    return false;
+    const Outcome outcome = withProgress(u"Saving page %1 of %2…"_s, [&](const PageProgress &progress) {
+        return m_document.writePdf(file, &reason, progress);
+    });
+    if (outcome == Outcome::Failed)
+        ui::inform(this, reason, {}, ui::Icon::Exclamation);
+    return outcome == Outcome::Done;
+}
+
+bool ReportPreview::print(QPrinter &printer, int first, int last)
+{
+    const Outcome outcome = withProgress(u"Printing page %1 of %2…"_s, [&](const PageProgress &progress) {
+        return m_document.print(printer, first, last, progress);
+    });
+    if (outcome == Outcome::Failed)
+        ui::inform(this, u"The report could not be printed."_s, {}, ui::Icon::Exclamation);
+    return outcome == Outcome::Done;
 }
 
 void ReportPreview::saveWithDialog()
@@ -266,8 +361,7 @@ void ReportPreview::printWithDialog()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = m_page;
     }
-    if (!m_document.print(printer, first, last))
-        ui::inform(this, u"The report could not be printed."_s, {}, ui::Icon::Exclamation);
+    print(printer, first, last);
 }
 
 } // namespace reports

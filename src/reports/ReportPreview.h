@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QPrinter;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
@@ -43,17 +44,29 @@ public:
     int currentPage() const { return m_page; }
     void showPage(int index);
 
-    // What the buttons do once the user has chosen a printer or a file.
+    // What the buttons do once the user has chosen a printer or a file. Long work shows a
+    // progress window with the page count after a short while; its Cancel stops the work and
+    // leaves no file. False when nothing was written (cancelled, or failed with a message).
     bool saveAsPdf(const QString &file);
+    bool print(QPrinter &printer, int first = 0, int last = -1);
     void printWithDialog();
     void saveWithDialog();
+
+    // How long work runs before its progress window shows (milliseconds).
+    static void setProgressDelay(int milliseconds);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs WORK with a progress window that counts pages under TEXT ("Saving page %1 of %2…").
+    Outcome withProgress(const QString &text, const std::function<Outcome(const PageProgress &)> &work);
     void applyZoom();
+    // The zoom at which the report's columns fill the window's width, never below a size at
+    // which its text reads easily.
+    double columnsZoom() const;
     void updatePageControls();
 
     ReportDocument m_document;

@@ -1,11 +1,14 @@
 // The layout step on rows made in memory: pages, and which band lands where on them.
 #include "reports/FieldText.h"
 #include "reports/PageModel.h"
+#include "ReportFixture.h"
 #include "support/TestMain.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace reports;
@@ -136,29 +139,89 @@ private Q_SLOTS:
         const Pagination pagination(layout, source.rowCount(), 2000);
         const PageModel second = buildPage(layout, pagination, 1, source, {4000, 4880});
         QCOMPARE(second.texts.size(), 1 + 7);
-        QCOMPARE(second.texts[0], (PageText{u"Head"_s, {1440, 1440, 1290, 240}, u"Grade:"_s, ui::kSong9, false}));
-        QCOMPARE(second.texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1440, 240}, u"G5"_s, ui::kSong9, true}));
+        // The page area is 1120 wide: the heading and the field are cut short at its edge.
+        QCOMPARE(second.texts[0], (PageText{u"Head"_s, {1440, 1440, 1120, 240}, u"Grade:"_s, ui::kSong9}));
+        QCOMPARE(second.texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1120, 240}, u"G5"_s, ui::kSong9}));
         QCOMPARE(second.texts[7].text, u"G11"_s);
         const PageModel first = buildPage(layout, pagination, 0, source, {4000, 4880});
         QCOMPARE(first.texts[0].control, u"Title"_s);
         QCOMPARE(first.texts[0].box, QRect(1540, 1440, 1000, 400));
     }
 
-    // Where a box starts inside its left neighbour's, it is painted over what runs into it.
-    void overlappingBoxesArePaintedOver()
+    // Every layout with a value too long for every field: boxes end a gap before the next
+    // column, a heading too wide for its room is drawn narrower, and a cut value ends in an
+    // ellipsis after as much of its start as fits.
+    void textsStayInTheirBoxes_data()
     {
-        MemoryRows source({}, {QVariantList{}});
-        const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
+        QTest::addColumn<int>("report");
+        for (const Report report : kAllReports)
+            QTest::newRow(qPrintable(layoutOf(report).name)) << int(report);
+    }
+    void textsStayInTheirBoxes()
+    {
+        QFETCH(int, report);
+        const ReportLayout &layout = layoutOf(Report(report));
+        const QString longValue = u"Maximilian Fitzgerald 2004-05-13 计算机科学"_s;
+        QVariantList row;
+        for (qsizetype i = 0; i < layout.fieldColumns().size(); ++i)
+            row << longValue;
+        MemoryRows source(layout.fieldColumns(), {row});
         const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
-        QStringList opaque;
-        for (const PageText &text : buildPage(layout, pagination, 0, source).texts) {
-            if (text.opaque)
-                opaque << text.control;
+        const PageModel page = buildPage(layout, pagination, 0, source);
+        QCOMPARE(reportfixture::collisions(page), QStringList{});
+        for (const PageText &text : page.texts) {
+            const auto control = std::find_if(layout.detail.controls.begin(), layout.detail.controls.end(),
+                                              [&](const ReportControl &c) { return c.name == text.control; });
+            if (control != layout.detail.controls.end()) {
+                QVERIFY2(text.text.endsWith(u'…'), qPrintable(text.text));
+                QVERIFY(longValue.startsWith(text.text.chopped(1)));
+                QCOMPARE(text.stretch, 100);
+                QVERIFY(text.box.width() <= control->width);
+            } else {
+                QVERIFY2(!text.text.contains(u'…'), qPrintable(text.control)); // headings are whole
+                QVERIFY(text.stretch >= 60);
+            }
         }
-        // Xue (0 to 1440 or 1305) ends before tName (1701); from there each box runs past the
-        // next one's start, e.g. txttName (1701 to 3141) past txtProfessional (2835).
-        QCOMPARE(opaque, (QStringList{u"Label4"_s, u"Label7"_s, u"Label9"_s, u"Label10"_s, u"txtProfessional"_s,
-                                      u"txtExaminationTime"_s, u"txtnaturecourses"_s, u"txtScoresSubjects"_s}));
+    }
+
+    // A value with a line break reads on one line; a value that fits is left as it is.
+    void valuesOnOneLine()
+    {
+        const ReportLayout &layout = layoutOf(Report::Dat_Class);
+        MemoryRows source(layout.fieldColumns(), {QVariantList{u"a\nb"_s, u"x\ty"_s, u"30"_s, u"Wang"_s, u"r"_s}});
+        const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
+        QStringList texts;
+        for (const PageText &text : buildPage(layout, pagination, 0, source).texts) {
+            if (text.control.startsWith(u"txt"_s))
+                texts << text.text;
+        }
+        QCOMPARE(texts, (QStringList{u"a b"_s, u"x y"_s, u"30"_s, u"Wang"_s, u"r"_s}));
+    }
+
+    // Pages chosen for printing: their rows laid out on their own, counted as in the report.
+    void spans_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("from the start") << 0 << 6 << true << false
+                                        << u"RH@0 PH@500 D0@800 D1@1000 D2@1200 D3@1400 D4@1600 PF@1800 | PH@0 D5@300 PF@1800"_s;
+        QTest::newRow("a middle page") << 5 << 7 << false << false
+                                       << u"PH@0 D5@300 D6@500 D7@700 D8@900 D9@1100 D10@1300 D11@1500 PF@1800"_s;
+        QTest::newRow("to the end") << 12 << 8 << false << true
+                                    << u"PH@0 D12@300 D13@500 D14@700 D15@900 D16@1100 D17@1300 D18@1500 PF@1800"
+                                       " | PH@0 D19@300 RF@500 PF@1800"_s;
+    }
+    void spans()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(bool, opens);
+        QFETCH(bool, closes);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(Pagination(smallLayout(false), RowSpan{first, count, opens, closes}, 2000)), expected);
     }
 
     void fieldText_data()

@@ -1,4 +1,11 @@
 #include "ReportFixture.h"
+#include "reports/TextFit.h"
+
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +57,82 @@ void fill(testing::TestDatabase &db)
                   u"1000"_s, u"0"_s});
     db.exec(pay, {u"2005"_s, none, u"Dan"_s, u"Physics"_s, u"2005-02-01"_s, u"2005-02-03"_s, u"p4"_s, u"0"_s,
                   u"1000"_s});
+}
+
+void fillLong(testing::TestDatabase &db)
+{
+    db.exec(u"insert into Class_Table values (?, ?, ?, ?, ?)"_s,
+            {u"2004 Evening Division"_s, u"Maximilian Fitzgerald Computing"_s, u"1234567890123456"_s,
+             u"计算机科学与技术专业辅导员"_s, u"A remark long enough\nto run onto two lines"_s});
+    db.exec(u"insert into Student_records (Xue, tName, Professional, DateBirth, HomeAddress, Tel) "
+            u"values (?, ?, ?, ?, ?, ?)"_s,
+            {u"20040513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing and Mathematics"_s,
+             u"2004-05-13"_s, u"1234 Long Boulevard, Springfield"_s, u"+86 010 1234 5678 9012"_s});
+    db.exec(u"insert into Curriculum_Table (Professional, Grade, Semester, CourseTitle, ClassTime, naturecourses) "
+            u"values (?, ?, ?, ?, ?, ?)"_s,
+            {u"Maximilian Computing"_s, u"2004"_s, u"2004-09-01"_s, u"Introduction to Databases"_s,
+             u"Mondays 08:00-09:40"_s, u"Compulsory for all"_s});
+    db.exec(u"insert into Results_Table (Xue, tName, Professional, ExaminationTime, naturecourses, ScoresSubjects) "
+            u"values (?, ?, ?, ?, ?, ?)"_s,
+            {u"20040513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing and Mathematics"_s,
+             u"2004-05-13 Final Sitting"_s, u"Compulsory for all"_s, 12345678.25});
+    db.exec(u"insert into Paying_Table values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {u"2004"_s, u"20040513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing"_s, u"2004-09-01"_s,
+             u"2004-09-03"_s, u"12345678901234"_s, u"98765432109876"_s, u"1234567890.55"_s});
+}
+
+bool havePdfText() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-raw"_s, u"-enc"_s, u"UTF-8"_s, file, u"-"_s});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList words(const QString &text)
+{
+    static const QRegularExpression blanks(u"\\s+"_s);
+    QStringList all = text.split(blanks, Qt::SkipEmptyParts);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QStringList visibleWords(const reports::ReportDocument &document)
+{
+    QString all;
+    for (int index = 0; index < document.pageCount(); ++index) {
+        for (const reports::PageText &text : document.page(index).texts)
+            all += text.text + u' ';
+    }
+    return words(all);
+}
+
+QStringList collisions(const reports::PageModel &page)
+{
+    QStringList found;
+    for (const reports::PageText &text : page.texts) {
+        // Measured afresh at the size the pages are drawn at, narrowed as the page says.
+        const double drawn = QFontMetricsF(reports::twipsFont(text.font)).horizontalAdvance(text.text) * text.stretch / 100.0;
+        if (drawn > text.box.width())
+            found << u"%1 \"%2\" is %3 wide in %4"_s.arg(text.control, text.text).arg(drawn).arg(text.box.width());
+    }
+    for (qsizetype i = 0; i < page.texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < page.texts.size(); ++j) {
+            const reports::PageText &a = page.texts[i];
+            const reports::PageText &b = page.texts[j];
+            if (a.text.isEmpty() || b.text.isEmpty())
+                continue;
+            const bool sameLine = a.box.top() < b.box.bottom() && b.box.top() < a.box.bottom();
+            const QRect &left = a.box.left() <= b.box.left() ? a.box : b.box;
+            const QRect &right = a.box.left() <= b.box.left() ? b.box : a.box;
+            if (sameLine && left.left() + left.width() + reports::kColumnGap > right.left())
+                found << u"%1 and %2 touch"_s.arg(a.control, b.control);
+        }
+    }
+    return found;
 }
 
 QStringList fieldTexts(const reports::ReportPreview &preview, const QString &control)

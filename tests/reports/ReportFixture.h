@@ -13,6 +13,23 @@ namespace reportfixture {
 // Results_Table Professional r1…, Paying_Table SemesterCost p1….
 void fill(testing::TestDatabase &db);
 
+// Adds to each record table one row whose every value the report shows is too long for its
+// field (Latin and Chinese text, numbers, a value with a line break).
+void fillLong(testing::TestDatabase &db);
+
+// The text layer of a PDF file, by pdftotext; empty (and a skipped test) where it is missing.
+QString pdfText(const QString &file);
+bool havePdfText();
+// The words of TEXT, sorted: a page's texts and a PDF's text layer compare as the same words
+// wherever the extraction puts its line breaks.
+QStringList words(const QString &text);
+// The words of every text on every page of DOCUMENT.
+QStringList visibleWords(const reports::ReportDocument &document);
+
+// What on PAGE is drawn over something else, one line each: a text wider than its box, two
+// boxes that overlap or come closer than the gap kept between columns. Empty when none.
+QStringList collisions(const reports::PageModel &page);
+
 // The texts of the field CONTROL on every page of PREVIEW's report, in order.
 QStringList fieldTexts(const reports::ReportPreview &preview, const QString &control);
 

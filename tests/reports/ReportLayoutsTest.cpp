@@ -46,8 +46,10 @@ bool showAndInspect(Report report, const store::Statement &statement,
 class ReportLayoutsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Each layout's pages from the fixture, compared with a copy reviewed against the layout
-    // tables (VELMORA_WRITE_GOLDEN=1 writes the copies afresh for review).
+    // Each layout's pages from the fixture, with a row too long for every field, compared with
+    // a copy reviewed against the layout tables (VELMORA_WRITE_GOLDEN=1 writes the copies afresh
+    // for review). Nothing is drawn over anything else, and the PDF's text layer holds exactly
+    // the words the pages show: a cut value is written as it shows, with its ellipsis.
     void goldenPages_data()
     {
         QTest::addColumn<int>("report");
@@ -59,17 +61,30 @@ private Q_SLOTS:
         QFETCH(int, report);
         testing::TestDatabase db;
         reportfixture::fill(db);
+        reportfixture::fillLong(db);
         const ReportLayout &layout = layoutOf(Report(report));
         QString dumped;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"report.pdf"_s);
+        QStringList visible;
         QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
                                [&](ReportPreview &preview) {
                                    dumped = reportfixture::dumpAll(preview.document());
+                                   for (int page = 0; page < preview.document().pageCount(); ++page)
+                                       QCOMPARE(reportfixture::collisions(preview.document().page(page)), QStringList{});
+                                   visible = reportfixture::visibleWords(preview.document());
+                                   QVERIFY(preview.saveAsPdf(pdf));
                                    // The window shows the caption and size the copy lists.
                                    QCOMPARE(preview.objectName(), layout.name);
                                    QCOMPARE(preview.windowTitle(), layout.caption);
                                    QCOMPARE(preview.size(), ui::toPixels(layout.windowTwips));
                                    QVERIFY(!preview.windowIcon().isNull());
                                }));
+        QVERIFY(dumped.contains(u"…"_s)); // the long row is cut somewhere
+        if (reportfixture::havePdfText())
+            QCOMPARE(reportfixture::words(reportfixture::pdfText(pdf)), visible);
+        else
+            qWarning("pdftotext is missing: the PDF's text layer was not read");
         QFile golden(goldenPath(layout.name));
         if (qEnvironmentVariableIsSet("VELMORA_WRITE_GOLDEN")) {
             QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -175,6 +190,7 @@ private Q_SLOTS:
 
         testing::ScriptedMessages messages;
         QVERIFY(!preview.saveAsPdf(dir.filePath(u"no such folder/classes.pdf"_s)));
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"no such folder"_s)));
         QCOMPARE(messages.only().text, u"The file %1 could not be written."_s.arg(dir.filePath(u"no such folder/classes.pdf"_s)));
     }
 
@@ -193,7 +209,7 @@ private Q_SLOTS:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(u"printed.pdf"_s));
         printer.setPageSize(QPageSize(QPageSize::Letter));
-        QVERIFY(document.print(printer));
+        QCOMPARE(document.print(printer), Outcome::Done);
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 3);
@@ -203,7 +219,7 @@ private Q_SLOTS:
         large.setOutputFormat(QPrinter::PdfFormat);
         large.setOutputFileName(dir.filePath(u"large.pdf"_s));
         large.setPageSize(QPageSize(QPageSize::A2));
-        QVERIFY(document.print(large, 1, 1));
+        QCOMPARE(document.print(large, 1, 1), Outcome::Done);
         QFile largePdf(large.outputFileName());
         QVERIFY(largePdf.open(QIODevice::ReadOnly));
         const QString largeText = QString::fromLatin1(largePdf.readAll());

@@ -1,0 +1,35 @@
+#pragma once
+// How a text is made to fit the room a layout gives it: a heading is drawn narrower, a value
+// that is still too long ends in an ellipsis. Widths are twips, measured with the font the
+// pages are drawn in, so what is measured here is what every paint device shows.
+
+#include "ui/Fonts.h"
+
+#include <QFont>
+#include <QString>
+
+namespace reports {
+
+// The font of a control, sized in twips for a painter that draws in twips (unhinted, so the
+// widths do not depend on the device).
+QFont twipsFont(ui::FontStyle style);
+
+// The width of TEXT in STYLE, in twips.
+double textWidth(const QString &text, ui::FontStyle style);
+
+struct FittedText {
+    QString text;      // what is drawn: the text itself, or its start and an ellipsis
+    int stretch = 100; // percent of its normal width the text is drawn at
+    double width = 0;  // the drawn width, in twips
+};
+
+// A heading keeps every letter: drawn narrower, down to a readable limit, until it fits in
+// ROOM; only a heading too long even then is cut with an ellipsis.
+FittedText fitHeading(const QString &text, ui::FontStyle style, int room);
+// A value keeps its width: one too long for ROOM ends in an ellipsis inside it.
+FittedText fitValue(const QString &text, ui::FontStyle style, int room);
+
+// The text on one line: line breaks and tabs read as blanks.
+QString oneLine(QString text);
+
+} // namespace reports
