@@ -6,7 +6,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
-  libsodium-dev sqlite3
+  libsodium-dev sqlite3 libsqlite3-dev
   fonts-arphic-gbsn00lp fonts-arphic-uming
   poppler-utils
 )

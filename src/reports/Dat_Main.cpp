@@ -74,8 +74,7 @@ store::Result<> Dat_Main::showReport(Report report, const store::Statement &stat
         ReportPreview preview(layoutOf(report), rows, parent);
         ui::showModal(preview);
     }
-    // The rows stay the command's; the cursor is let go so no read stays open on the file.
-    rows->release();
+    // The rows stay the command's; no read of them is held open on the file.
     return {};
 }
 

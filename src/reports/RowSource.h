@@ -3,10 +3,10 @@
 // source hands out a window of rows at a time.
 
 #include "store/Database.h"
+#include "store/Paging.h"
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -33,30 +33,26 @@ private:
     QList<QVariantList> m_rows;
 };
 
-// The rows of a statement on an open connection, read forward as pages ask for them. Going back
-// runs the statement again and skips to the row wanted, so memory stays that of one window of
-// rows however long the statement's result.
+// The rows of a statement on an open connection. Opening it counts the rows with the database
+// (and, for a statement with a condition, lists their row ids); a page's rows are then read
+// directly by row id, forward or back, and the read is let go before the call returns. Memory
+// stays that of the page being laid out however long the statement's result.
 class QueryRows : public RowSource {
 public:
     QueryRows(QSqlDatabase database, store::Statement statement);
 
-    // Runs the statement and counts its rows.
+    // Runs the statement's count.
     store::Result<> open();
-    const store::Statement &statement() const { return m_statement; }
-    // Lets go of the cursor (and the read it holds on the file); the next read runs it again.
-    void release();
+    const store::Statement &statement() const { return m_query.statement(); }
 
-    int rowCount() override { return m_count; }
+    int rowCount() override { return m_query.rowCount(); }
+    // A page that cannot be read gives no rows; lastError() says why.
     QList<QVariantList> rows(int first, int count, const QStringList &columns) override;
+    const store::Result<> &lastError() const { return m_lastError; }
 
 private:
-    store::Result<> run();
-
-    QSqlDatabase m_database;
-    store::Statement m_statement;
-    QSqlQuery m_query;
-    int m_count = 0;
-    int m_next = 0; // the index of the row that next() reads
+    store::PagedQuery m_query;
+    store::Result<> m_lastError;
 };
 
 } // namespace reports

@@ -1,16 +1,18 @@
 #pragma once
 // A grid over the rows of one statement, headed by the column names in the statement's order.
-// It holds its own connection for its window's life and reads rows as they are shown, so a
-// table of a hundred thousand rows opens as fast as a small one.
+// It knows the statement's real row count, so its scroll bar spans every row; it reads only the
+// rows shown (by row id, a page at a time), forgets pages far from view, and lets go of the file
+// after every read, so a table of a million rows opens, scrolls and jumps to its end as a small
+// one does. It keeps its own connection for its window's life.
 
 #include "store/Database.h"
 
 #include <QTableView>
 #include <memory>
 
-class QSqlQueryModel;
-
 namespace ui {
+
+class GridRows;
 
 class Grid : public QTableView {
     Q_OBJECT
@@ -22,8 +24,9 @@ public:
     store::Result<> run(const store::Statement &statement);
 
     QStringList columns() const;
-    // Rows read so far; allRows() reads the rest first.
+    // The number of rows the statement selected.
     int rowCount() const;
+    // Every row, read a page at a time (for small grids and checks).
     QList<QStringList> allRows();
 
     // The current row (-1 when none) and its values as text; a missing value reads as "".
@@ -37,10 +40,16 @@ public:
 
 Q_SIGNALS:
     void rowClicked(int row);
+    // A read of rows failed after run() succeeded (the rows read as empty); the grid has told
+    // the user once.
+    void readFailed(const QString &reason);
 
 private:
+    void reportReadFailure(const QString &reason);
+
     std::unique_ptr<store::Connection> m_connection;
-    QSqlQueryModel *m_model = nullptr;
+    GridRows *m_rows = nullptr;
+    bool m_failureShown = false;
 };
 
 } // namespace ui

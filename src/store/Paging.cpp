@@ -1,0 +1,301 @@
+#include "store/Paging.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+namespace {
+
+// The SQLite handle behind a connection of Qt's SQLite driver; null for any other driver.
+sqlite3 *handleOf(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A prepared SQLite statement, finalised (and its read let go) on every path.
+class RawStatement {
+public:
+    RawStatement(sqlite3 *db, const QString &sql)
+        : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+            m_failure = Failure{QString::fromUtf8(sqlite3_errmsg(db))};
+    }
+    ~RawStatement() { sqlite3_finalize(m_statement); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    std::optional<Failure> failure() const { return m_failure; }
+    sqlite3_stmt *get() const { return m_statement; }
+
+    // Binds VALUES in placeholder order, as Qt's driver would.
+    Result<> bind(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values.at(i);
+            int rc = SQLITE_OK;
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool: rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(m_statement, i + 1, value.toDouble()); break;
+            default:
+                if (value.isNull()) {
+                    rc = sqlite3_bind_null(m_statement, i + 1);
+                } else {
+                    const QByteArray text = value.toString().toUtf8();
+                    rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (rc != SQLITE_OK)
+                return Failure{QString::fromUtf8(sqlite3_errmsg(m_db))};
+        }
+        return {};
+    }
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < sqlite3_column_count(m_statement); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        return names;
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+    std::optional<Failure> m_failure;
+};
+
+// "select <shown> from <table> [where <where>] [order by <order>]"; anything else (a join, a
+// grouping, a sub-select, an aggregate, distinct rows) is read by position.
+const QRegularExpression kOneTable(
+    uR"(^\s*select\s+(?<shown>.+?)\s+from\s+(?<table>[A-Za-z_][A-Za-z0-9_]*)(?:\s+where\s+(?<where>.+?))?)"
+    uR"((?:\s+order\s+by\s+(?<order>[A-Za-z0-9_,\s]+?))?\s*;?\s*$)"_s,
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kNotPlain(uR"(\(|\bdistinct\b|\bselect\b)"_s, QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kNotPlainWhere(
+    uR"(\b(select|group|having|limit|offset|union|intersect|except|window|order)\b)"_s,
+    QRegularExpression::CaseInsensitiveOption);
+
+// Runs SQL with VALUES and reads the first column of every row as an id.
+Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+{
+    std::vector<qint64> ids;
+    if (sqlite3 *db = handleOf(database)) {
+        RawStatement statement(db, sql);
+        if (auto failed = statement.failure())
+            return *failed;
+        if (auto bound = statement.bind(values); !bound)
+            return Failure{bound.reason()};
+        int rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(statement.get(), 0));
+        if (rc != SQLITE_DONE)
+            return Failure{QString::fromUtf8(sqlite3_errmsg(db))};
+        return ids;
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (auto ran = run(query, {sql, values}); !ran)
+        return Failure{ran.reason()};
+    while (query.next())
+        ids.push_back(query.value(0).toLongLong());
+    if (query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
+    return ids;
+}
+
+Result<qint64> countOf(const QSqlDatabase &database, const Statement &statement)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (auto ran = run(query, statement); !ran)
+        return Failure{ran.reason()};
+    if (!query.next())
+        return Failure{query.lastError().isValid() ? reasonOf(query.lastError()) : u"The rows could not be counted."_s};
+    return query.value(0).toLongLong();
+}
+
+// The column names of STATEMENT, read from it prepared but not run.
+Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &statement)
+{
+    if (sqlite3 *db = handleOf(database)) {
+        RawStatement prepared(db, statement.sql);
+        if (auto failed = prepared.failure())
+            return *failed;
+        return prepared.columnNames();
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (auto ran = run(query, statement); !ran)
+        return Failure{ran.reason()};
+    QStringList names;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+// A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
+int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
+
+} // namespace
+
+PagedQuery::PagedQuery(QSqlDatabase database, Statement statement)
+    : m_database(std::move(database))
+    , m_statement(std::move(statement))
+{
+}
+
+Result<> PagedQuery::open()
+{
+    m_columns.clear();
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_count = 0;
+    auto columns = columnsOf(m_database, m_statement);
+    if (!columns)
+        return Failure{columns.reason()};
+
+    const auto match = kOneTable.match(m_statement.sql);
+    const bool plain = match.hasMatch() && !match.captured(u"shown"_s).contains(kNotPlain) &&
+                       !match.captured(u"where"_s).contains(kNotPlainWhere);
+    if (!plain) {
+        m_columns = *columns;
+        return openByPosition();
+    }
+    m_table = match.captured(u"table"_s);
+    m_shown = match.captured(u"shown"_s);
+    m_where = match.captured(u"where"_s);
+    m_order = match.captured(u"order"_s).trimmed();
+    if (m_order.isEmpty())
+        m_order = u"rowid"_s;
+
+    if (m_where.isEmpty()) {
+        // The whole table: its count, and ids by position along the order (an index serves both).
+        const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
+        if (!count) {
+            // A view or a table without row ids: read it by position instead.
+            m_columns = *columns;
+            return openByPosition();
+        }
+        m_mode = Mode::WholeTable;
+        m_count = clampCount(*count);
+    } else {
+        auto ids = listIds(m_database, u"select rowid from %1 where %2 order by %3"_s.arg(m_table, m_where, m_order),
+                           m_statement.values);
+        if (!ids) {
+            m_columns = *columns;
+            return openByPosition();
+        }
+        m_mode = Mode::ListedIds;
+        m_ids = std::move(*ids);
+        m_ids.shrink_to_fit();
+        m_count = clampCount(qint64(m_ids.size()));
+    }
+    m_columns = *columns;
+    return {};
+}
+
+Result<> PagedQuery::openByPosition()
+{
+    m_mode = Mode::ByPosition;
+    const auto count = countOf(m_database, {u"select count(*) from (%1)"_s.arg(m_statement.sql), m_statement.values});
+    if (!count) {
+        m_columns.clear();
+        return Failure{count.reason()};
+    }
+    m_count = clampCount(*count);
+    return {};
+}
+
+Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
+{
+    if (m_mode == Mode::ListedIds) {
+        const auto begin = m_ids.begin() + first;
+        return std::vector<qint64>(begin, begin + std::min<qsizetype>(count, qsizetype(m_ids.size()) - first));
+    }
+    return listIds(m_database, u"select rowid from %1 order by %2 limit ? offset ?"_s.arg(m_table, m_order),
+                   {count, first});
+}
+
+Result<QList<QVariantList>> PagedQuery::rowsWithIds(const std::vector<qint64> &ids) const
+{
+    QList<QVariantList> rows;
+    if (ids.empty())
+        return rows;
+    QStringList marks(qsizetype(ids.size()), u"?"_s);
+    QVariantList values;
+    values.reserve(qsizetype(ids.size()));
+    for (const qint64 id : ids)
+        values << id;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    const Statement statement{
+        u"select rowid, %1 from %2 where rowid in (%3)"_s.arg(m_shown, m_table, marks.join(u", "_s)), values};
+    if (auto ran = run(query, statement); !ran)
+        return Failure{ran.reason()};
+    const int width = int(m_columns.size());
+    QHash<qint64, QVariantList> byId;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << query.value(i + 1);
+        byId.insert(query.value(0).toLongLong(), std::move(row));
+    }
+    if (query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
+    query.finish();
+    for (const qint64 id : ids)
+        rows << byId.value(id, QVariantList(width));
+    return rows;
+}
+
+Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
+{
+    first = std::max(first, 0);
+    count = std::min(count, m_count - first);
+    if (count <= 0)
+        return QList<QVariantList>{};
+    if (m_mode != Mode::ByPosition) {
+        auto ids = idsAt(first, count);
+        if (!ids)
+            return Failure{ids.reason()};
+        return rowsWithIds(*ids);
+    }
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    QVariantList values = m_statement.values;
+    values << count << first;
+    if (auto ran = run(query, {u"select * from (%1) limit ? offset ?"_s.arg(m_statement.sql), values}); !ran)
+        return Failure{ran.reason()};
+    QList<QVariantList> rows;
+    const int width = int(m_columns.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << query.value(i);
+        rows << row;
+    }
+    if (query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
+    return rows;
+}
+
+} // namespace store

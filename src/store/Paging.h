@@ -1,0 +1,57 @@
+#pragma once
+// The rows of one select, read a window at a time. Opening it learns the statement's columns
+// and how many rows it selects; each read then fetches only the rows asked for, by row id, and
+// lets go of the file before it returns, so nothing holds a read between two user actions and
+// memory does not grow with the table.
+//
+// A select over one table ("select <columns> from <table> [where ...] [order by ...]") is read
+// by row id: without a condition the count is the table's own and the ids of a window come from
+// the key order (an index serves it); with a condition one pass lists the ids of the rows it
+// selects. A statement without an order keeps the table's order (the order rows were entered).
+// Any other select is counted and read by position.
+
+#include "store/Database.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <vector>
+
+namespace store {
+
+class PagedQuery {
+public:
+    PagedQuery() = default;
+    PagedQuery(QSqlDatabase database, Statement statement);
+
+    // Runs the statement's count (or its list of row ids) and learns its columns. Until it
+    // succeeds the query has no columns and no rows.
+    Result<> open();
+
+    const Statement &statement() const { return m_statement; }
+    const QStringList &columns() const { return m_columns; }
+    int rowCount() const { return m_count; }
+
+    // Rows FIRST … FIRST + COUNT - 1 (fewer at the end), every column as the driver reads it. A
+    // row removed since open() reads as missing values, so the positions stay the same.
+    Result<QList<QVariantList>> read(int first, int count) const;
+
+private:
+    enum class Mode { WholeTable, ListedIds, ByPosition };
+
+    Result<> openByPosition();
+    Result<std::vector<qint64>> idsAt(int first, int count) const;
+    Result<QList<QVariantList>> rowsWithIds(const std::vector<qint64> &ids) const;
+
+    QSqlDatabase m_database;
+    Statement m_statement;
+    Mode m_mode = Mode::ByPosition;
+    QString m_table;
+    QString m_shown;  // the column list as the statement names it
+    QString m_where;  // without "where"; empty for none
+    QString m_order;  // without "order by"; "rowid" when the statement gave none
+    QStringList m_columns;
+    int m_count = 0;
+    std::vector<qint64> m_ids; // ListedIds: every selected row's id, in order
+};
+
+} // namespace store
