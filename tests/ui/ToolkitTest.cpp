@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -55,6 +56,10 @@ private Q_SLOTS:
     void datePickerRange();
     void gridShowsStatementRows();
     void gridReportsRefusal();
+    void gridSpansEveryRow_data();
+    void gridSpansEveryRow();
+    void gridHoldsNoReadBetweenActions();
+    void gridReportsAFailedRead();
     void chainDoesNotNest();
 };
 
@@ -209,6 +214,113 @@ void ToolkitTest::gridReportsRefusal()
     QVERIFY(!shown);
     QVERIFY(shown.reason().contains(u"Nowhere"_s));
     QCOMPARE(grid.rowCount(), 0);
+}
+
+namespace {
+
+// 3000 results with their numbers in a shuffled order, some names missing, scores from 30 to 99.
+void fillShuffledResults(testing::TestDatabase &db)
+{
+    db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+            "insert into Results_Table (Xue, tName, ScoresSubjects) "
+            "select printf('%04d', (i * 7919) % 3000), case when i % 5 then 'Ann ' || (i % 13) end, 30 + i % 70 "
+            "from n"_s);
+}
+
+} // namespace
+
+void ToolkitTest::gridSpansEveryRow_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("whole table in a key order") << u"select * from Results_Table order by Xue"_s << QVariantList{};
+    QTest::newRow("whole table as entered") << u"select Xue, tName from Results_Table"_s << QVariantList{};
+    QTest::newRow("a condition, as entered") << u"select * from Results_Table where ScoresSubjects >= ?"_s
+                                             << QVariantList{50};
+    QTest::newRow("a condition in an order")
+        << u"select Xue, ScoresSubjects from Results_Table where tName = ? or tName is null order by ScoresSubjects, Xue"_s
+        << QVariantList{u"ann 3"_s};
+    QTest::newRow("not one plain table") << u"select distinct Xue, tName from Results_Table order by Xue desc"_s
+                                         << QVariantList{};
+}
+
+// The grid's rows are the statement's rows, in its order, however far the view jumps; its
+// scroll range is the whole result, not the rows read so far.
+void ToolkitTest::gridSpansEveryRow()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    QList<QStringList> expected = db.rows(sql, values);
+    if (!sql.contains(u"order by"_s)) // no order asked: the order the rows were entered
+        expected = db.rows(sql + u" order by rowid"_s, values);
+    QVERIFY(expected.size() > 500);
+
+    ui::Grid grid;
+    QVERIFY(grid.run({sql, values}));
+    QCOMPARE(grid.rowCount(), expected.size());
+    grid.resize(500, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid.currentRowIndex(), expected.size() - 1);
+    QCOMPARE(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
+    QVERIFY(grid.rowAt(grid.viewport()->height() - 2) == expected.size() - 1);
+    QCOMPARE(grid.rowValues(expected.size() - 1), expected.last());
+    for (const int row : {0, int(expected.size()) / 2, 129, 127, int(expected.size()) - 130, 1})
+        QCOMPARE(grid.rowValues(row), expected.at(row));
+    QCOMPARE(grid.allRows(), expected);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid.currentRowIndex(), 0);
+    QCOMPARE(grid.value(0), expected.first().first());
+}
+
+// Between two reads the grid holds nothing open on the file: another connection can write and
+// fold the whole log back into the file at once.
+void ToolkitTest::gridHoldsNoReadBetweenActions()
+{
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    for (const QString &sql : {u"select * from Results_Table order by Xue"_s,
+                              u"select * from Results_Table where Xue > '1000'"_s,
+                              u"select distinct Xue, tName from Results_Table"_s}) {
+        ui::Grid grid;
+        QVERIFY(grid.run({sql, {}}));
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        (void)grid.grab();
+        db.exec(u"update Results_Table set Remarks = 'seen' where Xue = '0001'"_s);
+        const auto folded = db.rows(u"pragma wal_checkpoint(truncate)"_s);
+        QCOMPARE(folded.value(0).value(0), u"0"_s); // 0: not blocked by any reader
+    }
+}
+
+void ToolkitTest::gridReportsAFailedRead()
+{
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    testing::ScriptedMessages messages;
+    ui::Grid grid;
+    QSignalSpy failures(&grid, &ui::Grid::readFailed);
+    QVERIFY(grid.run({u"select * from Results_Table order by Xue"_s, {}}));
+    grid.resize(500, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    db.exec(u"drop table Results_Table"_s);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    (void)grid.grab();
+    QVERIFY(!failures.isEmpty());
+    QVERIFY(failures.first().first().toString().contains(u"Results_Table"_s));
+    QTRY_COMPARE(messages.shown.size(), 1); // told once, after the paint that asked
+    QVERIFY(messages.only().text.startsWith(u"The database did not carry out the request: "_s));
+    QCOMPARE(grid.value(grid.rowCount() - 1, 0), QString()); // the rows that could not be read are empty
+    QCOMPARE(grid.rowCount(), 3000);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 void ToolkitTest::chainDoesNotNest()

@@ -1,0 +1,80 @@
+// The rows a report reads from its statement: counted by the database, any page read directly,
+// forward or back, with the same rows as the statement gives; a failed read is not mistaken
+// for an empty page.
+#include "reports/RowSource.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class RowSourceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesInAnyOrder_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("conditions, as a statistics window builds them")
+            << u"select * from Results_Table where Xue is not null and tName is not null and ScoresSubjects < 60"_s
+            << QVariantList{};
+        QTest::newRow("a typed value") << u"select * from Results_Table where Xue is not null and tName = ?"_s
+                                       << QVariantList{u"ANN 3"_s};
+        QTest::newRow("the whole table") << u"select * from Results_Table"_s << QVariantList{};
+    }
+    void pagesInAnyOrder()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        testing::TestDatabase db;
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "
+                "insert into Results_Table (Xue, tName, ScoresSubjects) "
+                "select printf('%04d', (i * 7919) % 2000), 'Ann ' || (i % 7), 30 + i % 70 from n"_s);
+        const QList<QStringList> expected = db.rows(sql + u" order by rowid"_s, values);
+        QVERIFY(expected.size() > 100);
+
+        store::Connection connection;
+        reports::QueryRows rows(connection.database(), {sql, values});
+        QVERIFY(rows.open());
+        QCOMPARE(rows.rowCount(), expected.size());
+        const QStringList columns{u"tname"_s, u"Xue"_s, u"Nowhere"_s, u"ScoresSubjects"_s};
+        const int last = int(expected.size()) - 40;
+        for (const int first : {last, 0, last - 40, 40, last, int(expected.size()) / 2}) {
+            const QList<QVariantList> page = rows.rows(first, 40, columns);
+            QCOMPARE(page.size(), std::min<qsizetype>(40, expected.size() - first));
+            for (int i = 0; i < page.size(); ++i) {
+                const QStringList &row = expected.at(first + i);
+                QCOMPARE(page[i].value(0).toString(), row.at(1));
+                QCOMPARE(page[i].value(1).toString(), row.at(0));
+                QVERIFY(page[i].value(2).isNull()); // a column the statement lacks
+                QCOMPARE(page[i].value(3).toString(), row.at(8));
+            }
+        }
+        QVERIFY(rows.rows(int(expected.size()), 40, columns).isEmpty());
+        QVERIFY(rows.lastError());
+    }
+
+    void failedReadIsReported()
+    {
+        testing::TestDatabase db;
+        db.exec(u"insert into Results_Table (Xue, tName) values ('1', 'Ann'), ('2', 'Bo')"_s);
+        store::Connection connection;
+        reports::QueryRows refused(connection.database(), {u"select * from Results_Table where Nowhere = 1"_s, {}});
+        const auto opened = refused.open();
+        QVERIFY(!opened);
+        QVERIFY(opened.reason().contains(u"Nowhere"_s));
+        QCOMPARE(refused.rowCount(), 0);
+
+        reports::QueryRows rows(connection.database(), {u"select * from Results_Table where Xue is not null"_s, {}});
+        QVERIFY(rows.open());
+        QCOMPARE(rows.rowCount(), 2);
+        db.exec(u"drop table Results_Table"_s);
+        QVERIFY(rows.rows(0, 10, {u"Xue"_s}).isEmpty());
+        QVERIFY(!rows.lastError());
+        QVERIFY(rows.lastError().reason().contains(u"Results_Table"_s));
+    }
+};
+
+VELMORA_TEST(RowSourceTest)
+#include "RowSourceTest.moc"
