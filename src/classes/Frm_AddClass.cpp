@@ -29,7 +29,7 @@ const forms::EntryTable kAddClass{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6240, 5520, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7800, 5520, 1215, 495}},
     },
-    .table = u"Class_Table"_s,
+    .kind = &store::kinds::classes(),
     .fields = {
         {u"Text1"_s, u"Grade"_s, true},
         {u"Text2"_s, u"Professional"_s, true},
@@ -37,10 +37,7 @@ const forms::EntryTable kAddClass{
         {u"Text4"_s, u"Counsellors"_s, true},
         {u"Text5"_s, u"Remarks"_s, false},
     },
-    .remarks = u"Text5"_s,
     .gridQuery = u"select * from Class_Table order by Grade"_s,
-    .key = {u"Grade"_s, u"Professional"_s},
-    .duplicateTest = forms::KeyMatch::Trimmed,
     .gridCopy = {
         {u"Text1"_s, u"Grade"_s},
         {u"Text2"_s, u"Professional"_s},

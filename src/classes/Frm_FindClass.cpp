@@ -34,7 +34,7 @@ const forms::QueryTable kFindClass{
         {.name = u"Option2"_s, .kind = Kind::OptionButton, .caption = u"OR"_s, .box = {5640, 3480, 735, 255}, .font = kBold, .frame = u"Frame1"_s},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7920, 4920, 1215, 495}},
     },
-    .table = u"Class_Table"_s,
+    .kind = &store::kinds::classes(),
     .columns = {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s},
     .andButton = u"Option1"_s,
     .orButton = u"Option2"_s,

@@ -29,7 +29,7 @@ const forms::EditTable kUpdateClass{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {6240, 5640, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7920, 5640, 1215, 495}},
     },
-    .table = u"Class_Table"_s,
+    .kind = &store::kinds::classes(),
     .fields = {
         {u"Text1"_s, u"Grade"_s, true},
         {u"Text2"_s, u"Professional"_s, true},
@@ -37,7 +37,6 @@ const forms::EditTable kUpdateClass{
         {u"Text4"_s, u"Counsellors"_s, true},
         {u"Text5"_s, u"Remarks"_s, false},
     },
-    .key = {u"Grade"_s, u"Professional"_s},
     .written = {
         {u"PeopleNumber"_s},
         {u"Counsellors"_s},

@@ -1,10 +1,10 @@
 #include "forms/EditForm.h"
 
 #include "store/Module1.h"
+#include "store/RecordStatements.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
-#include <QComboBox>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,12 +18,23 @@ const QString EditForm::kTips = u"Tips"_s;
 EditForm::EditForm(const EditTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
     , m_table(table)
+    , m_kind(*table.kind)
+    , m_controls(withChoices(table.controls, table.fields, *table.kind))
 {
-    ui::buildControls(this, m_table.controls);
-    for (const EditList &list : m_table.lists) {
-        if (auto *combo = control<QComboBox>(list.control))
-            combo->addItems(list.items);
+    ui::buildControls(this, m_controls);
+    TableCheck check(*this, m_kind);
+    check.controls({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"DataGrid1"_s}, "the family");
+    check.fields(m_table.fields);
+    check.keyAmongFields(m_table.fields);
+    check.gridCopies(m_table.gridCopy);
+    check.controls(m_table.emptiedAfterRequired, "the list of controls emptied after a required-field message");
+    for (const WrittenColumn &written : m_table.written) {
+        if (!fieldOf(m_table.fields, written.column))
+            check.problem(u"the written column %1 is none of the fields"_s.arg(written.column));
+        if (m_kind.key.contains(written.column))
+            check.problem(u"the key column %1 is among the written columns"_s.arg(written.column));
     }
+    reportTableProblems(check.problems());
     clearFields(this, m_table.fields);
 
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &EditForm::laws);
@@ -58,67 +69,38 @@ void EditForm::showRows(const store::Statement &statement)
         ui::databaseError(this, shown.reason());
 }
 
-const Field &EditForm::fieldOf(const QString &column) const
-{
-    for (const Field &field : m_table.fields) {
-        if (field.column == column)
-            return field;
-    }
-    qFatal("%s: no field for the column %s", qPrintable(m_table.className), qPrintable(column));
-}
-
 void EditForm::laws()
 {
     if (Module1::AdminFlag != 1) {
         ui::inform(this, kNoAuthority, kTips, ui::Icon::Exclamation);
         return;
     }
-    if (anyRequiredBlank(this, m_table.fields)) {
+    const Record record = Record::read(*this, m_table.fields);
+    if (record.anyRequiredBlank()) {
         ui::inform(this, m_table.requiredMessage);
-        requiredRefused();
+        clearControls(this, m_table.emptiedAfterRequired);
         return;
     }
     if (ui::askYesNo(this, kQuestion, kTips)) {
         // A refused write keeps the fields and the grid as they are, so nothing typed is lost.
-        if (!write())
+        if (!write(record))
             return;
     }
     showRows({m_table.listQuery, {}});
     clearFields(this, m_table.fields);
 }
 
-store::Statement EditForm::updateStatement() const
+bool EditForm::write(const Record &record)
 {
-    store::Statement statement;
-    QStringList assignments;
-    for (const WrittenColumn &written : m_table.written) {
-        const QVariant value = ui::valueOf(control(fieldOf(written.column).control));
-        if (written.rule == WriteRule::WhenNotEmpty && value.toString().isEmpty())
-            continue;
-        assignments << u"%1 = ?"_s.arg(written.column);
-        statement.values << value;
-    }
-    QStringList keys;
-    for (const QString &column : m_table.key) {
-        keys << u"%1 = ?"_s.arg(column);
-        statement.values << fieldText(this, fieldOf(column));
-    }
-    const QString where = keys.join(u" and "_s);
-    statement.sql = assignments.isEmpty()
-                        ? u"select 1 from %1 where %2"_s.arg(m_table.table, where)
-                        : u"update %1 set %2 where %3"_s.arg(m_table.table, assignments.join(u", "_s), where);
-    return statement;
-}
-
-bool EditForm::write()
-{
-    const store::Statement statement = updateStatement();
+    const auto change = store::records::changeByKey(m_kind, record.changes(m_table.written), record.key(m_kind));
     const store::Result<bool> found = [&]() -> store::Result<bool> {
         // The connection is closed before the user is told anything.
         store::Connection connection;
-        if (statement.sql.startsWith(u"select"_s))
-            return connection.exists(statement);
-        const auto touched = connection.execute(statement);
+        switch (change.kind) {
+        case store::records::KeyedChange::Kind::LookUp: return connection.exists(change.statement);
+        case store::records::KeyedChange::Kind::Update: break;
+        }
+        const auto touched = connection.execute(change.statement);
         if (!touched)
             return store::Failure{touched.reason()};
         return *touched > 0;

@@ -6,6 +6,7 @@
 
 #include "forms/Fields.h"
 #include "store/Database.h"
+#include "store/Kinds.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -20,38 +21,20 @@ class Grid;
 
 namespace forms {
 
-// When "Laws" writes a column.
-enum class WriteRule {
-    Always,      // the field's value as typed (a date picker's date)
-    WhenNotEmpty // only when the box is not empty; an empty box keeps the stored value
-};
-
-struct WrittenColumn {
-    QString column; // the column of one of the fields
-    WriteRule rule = WriteRule::Always;
-};
-
-// The entries offered by a combo box, filled in when the window opens.
-struct EditList {
-    QString control;
-    QStringList items;
-};
-
 struct EditTable {
     QString className;
     QString caption;
     QSize size;                      // client size in twips
-    QList<ui::ControlDef> controls; // every control in tab order, with DataGrid1 and Command1..3
-    QString table;
+    QList<ui::ControlDef> controls;  // every control in tab order, with DataGrid1 and Command1..3
+    const store::RecordKind *kind;   // its table and key: key fields read as typed, never written
     QList<Field> fields;             // the input fields, bound to columns; required ones tested trimmed
-    QStringList key;                 // key columns, each the column of a field, read as typed; never written
     QList<WrittenColumn> written;    // the columns "Laws" overwrites
-    QList<EditList> lists = {};
     QList<GridCopy> gridCopy = {};   // what a click on a grid row copies; mostly nothing
     QString listQuery;               // a whole fixed statement, shown after "Laws"
     QString requiredMessage;
     QString noRowMessage;            // "Laws" confirmed, but no row holds the typed key
     ui::WindowFactory queryWindow;   // opened again by "Back"
+    QStringList emptiedAfterRequired = {}; // controls emptied after the required-field message
 };
 
 class EditForm : public ui::Window {
@@ -69,24 +52,21 @@ public:
 protected:
     ui::Grid *grid() const;
 
-    // A window that departs from the family overrides these: what follows the required-field
-    // message, and what a click on a grid row does after the copy of gridCopy (nothing by
-    // default).
-    virtual void requiredRefused() {}
+    // What a click on a grid row does after the copy of gridCopy (nothing by default).
     virtual void rowClicked(int row) { Q_UNUSED(row); }
 
     void showEvent(QShowEvent *event) override;
 
 private:
     void laws();
-    // Writes the fields into the row with the typed key; false when the database refused
-    // (the user has been told why).
-    bool write();
+    // Writes the record into the row with its key; false when the database refused (the user
+    // has been told why).
+    bool write(const Record &record);
     void showRows(const store::Statement &statement);
-    const Field &fieldOf(const QString &column) const;
-    store::Statement updateStatement() const;
 
     const EditTable &m_table;
+    const store::RecordKind &m_kind;
+    const QList<ui::ControlDef> m_controls; // the table's controls with the kind's combo choices
     bool m_shown = false;
 };
 

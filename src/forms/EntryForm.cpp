@@ -1,9 +1,9 @@
 #include "forms/EntryForm.h"
 
+#include "store/RecordStatements.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
-#include <QComboBox>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,21 +18,24 @@ const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Re
 EntryForm::EntryForm(const EntryTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
     , m_table(table)
+    , m_kind(*table.kind)
+    , m_controls(withChoices(table.controls, table.fields, *table.kind))
 {
-    ui::buildControls(this, m_table.controls);
-    for (const QString &column : m_table.key)
-        fieldOf(column); // every key column must be one of the fields
+    ui::buildControls(this, m_controls);
+    TableCheck check(*this, m_kind);
+    check.controls({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"DataGrid1"_s}, "the family");
+    check.fields(m_table.fields);
+    check.keyAmongFields(m_table.fields);
+    check.gridCopies(m_table.gridCopy);
+    check.controls(m_table.emptiedAfterRequired, "the list of controls emptied after a required-field message");
+    reportTableProblems(check.problems());
 
     connect(increaseButton(), &QPushButton::clicked, this, &EntryForm::increase);
     connect(removeButton(), &QPushButton::clicked, this, &EntryForm::remove);
     connect(control<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &EntryForm::close);
     connect(grid(), &ui::Grid::rowClicked, this, &EntryForm::copyRow);
 
-    // Load: the lists, empty fields, the grid, the buttons.
-    for (const ComboList &list : m_table.lists) {
-        if (auto *combo = control<QComboBox>(list.control))
-            combo->addItems(list.items);
-    }
+    // Load: empty fields, the grid, the buttons.
     clearAll();
     refreshGrid();
     removeButton()->setEnabled(m_table.removeEnabledAtOpening);
@@ -43,15 +46,6 @@ QPushButton *EntryForm::increaseButton() const { return control<QPushButton>(u"C
 QPushButton *EntryForm::removeButton() const { return control<QPushButton>(u"Command2"_s); }
 ui::Grid *EntryForm::grid() const { return control<ui::Grid>(u"DataGrid1"_s); }
 
-const Field &EntryForm::fieldOf(const QString &column) const
-{
-    for (const Field &field : m_table.fields) {
-        if (field.column == column)
-            return field;
-    }
-    qFatal("%s: key column %s is none of its fields", qPrintable(m_table.className), qPrintable(column));
-}
-
 void EntryForm::clearAll() { clearFields(this, m_table.fields); }
 
 void EntryForm::refreshGrid()
@@ -60,75 +54,31 @@ void EntryForm::refreshGrid()
         ui::databaseError(this, shown.reason());
 }
 
-store::Statement EntryForm::duplicateTest() const
+void EntryForm::refuseRequired(const QString &message)
 {
-    const bool trimmed = m_table.duplicateTest == KeyMatch::Trimmed;
-    QStringList conditions;
-    QVariantList values;
-    for (const QString &column : m_table.key) {
-        const QString text = fieldText(this, fieldOf(column));
-        // The trimmed form matches the expression indexes on the key columns.
-        conditions << (trimmed ? store::trimmedSql(column) + u" COLLATE NOCASE = ?"_s : column + u" = ?"_s);
-        values << (trimmed ? store::trimBlanks(text) : text);
-    }
-    return {u"select 1 from %1 where %2 limit 1"_s.arg(m_table.table, conditions.join(u" and "_s)), values};
-}
-
-store::Statement EntryForm::insertStatement() const
-{
-    QStringList columns;
-    QStringList placeholders;
-    QVariantList values;
-    for (const Field &field : m_table.fields) {
-        QVariant value = ui::valueOf(control(field.control));
-        // An empty remarks box is stored as one blank, never as an empty or missing value.
-        if (field.control == m_table.remarks && value.toString().isEmpty())
-            value = u" "_s;
-        columns << field.column;
-        placeholders << u"?"_s;
-        values << value;
-    }
-    return {u"insert into %1 (%2) values (%3)"_s.arg(m_table.table, columns.join(u", "_s),
-                                                      placeholders.join(u", "_s)),
-            values};
-}
-
-store::Statement EntryForm::deleteStatement() const
-{
-    QStringList conditions;
-    QVariantList values;
-    for (const QString &column : m_table.key) {
-        conditions << u"%1 = ?"_s.arg(column);
-        values << fieldText(this, fieldOf(column));
-    }
-    return {u"delete from %1 where %2"_s.arg(m_table.table, conditions.join(u" and "_s)), values};
+    ui::inform(this, message);
+    clearControls(this, m_table.emptiedAfterRequired);
 }
 
 void EntryForm::increase()
 {
-    if (anyRequiredBlank(this, m_table.fields)) {
-        ui::inform(this, m_table.messages.addRequired);
-        requiredRefused();
-        return;
-    }
+    const Record record = Record::read(*this, m_table.fields);
+    if (record.anyRequiredBlank())
+        return refuseRequired(m_table.messages.addRequired);
 
     enum class Outcome { Added, Duplicate, Refused };
-    Outcome outcome = Outcome::Refused;
-    QString reason;
-    {
+    const auto [outcome, reason] = [&]() -> std::pair<Outcome, QString> {
         // The connection is closed before any box is shown.
         store::Connection connection;
-        const auto found = connection.exists(duplicateTest());
-        if (!found) {
-            reason = found.reason();
-        } else if (*found) {
-            outcome = Outcome::Duplicate;
-        } else if (const auto added = connection.execute(insertStatement()); !added) {
-            reason = added.reason();
-        } else {
-            outcome = Outcome::Added;
-        }
-    }
+        const auto found = connection.exists(store::records::duplicateTest(m_kind, record.key(m_kind)));
+        if (!found)
+            return {Outcome::Refused, found.reason()};
+        if (*found)
+            return {Outcome::Duplicate, {}};
+        if (const auto added = connection.execute(store::records::insert(m_kind, record.newRow())); !added)
+            return {Outcome::Refused, added.reason()};
+        return {Outcome::Added, {}};
+    }();
 
     switch (outcome) {
     case Outcome::Duplicate:
@@ -149,16 +99,14 @@ void EntryForm::increase()
 
 void EntryForm::remove()
 {
-    if (anyRequiredBlank(this, m_table.fields)) {
-        ui::inform(this, m_table.messages.removeRequired);
-        requiredRefused();
-        return;
-    }
+    const Record record = Record::read(*this, m_table.fields);
+    if (record.anyRequiredBlank())
+        return refuseRequired(m_table.messages.removeRequired);
 
     if (ui::askYesNo(this, kRemoveQuestion, kRemoveQuestionTitle)) {
-        const store::Result<int> removed = [this] {
+        const store::Result<int> removed = [&] {
             store::Connection connection;
-            return connection.execute(deleteStatement());
+            return connection.execute(store::records::removeByKey(m_kind, record.key(m_kind)));
         }();
         if (!removed) {
             // Nothing was removed; the fields keep the key so the user can try again.

@@ -6,6 +6,7 @@
 
 #include "forms/Fields.h"
 #include "store/Database.h"
+#include "store/Kinds.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -22,18 +23,6 @@ class Grid;
 
 namespace forms {
 
-// How the duplicate test compares the key fields with the stored keys.
-enum class KeyMatch {
-    Trimmed, // both sides without leading and trailing blanks
-    AsTyped, // the texts as typed against the values as stored
-};
-
-// The entries offered by a combo box, filled in when the window loads.
-struct ComboList {
-    QString control;
-    QStringList items;
-};
-
 struct EntryMessages {
     QString addRequired;    // a required field is blank on "Increase"
     QString duplicate;      // a row already holds the key
@@ -45,16 +34,13 @@ struct EntryTable {
     QString caption;
     QSize size;            // client size in twips
     QList<ui::ControlDef> controls; // every control, in tab order, with Command1..3 and DataGrid1
-    QString table;         // the one table the window writes
+    const store::RecordKind *kind;  // the table the window writes, its key and duplicate rule
     QList<Field> fields;   // in the order in which they are written and cleared
-    QString remarks = {};  // the field stored as " " when it is exactly empty
-    QList<ComboList> lists = {};
     QString gridQuery;     // a whole fixed statement
-    QStringList key;       // key columns; each is the column of one of the fields
-    KeyMatch duplicateTest = KeyMatch::Trimmed;
     QList<GridCopy> gridCopy = {};
     EntryMessages messages;
     bool removeEnabledAtOpening = false;
+    QStringList emptiedAfterRequired = {}; // controls emptied after a required-field message
 };
 
 class EntryForm : public ui::Window {
@@ -76,23 +62,18 @@ protected:
 
     // Called after a grid click has copied its row and enabled "Remove".
     virtual void rowChosen() {}
-    // Called after the add-required or the remove-required message (a window that empties
-    // some of its fields then overrides it); the fields keep their contents by default.
-    virtual void requiredRefused() {}
 
 private:
     void increase();
     void remove();
+    void refuseRequired(const QString &message);
     void copyRow(int row);
     void refreshGrid();
     void clearAll();
 
-    const Field &fieldOf(const QString &column) const;
-    store::Statement duplicateTest() const;
-    store::Statement insertStatement() const;
-    store::Statement deleteStatement() const;
-
     const EntryTable &m_table;
+    const store::RecordKind &m_kind;
+    const QList<ui::ControlDef> m_controls; // the table's controls with the kind's combo choices
 };
 
 } // namespace forms

@@ -1,30 +1,116 @@
 #include "forms/Fields.h"
 
 #include "store/Blanks.h"
+#include "ui/DatePicker.h"
 #include "ui/Grid.h"
+#include "ui/Window.h"
 
 #include <QWidget>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace forms {
+namespace {
 
-QString fieldText(const QWidget *window, const Field &field)
-{
-    return ui::textOf(window->findChild<QWidget *>(field.control));
-}
+// The column whose exactly empty field is stored as one blank.
+const QString kRemarks = u"Remarks"_s;
 
-bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields)
+} // namespace
+
+const Field *fieldOf(std::span<const Field> fields, const QString &column)
 {
     for (const Field &field : fields) {
-        if (field.required && store::isBlankText(fieldText(window, field)))
+        if (field.column == column)
+            return &field;
+    }
+    return nullptr;
+}
+
+Record Record::read(const ui::Window &window, std::span<const Field> fields)
+{
+    Record record;
+    for (const Field &field : fields) {
+        const QWidget *control = window.control(field.control);
+        Value value{&field, ui::textOf(control)};
+        if (const auto *picker = qobject_cast<const ui::DatePicker *>(control)) {
+            value.date = true;
+            value.dateChanged = picker->changedByUser();
+        }
+        record.m_values << value;
+    }
+    return record;
+}
+
+const Record::Value *Record::valueOf(const QString &column) const
+{
+    for (const Value &value : m_values) {
+        if (value.field->column == column)
+            return &value;
+    }
+    return nullptr;
+}
+
+bool Record::anyRequiredBlank() const
+{
+    for (const Value &value : m_values) {
+        if (value.field->required && store::isBlankText(value.text))
             return true;
     }
     return false;
+}
+
+QString Record::text(const QString &column) const
+{
+    const Value *value = valueOf(column);
+    return value ? value->text : QString();
+}
+
+QStringList Record::key(const store::RecordKind &kind) const
+{
+    QStringList texts;
+    for (const QString &column : kind.key)
+        texts << text(column);
+    return texts;
+}
+
+store::records::ColumnValues Record::newRow() const
+{
+    store::records::ColumnValues row;
+    for (const Value &value : m_values) {
+        // An empty remarks box is stored as one blank, never as an empty or missing value.
+        const bool emptyRemarks = value.field->column == kRemarks && value.text.isEmpty();
+        row << store::records::ColumnValue{value.field->column, emptyRemarks ? u" "_s : value.text};
+    }
+    return row;
+}
+
+store::records::ColumnValues Record::changes(std::span<const WrittenColumn> written) const
+{
+    store::records::ColumnValues assignments;
+    for (const WrittenColumn &column : written) {
+        const Value *value = valueOf(column.column);
+        if (!value)
+            continue;
+        // A picker the user did not touch shows its opening date, not the stored one.
+        if (value->date && !value->dateChanged)
+            continue;
+        if (column.rule == WriteRule::WhenNotEmpty && value->text.isEmpty())
+            continue;
+        assignments << store::records::ColumnValue{column.column, value->text};
+    }
+    return assignments;
 }
 
 void clearFields(QWidget *window, std::span<const Field> fields)
 {
     for (const Field &field : fields)
         ui::clear(window->findChild<QWidget *>(field.control));
+}
+
+void clearControls(QWidget *window, const QStringList &controls)
+{
+    for (const QString &name : controls)
+        ui::clear(window->findChild<QWidget *>(name));
 }
 
 void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies)
@@ -35,6 +121,72 @@ void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const
         if (QWidget *field = window->findChild<QWidget *>(copy.control); field && column >= 0)
             ui::setTextOf(field, grid->value(row, column));
     }
+}
+
+QList<ui::ControlDef> withChoices(QList<ui::ControlDef> controls, std::span<const Field> fields,
+                                  const store::RecordKind &kind)
+{
+    for (ui::ControlDef &def : controls) {
+        if (def.kind != ui::Kind::ComboBox || !def.items.isEmpty())
+            continue;
+        for (const Field &field : fields) {
+            const store::Column *column = kind.column(field.column);
+            if (field.control == def.name && column)
+                def.items = column->choices;
+        }
+    }
+    return controls;
+}
+
+TableCheck::TableCheck(const ui::Window &window, const store::RecordKind &kind)
+    : m_window(window)
+    , m_kind(kind)
+{
+}
+
+void TableCheck::control(const QString &name, const char *role)
+{
+    if (!m_window.control(name))
+        m_problems << u"%1 names the control %2, which the window does not have"_s.arg(QLatin1StringView(role), name);
+}
+
+void TableCheck::column(const QString &name, const char *role)
+{
+    if (!m_kind.hasColumn(name))
+        m_problems << u"%1 names the column %2, which %3 does not have"_s.arg(QLatin1StringView(role), name, m_kind.table);
+}
+
+void TableCheck::fields(std::span<const Field> fields)
+{
+    for (const Field &field : fields) {
+        control(field.control, "a field");
+        column(field.column, "a field");
+    }
+}
+
+void TableCheck::keyAmongFields(std::span<const Field> fields)
+{
+    for (const QString &key : m_kind.key) {
+        if (!fieldOf(fields, key))
+            m_problems << u"the key column %1 is none of the fields"_s.arg(key);
+    }
+}
+
+void TableCheck::gridCopies(std::span<const GridCopy> copies)
+{
+    for (const GridCopy &copy : copies) {
+        control(copy.control, "a grid copy");
+        if (!copy.column.isEmpty())
+            column(copy.column, "a grid copy");
+        else if (copy.position < 0)
+            m_problems << u"the grid copy into %1 names neither a column nor a position"_s.arg(copy.control);
+    }
+}
+
+void TableCheck::controls(const QStringList &names, const char *role)
+{
+    for (const QString &name : names)
+        control(name, role);
 }
 
 } // namespace forms

@@ -1,18 +1,22 @@
 #pragma once
-// What the three form families share: fields bound to columns, reading them off a window, and
-// copying a grid row into them.
+// What the three form families share: fields bound to columns, the record a window's fields
+// hold at one moment, copying a grid row into them, and the check of a window table's names.
 
+#include "store/Kinds.h"
+#include "store/RecordStatements.h"
 #include "ui/Controls.h"
 
+#include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 #include <span>
 
 class QWidget;
 
 namespace ui {
 class Grid;
-}
+class Window;
+} // namespace ui
 
 namespace forms {
 
@@ -20,8 +24,11 @@ namespace forms {
 struct Field {
     QString control;       // Text1, Combo2, DTPicker1, …
     QString column;        // the column it reads or writes
-    bool required = false; // must not be blank after trimming
+    bool required = false; // must not be blank
 };
+
+// The field bound to COLUMN; nullptr when none is.
+const Field *fieldOf(std::span<const Field> fields, const QString &column);
 
 // A grid column copied into a field when the user clicks a row: by the column's name, or,
 // where a query lists a column twice, by its position (0 = first column).
@@ -31,16 +38,82 @@ struct GridCopy {
     int position = -1;
 };
 
+// When an edit window writes a column.
+enum class WriteRule {
+    Always,      // the field's value as typed; a date picker's date only when the user changed it
+    WhenNotEmpty // only when the box is not empty; an empty box keeps the stored value
+};
+
+struct WrittenColumn {
+    QString column; // the column of one of the fields
+    WriteRule rule = WriteRule::Always;
+};
+
+// The contents of a window's fields, read once; the required test, the duplicate test and the
+// write all work from the same record.
+class Record {
+public:
+    static Record read(const ui::Window &window, std::span<const Field> fields);
+
+    // Whether a required field is blank.
+    bool anyRequiredBlank() const;
+    // A field's text as typed (a date picker's date as yyyy-MM-dd); empty for an unbound column.
+    QString text(const QString &column) const;
+    // The texts of the kind's key columns, as typed, in the key's order.
+    QStringList key(const store::RecordKind &kind) const;
+    // Every field's value for a new row: texts as typed, dates as dates, an exactly empty
+    // remarks field as one blank.
+    store::records::ColumnValues newRow() const;
+    // The values an edit writes: WRITTEN's columns, less a date the user did not change and an
+    // empty box whose rule keeps the stored value.
+    store::records::ColumnValues changes(std::span<const WrittenColumn> written) const;
+
+private:
+    struct Value {
+        const Field *field;
+        QString text;
+        bool date = false;        // from a date picker
+        bool dateChanged = false; // the user changed that picker since it was last cleared
+    };
+    const Value *valueOf(const QString &column) const;
+
+    QList<Value> m_values;
+};
+
 // Copies the columns of the grid's ROW into the fields that COPIES name (a column that holds
 // no value gives an empty field); every other control keeps what it shows.
 void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies);
 
-// Whether any required field is blank after trimming leading and trailing blanks.
-bool anyRequiredBlank(const QWidget *window, std::span<const Field> fields);
 // Empties the text boxes and combo boxes (no entry of a list stays chosen); date pickers keep
-// their dates.
+// their dates and forget that the user changed them.
 void clearFields(QWidget *window, std::span<const Field> fields);
-// The text of one field's control as typed (a date picker's date as yyyy-MM-dd).
-QString fieldText(const QWidget *window, const Field &field);
+void clearControls(QWidget *window, const QStringList &controls);
+
+// CONTROLS with every combo box that a field binds to a column with fixed choices offering
+// those choices, unless its own table row lists entries of its own.
+QList<ui::ControlDef> withChoices(QList<ui::ControlDef> controls, std::span<const Field> fields,
+                                  const store::RecordKind &kind);
+
+// Collects what is wrong with a window table: names of controls that the window lacks, columns
+// that its kind lacks, key columns that no field holds.
+class TableCheck {
+public:
+    TableCheck(const ui::Window &window, const store::RecordKind &kind);
+
+    void control(const QString &name, const char *role);
+    void column(const QString &name, const char *role);
+    void fields(std::span<const Field> fields);
+    void keyAmongFields(std::span<const Field> fields);
+    void gridCopies(std::span<const GridCopy> copies);
+    void controls(const QStringList &names, const char *role);
+    void problem(const QString &text) { m_problems << text; }
+
+    QStringList problems() const { return m_problems; }
+
+private:
+    const ui::Window &m_window;
+    const store::RecordKind &m_kind;
+    QStringList m_problems;
+};
 
 } // namespace forms

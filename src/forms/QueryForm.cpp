@@ -1,10 +1,12 @@
 #include "forms/QueryForm.h"
 
+#include "forms/Fields.h"
 #include "forms/QueryBuilder.h"
 #include "store/Module1.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -45,31 +47,40 @@ QStringList numbers(int first, int last)
 
 } // namespace
 
+QList<ui::ControlDef> QueryForm::withLists(const QueryTable &table)
+{
+    QHash<QString, QStringList> lists{
+        {u"Combo1"_s, table.columns},
+        {u"Combo3"_s, table.columns},
+        {u"Combo2"_s, {u"="_s}},
+        {u"Combo4"_s, {u"="_s}},
+    };
+    if (!table.timeButton.isEmpty()) {
+        lists.insert(u"Combo5"_s, table.dateColumns);
+        const QStringList years = table.firstYear > 0 ? numbers(table.firstYear, table.lastYear) : QStringList();
+        for (int end = 0; end < 2; ++end) {
+            lists.insert(kDateBoxes[3 * end], years);
+            lists.insert(kDateBoxes[3 * end + 1], numbers(1, 12));
+            lists.insert(kDateBoxes[3 * end + 2], numbers(1, 31));
+        }
+    }
+    QList<ui::ControlDef> controls = table.controls;
+    for (ui::ControlDef &def : controls) {
+        if (def.kind == ui::Kind::ComboBox && def.items.isEmpty())
+            def.items = lists.value(def.name);
+    }
+    return controls;
+}
+
 QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
     , m_table(table)
+    , m_controls(withLists(table))
 {
-    ui::buildControls(this, m_table.controls);
+    ui::buildControls(this, m_controls);
+    checkTable();
 
-    // Lists first, then every box emptied: the window opens with nothing chosen.
-    const auto fill = [this](const QString &name, const QStringList &items) {
-        if (auto *combo = control<QComboBox>(name))
-            combo->addItems(items);
-    };
-    fill(u"Combo1"_s, m_table.columns);
-    fill(u"Combo3"_s, m_table.columns);
-    fill(u"Combo2"_s, {u"="_s});
-    fill(u"Combo4"_s, {u"="_s});
-    if (!m_table.timeButton.isEmpty()) {
-        fill(u"Combo5"_s, m_table.dateColumns);
-        for (const QString &year : {kDateBoxes[0], kDateBoxes[3]})
-            fill(year, m_table.firstYear > 0 ? numbers(m_table.firstYear, m_table.lastYear) : QStringList());
-        for (const QString &month : {kDateBoxes[1], kDateBoxes[4]})
-            fill(month, numbers(1, 12));
-        for (const QString &day : {kDateBoxes[2], kDateBoxes[5]})
-            fill(day, numbers(1, 31));
-    }
-    // The window opens with every box empty.
+    // The window opens with every box empty and nothing chosen.
     for (QComboBox *combo : findChildren<QComboBox *>())
         ui::clear(combo);
     for (const QString &value : {u"Text1"_s, m_table.secondValue})
@@ -77,6 +88,29 @@ QueryForm::QueryForm(const QueryTable &table, QWidget *parent)
 
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &QueryForm::enquire);
     connect(control<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void QueryForm::checkTable()
+{
+    TableCheck check(*this, *m_table.kind);
+    check.controls({u"Command1"_s, u"Command3"_s, u"Combo1"_s, u"Combo2"_s, u"Text1"_s, u"Combo3"_s, u"Combo4"_s,
+                    m_table.secondValue, m_table.andButton, m_table.orButton},
+                   "the category query");
+    for (const QString &column : m_table.columns)
+        check.column(column, "the listed columns");
+    if (!m_table.categoryButton.isEmpty())
+        check.control(m_table.categoryButton, "the category query's button");
+    if (!m_table.timeButton.isEmpty()) {
+        check.control(m_table.timeButton, "the time query's button");
+        check.control(u"Combo5"_s, "the time query");
+        for (const QString &box : kDateBoxes)
+            check.control(box, "the time query");
+        for (const QString &column : m_table.dateColumns)
+            check.column(column, "the date columns");
+        for (const QString &column : m_table.timeResult)
+            check.column(column, "the time query's result");
+    }
+    reportTableProblems(check.problems());
 }
 
 QString QueryForm::text(const QString &name) const { return ui::textOf(control(name)); }
@@ -126,7 +160,7 @@ void QueryForm::categoryQuery()
             return;
         }
     }
-    const auto statement = query::category(m_table.table, {}, m_table.columns, conditions, join);
+    const auto statement = query::category(m_table.kind->table, {}, m_table.columns, conditions, join);
     if (!statement) {
         warn(m_table.noCondition);
         return;
@@ -176,7 +210,7 @@ void QueryForm::timeQuery()
         dates[end] = query::dateOf(year, month, day);
     }
     const auto statement =
-        query::timeRange(m_table.table, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
+        query::timeRange(m_table.kind->table, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
     if (!statement) {
         ui::inform(this, kFindTime);
         return;

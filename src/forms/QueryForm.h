@@ -9,6 +9,7 @@
 // to-year, -month and -day; Command1 "Enquiries", Command3 "Exit".
 
 #include "store/Database.h"
+#include "store/Kinds.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -26,7 +27,7 @@ struct QueryTable {
     QString caption;
     QSize size;                       // client size in twips
     QList<ui::ControlDef> controls;  // every control in tab order (frames before their contents)
-    QString table;
+    const store::RecordKind *kind;   // the table queried
     QStringList columns;              // offered in Combo1 and Combo3; the only columns a condition may name
     bool likeRecognised = true;       // whether "like" typed as an operator gives a contains condition
     QString categoryButton = {};      // chooses the category query; empty: every query is one
@@ -60,6 +61,9 @@ public:
     QList<ui::WindowFactory> followingWindows() const override { return {m_table.editWindow}; }
 
 private:
+    // The table's controls with the lists the window offers (columns, operators, dates).
+    static QList<ui::ControlDef> withLists(const QueryTable &table);
+    void checkTable();
     void enquire();
     void categoryQuery();
     void timeQuery();
@@ -69,6 +73,7 @@ private:
     QString text(const QString &name) const;
 
     const QueryTable &m_table;
+    const QList<ui::ControlDef> m_controls;
 };
 
 } // namespace forms

@@ -44,7 +44,7 @@ const forms::EntryTable kAddDangA{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6720, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8520, 6360, 1215, 495}},
     },
-    .table = u"Student_records"_s,
+    .kind = &store::kinds::students(),
     .fields = {
         {u"Text1"_s, u"Xue"_s, true},
         {u"Text2"_s, u"tName"_s, true},
@@ -61,14 +61,7 @@ const forms::EntryTable kAddDangA{
         {u"DTPicker3"_s, u"AdmissionTime"_s, false},
         {u"Text12"_s, u"Remarks"_s, false},
     },
-    .remarks = u"Text12"_s,
-    .lists = {
-        {u"Combo2"_s, {u"M"_s, u"F"_s}},
-        {u"Combo1"_s, {u"Members"_s, u"Party members"_s, u"Nothing"_s}},
-    },
     .gridQuery = u"select * from Student_records order by Xue "_s,
-    .key = {u"Xue"_s, u"tName"_s},
-    .duplicateTest = forms::KeyMatch::Trimmed,
     // Every column but the two dates: the pickers keep the dates they show.
     .gridCopy = {
         {u"Text1"_s, u"Xue"_s},

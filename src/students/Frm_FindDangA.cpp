@@ -52,7 +52,7 @@ const forms::QueryTable kFindDangA{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Enquiries"_s, .box = {6360, 5040, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8400, 5040, 1215, 495}},
     },
-    .table = u"Student_records"_s,
+    .kind = &store::kinds::students(),
     // HomeAddress, Remarks and the two date columns cannot be used in a condition.
     .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"National"_s,
                 u"Origin"_s, u"PoliticalLandscape"_s, u"PostalCode"_s, u"Tel"_s},

@@ -8,9 +8,9 @@ using ui::Kind;
 namespace {
 
 // Xue and tName name the file and are never written. Every field the window shows is
-// written: the admission date as the birth date is (the picker's date), the remarks only
-// when the box is not empty, so an empty box keeps the stored remarks. A blank field that is
-// not required is written as the empty text.
+// written: the two dates when the user changed their pickers (an untouched picker keeps the
+// stored date), the remarks only when the box is not empty, so an empty box keeps the stored
+// remarks. A blank field that is not required is written as the empty text.
 const forms::EditTable kUpdateDangA{
     .className = u"Frm_UpdateDangA"_s,
     .caption = u"StudentsFile amended"_s,
@@ -49,7 +49,7 @@ const forms::EditTable kUpdateDangA{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7080, 6480, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8760, 6480, 1215, 495}},
     },
-    .table = u"Student_records"_s,
+    .kind = &store::kinds::students(),
     .fields = {
         {u"Text1"_s, u"Xue"_s, true},
         {u"Text2"_s, u"tName"_s, true},
@@ -66,16 +66,11 @@ const forms::EditTable kUpdateDangA{
         {u"DTPicker2"_s, u"AdmissionTime"_s},
         {u"Text13"_s, u"Remarks"_s},
     },
-    .key = {u"Xue"_s, u"tName"_s},
     .written = {
         {u"Grade"_s}, {u"Professional"_s}, {u"Gender"_s}, {u"DateBirth"_s}, {u"National"_s},
         {u"Origin"_s}, {u"PoliticalLandscape"_s}, {u"HomeAddress"_s}, {u"PostalCode"_s}, {u"Tel"_s},
         {u"AdmissionTime"_s},
         {u"Remarks"_s, forms::WriteRule::WhenNotEmpty},
-    },
-    .lists = {
-        {u"Combo2"_s, {u"M"_s, u"F"_s}},
-        {u"Combo1"_s, {u"Members"_s, u"Party members"_s, u"Nothing"_s}},
     },
     .listQuery = u"select * from Student_records order by Xue"_s,
     .requiredMessage = u"Please fill out to LawsStudent_recordsThe content of information！"_s,

@@ -146,7 +146,9 @@ void clear(QWidget *control)
     // An emptied combo box chooses no entry either, so the arrow keys start from the first.
     if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setCurrentIndex(-1);
-    if (!qobject_cast<DatePicker *>(control))
+    if (auto *picker = qobject_cast<DatePicker *>(control))
+        picker->forgetChange();
+    else
         setTextOf(control, {});
 }
 

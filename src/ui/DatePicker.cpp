@@ -12,6 +12,7 @@ DatePicker::DatePicker(QDate opening, QWidget *parent)
     setDate(opening);
     setDisplayFormat(u"yyyy-MM-dd"_s);
     setCalendarPopup(true);
+    connect(this, &QDateEdit::dateChanged, this, [this] { m_changed = true; });
 }
 
 } // namespace ui

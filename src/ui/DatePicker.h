@@ -12,6 +12,14 @@ public:
     explicit DatePicker(QDate opening, QWidget *parent = nullptr);
     // The date as the database stores it.
     QString isoDate() const { return date().toString(Qt::ISODate); }
+
+    // Whether the date was changed since the picker was made or last told to forget: an edit
+    // window writes only a date the user chose, never the opening date shown in its place.
+    bool changedByUser() const { return m_changed; }
+    void forgetChange() { m_changed = false; }
+
+private:
+    bool m_changed = false;
 };
 
 } // namespace ui

@@ -11,6 +11,25 @@
 namespace ui {
 namespace {
 ModalHook g_modalHook;
+#ifdef QT_NO_DEBUG
+bool g_tableProblemsFatal = false;
+#else
+bool g_tableProblemsFatal = true;
+#endif
+} // namespace
+
+void Window::setTableProblemsFatal(bool fatal) { g_tableProblemsFatal = fatal; }
+
+void Window::reportTableProblems(const QStringList &problems)
+{
+    m_tableProblems << problems;
+    for (const QString &problem : problems) {
+        // A misspelt name in a window table is a programming error: loud at once in a debug
+        // build, and caught by the test that builds every window of the program.
+        if (g_tableProblemsFatal)
+            qFatal("%s: %s", qPrintable(objectName()), qPrintable(problem));
+        qWarning("%s: %s", qPrintable(objectName()), qPrintable(problem));
+    }
 }
 
 Window::Window(const QString &className, const QString &caption, QSize clientTwips, QWidget *parent)

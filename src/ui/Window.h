@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QSize>
 #include <functional>
 
@@ -42,16 +43,25 @@ public:
         return findChild<T *>(name);
     }
 
+    // What is wrong with the table this window was built from (a control or column that does
+    // not exist); empty for a sound table.
+    const QStringList &tableProblems() const { return m_tableProblems; }
+    // Whether a table problem ends the program at once (in a debug build, unless a test that
+    // builds faulty tables on purpose turns it off) or is only recorded and logged.
+    static void setTableProblemsFatal(bool fatal);
+
     // The button that Esc presses; without one, Esc does nothing (the windows have no cancel
     // button unless their table says so, and Esc must not close them).
     void setCancelButton(QAbstractButton *button) { m_cancel = button; }
 
 protected:
+    void reportTableProblems(const QStringList &problems);
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     WindowFactory m_next;
+    QStringList m_tableProblems;
     QAbstractButton *m_cancel = nullptr;
     bool m_centred = false;
 };

@@ -3,6 +3,7 @@
 
 #include "accounts/Frm_AddUser.h"
 #include "store/Password.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -16,22 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct AddUserWindow {
-    Frm_AddUser window;
-    AddUserWindow()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct AddUserWindow : testing::Driver<Frm_AddUser> {
     void fill(const QString &name, const QString &password, const QString &confirmation, const QString &status)
     {
-        ui::setTextOf(window.control(u"Text1"_s), name);
-        ui::setTextOf(window.control(u"Text2"_s), password);
-        ui::setTextOf(window.control(u"Text3"_s), confirmation);
-        ui::setTextOf(window.control(u"Combo1"_s), status);
+        type({{u"Text1"_s, name}, {u"Text2"_s, password}, {u"Text3"_s, confirmation}, {u"Combo1"_s, status}});
     }
-    QString text(const QString &name) const { return ui::textOf(window.control(name)); }
-    void determine() { window.control<QPushButton>(u"Command1"_s)->click(); }
+    void determine() { click(u"Command1"_s); }
 };
 
 const QString kSelectAll = u"select tUser, tPassword, Status from Profile order by rowid"_s;
@@ -93,6 +84,9 @@ void AddUserTest::refused_data()
     QTest::newRow("status blanks only") << u"bob"_s << u"pw"_s << u"pw"_s << u"  "_s << fill << u"Text1"_s;
     QTest::newRow("name in another case") << u"ADMIN"_s << u"pw"_s << u"pw"_s << u"Users"_s << taken << u"Text1"_s;
     QTest::newRow("name with blanks") << u"  admin "_s << u"pw"_s << u"pw"_s << u"Users"_s << taken << u"Text1"_s;
+    QTest::newRow("name with a tab") << u"admin\t"_s << u"pw"_s << u"pw"_s << u"Users"_s << taken << u"Text1"_s;
+    QTest::newRow("name with ideographic spaces")
+        << u"\u3000admin\u3000"_s << u"pw"_s << u"pw"_s << u"Users"_s << taken << u"Text1"_s;
     // " Carol " is stored with its blanks: the plain name is the same account.
     QTest::newRow("stored with blanks") << u"carol"_s << u"pw"_s << u"pw"_s << u"Users"_s << taken << u"Text1"_s;
     QTest::newRow("name before passwords") << u"Admin"_s << u"one"_s << u"two"_s << u"Users"_s << taken << u"Text1"_s;

@@ -4,6 +4,7 @@
 #include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_LiulanUser.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"
@@ -18,13 +19,7 @@ using ui::Answer;
 
 namespace {
 
-struct RemoveWindow {
-    Frm_DelUser window;
-    RemoveWindow()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct RemoveWindow : testing::Driver<Frm_DelUser> {
     QListWidget *list() { return window.control<QListWidget>(u"List1"_s); }
     QStringList entries()
     {

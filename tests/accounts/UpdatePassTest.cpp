@@ -3,6 +3,7 @@
 #include "accounts/Frm_UpdatePass.h"
 #include "store/Module1.h"
 #include "store/Password.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -16,22 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct PasswordWindow {
-    Frm_UpdatePass window;
-    PasswordWindow()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct PasswordWindow : testing::Driver<Frm_UpdatePass> {
     void fill(const QString &user, const QString &old, const QString &fresh, const QString &again)
     {
-        ui::setTextOf(window.control(u"Combo1"_s), user);
-        ui::setTextOf(window.control(u"Text2"_s), old);
-        ui::setTextOf(window.control(u"Text3"_s), fresh);
-        ui::setTextOf(window.control(u"Text4"_s), again);
+        type({{u"Combo1"_s, user}, {u"Text2"_s, old}, {u"Text3"_s, fresh}, {u"Text4"_s, again}});
     }
-    QString text(const QString &name) const { return ui::textOf(window.control(name)); }
-    void change() { window.control<QPushButton>(u"Command1"_s)->click(); }
+    void change() { click(u"Command1"_s); }
 };
 
 // admin, " bob" (stored with a blank) and the ordinary account "clerk", all with "secret".

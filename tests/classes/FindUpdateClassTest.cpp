@@ -3,6 +3,7 @@
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"
@@ -32,12 +33,6 @@ QStringList grades()
         keys << row.value(0).toString();
     keys.sort();
     return keys;
-}
-
-void fill(ui::Window &window, const QStringList &boxes)
-{
-    for (qsizetype i = 0; i + 1 < boxes.size(); i += 2)
-        ui::setTextOf(window.control(boxes.at(i)), boxes.at(i + 1));
 }
 
 } // namespace
@@ -110,7 +105,7 @@ private Q_SLOTS:
         Module1::LastQuery = {};
         testing::ScriptedMessages messages;
         Frm_FindClass window;
-        fill(window, boxes);
+        testing::type(window, boxes);
         if (!option.isEmpty())
             window.control<QRadioButton>(option)->setChecked(true);
         window.control<QPushButton>(u"Command1"_s)->click();
@@ -145,7 +140,7 @@ private Q_SLOTS:
                 if (!ui::textOf(window.control(u"Text1"_s)).isEmpty())
                     problems << u"query window not fresh"_s;
                 const QString major = edits % 2 ? u"Maths"_s : u"Computing"_s;
-                fill(window, {u"Combo1"_s, u"Professional"_s, u"Combo2"_s, u"="_s, u"Text1"_s, major});
+                testing::type(window, {u"Combo1"_s, u"Professional"_s, u"Combo2"_s, u"="_s, u"Text1"_s, major});
                 window.control<QPushButton>(u"Command1"_s)->click();
             } else {
                 window.show();
@@ -154,7 +149,7 @@ private Q_SLOTS:
                     problems << u"edit window %1 shows the wrong rows"_s.arg(edits);
                 if (edits == rounds / 2) {
                     // One change along the way, confirmed.
-                    fill(window, {u"Text1"_s, u"C4"_s, u"Text2"_s, u"Computing"_s, u"Text3"_s, u"31"_s,
+                    testing::type(window, {u"Text1"_s, u"C4"_s, u"Text2"_s, u"Computing"_s, u"Text3"_s, u"31"_s,
                                   u"Text4"_s, u"Zhao Liu"_s});
                     messages.answer(ui::Answer::Yes);
                     window.control<QPushButton>(u"Command1"_s)->click();

@@ -4,6 +4,7 @@
 #include "classes/Frm_UpdateClass.h"
 #include "forms/EditForm.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/DatePicker.h"
@@ -49,7 +50,7 @@ QStringList fieldTexts(ui::Window &window)
 
 const QStringList kEmptyFields{QString(), QString(), QString(), QString(), QString()};
 
-void pressLaws(ui::Window &window) { window.control<QPushButton>(u"Command1"_s)->click(); }
+void pressLaws(ui::Window &window) { testing::click(window, u"Command1"_s); }
 
 QList<QStringList> gridRows(ui::Window &window) { return window.control<ui::Grid>(u"DataGrid1"_s)->allRows(); }
 
@@ -74,12 +75,11 @@ const forms::EditTable kPayingLike{
         {.name = u"Command3"_s, .kind = ui::Kind::Button, .caption = u"Back"_s, .box = {2600, 4200, 1215, 495}},
         {.name = u"Command2"_s, .kind = ui::Kind::Button, .caption = u"Exit"_s, .box = {4000, 4200, 1215, 495}},
     },
-    .table = u"Paying_Table"_s,
+    .kind = &store::kinds::payments(),
     .fields = {{u"Text1"_s, u"Grade"_s, true},
                {u"Text2"_s, u"Xue"_s, true},
                {u"DTPicker1"_s, u"Semester"_s},
                {u"Text7"_s, u"SemesterCost"_s}},
-    .key = {u"Grade"_s, u"Xue"_s},
     .written = {{u"Semester"_s}, {u"SemesterCost"_s}},
     .gridCopy = {{u"Text1"_s, u"Grade"_s}, {u"Text2"_s, u"Xue"_s}, {u"Text7"_s, u"SemesterCost"_s}},
     .listQuery = u"select * from Paying_Table"_s,

@@ -543,17 +543,17 @@ const forms::EntryTable kResultsLike{
         {.name = u"Command2"_s, .kind = ui::Kind::Button, .caption = u"Remove"_s, .box = {2600, 4200, 1215, 495}},
         {.name = u"Command3"_s, .kind = ui::Kind::Button, .caption = u"Exit"_s, .box = {4000, 4200, 1215, 495}},
     },
-    .table = u"Results_Table"_s,
+    .kind = &store::kinds::results(),
     .fields = {{u"Text1"_s, u"Xue"_s, true},
                {u"Text2"_s, u"tName"_s, true},
                {u"DTPicker1"_s, u"Semester"_s, false},
                {u"Text3"_s, u"ExaminationTime"_s, true}},
     .gridQuery = u"select Xue,tName,Semester,ExaminationTime,ExaminationTime from Results_Table order by Xue"_s,
-    .key = {u"Xue"_s},
-    .duplicateTest = forms::KeyMatch::AsTyped,
     .gridCopy = {{u"Text1"_s, {}, 0}, {u"Text2"_s, {}, 1}, {u"DTPicker1"_s, {}, 2}, {u"Text3"_s, {}, 4}},
     .messages = {.addRequired = u"required"_s, .duplicate = u"duplicate"_s, .removeRequired = u"remove required"_s},
     .removeEnabledAtOpening = true,
+    // Like a window whose combo boxes are emptied after a required-field message.
+    .emptiedAfterRequired = {u"Text3"_s},
 };
 
 struct ResultsLike : forms::EntryForm {
@@ -561,10 +561,6 @@ struct ResultsLike : forms::EntryForm {
         : forms::EntryForm(kResultsLike, nullptr)
     {
     }
-
-protected:
-    // Like a window whose combo boxes are emptied after a required-field message.
-    void requiredRefused() override { ui::clear(control(u"Text3"_s)); }
 };
 
 } // namespace

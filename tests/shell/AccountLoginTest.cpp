@@ -7,6 +7,7 @@
 #include "shell/Frm_Login.h"
 #include "shell/Frm_Main.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -21,21 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void closeMainWindows()
-{
-    QList<Frm_Main *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *main = qobject_cast<Frm_Main *>(widget))
-            windows << main;
-    }
-    qDeleteAll(windows);
-}
-
-void fill(ui::Window &window, const QList<std::pair<QString, QString>> &boxes)
-{
-    for (const auto &[name, text] : boxes)
-        ui::setTextOf(window.control(name), text);
-}
+void closeMainWindows() { testing::deleteTopLevelWindows("Frm_Main"); }
 
 // Whether NAME / PASSWORD / STATUS signs in at the first try.
 bool signsIn(const QString &name, const QString &password, const QString &status)
@@ -43,7 +30,7 @@ bool signsIn(const QString &name, const QString &password, const QString &status
     Module1::CurrentUser.clear();
     Frm_Login login;
     login.show();
-    fill(login, {{u"Text1"_s, name}, {u"Text2"_s, password}, {u"Combo1"_s, status}});
+    testing::type(login, testing::Typed{{u"Text1"_s, name}, {u"Text2"_s, password}, {u"Combo1"_s, status}});
     login.control<QPushButton>(u"Command1"_s)->click();
     const bool in = Module1::CurrentUser == name && login.attempts() == 0;
     closeMainWindows();
@@ -74,7 +61,7 @@ void AccountLoginTest::newAccountSignsInWithOrWithoutBlanks()
     testing::ScriptedMessages messages;
     {
         Frm_AddUser add;
-        fill(add, {{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"  Key7 "_s}, {u"Text3"_s, u"Key7"_s},
+        testing::type(add, testing::Typed{{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"  Key7 "_s}, {u"Text3"_s, u"Key7"_s},
                    {u"Combo1"_s, u"Users"_s}});
         add.control<QPushButton>(u"Command1"_s)->click();
     }
@@ -91,7 +78,7 @@ void AccountLoginTest::typedStatusSignsInOnlyAsTyped()
     testing::ScriptedMessages messages;
     {
         Frm_AddUser add;
-        fill(add, {{u"Text1"_s, u"tutor"_s}, {u"Text2"_s, u"Key7"_s}, {u"Text3"_s, u"Key7"_s},
+        testing::type(add, testing::Typed{{u"Text1"_s, u"tutor"_s}, {u"Text2"_s, u"Key7"_s}, {u"Text3"_s, u"Key7"_s},
                    {u"Combo1"_s, u"Teacher"_s}});
         add.control<QPushButton>(u"Command1"_s)->click();
     }
@@ -107,7 +94,7 @@ void AccountLoginTest::emptyNewPasswordSignsInWithEmptyBox()
     testing::ScriptedMessages messages;
     {
         Frm_UpdatePass change;
-        fill(change, {{u"Combo1"_s, u"admin"_s}, {u"Text2"_s, u"secret"_s}, {u"Text3"_s, u""_s}, {u"Text4"_s, u""_s}});
+        testing::type(change, testing::Typed{{u"Combo1"_s, u"admin"_s}, {u"Text2"_s, u"secret"_s}, {u"Text3"_s, u""_s}, {u"Text4"_s, u""_s}});
         change.control<QPushButton>(u"Command1"_s)->click();
     }
     QCOMPARE(messages.texts(), QStringList{u"tPasswordLawsSuccess！"_s});
@@ -143,7 +130,7 @@ void AccountLoginTest::ordinaryAccountFromAddingToRemoval()
     QVERIFY(signsIn(u"admin"_s, u"secret"_s, u"Administrator"_s));
     {
         Frm_AddUser add;
-        fill(add, {{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"first"_s},
+        testing::type(add, testing::Typed{{u"Text1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"first"_s},
                    {u"Combo1"_s, u"Users"_s}});
         add.control<QPushButton>(u"Command1"_s)->click();
     }
@@ -151,7 +138,7 @@ void AccountLoginTest::ordinaryAccountFromAddingToRemoval()
     QCOMPARE(Module1::AdminFlag, qint16(0));
     {
         Frm_UpdatePass change;
-        fill(change, {{u"Combo1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"second"_s},
+        testing::type(change, testing::Typed{{u"Combo1"_s, u"clerk"_s}, {u"Text2"_s, u"first"_s}, {u"Text3"_s, u"second"_s},
                       {u"Text4"_s, u"second"_s}});
         change.control<QPushButton>(u"Command1"_s)->click();
     }

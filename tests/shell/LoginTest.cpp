@@ -5,6 +5,7 @@
 #include "shell/Frm_Main.h"
 #include "shell/MenuCommands.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Twips.h"
@@ -37,23 +38,9 @@ Frm_Main *openedMainWindow()
     return nullptr;
 }
 
-void closeMainWindows()
-{
-    QList<Frm_Main *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *main = qobject_cast<Frm_Main *>(widget))
-            windows << main;
-    }
-    qDeleteAll(windows);
-}
+void closeMainWindows() { testing::deleteTopLevelWindows("Frm_Main"); }
 
-struct LoginWindow {
-    Frm_Login window;
-    LoginWindow()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct LoginWindow : testing::Driver<Frm_Login> {
     QLineEdit *user() { return window.control<QLineEdit>(u"Text1"_s); }
     QLineEdit *password() { return window.control<QLineEdit>(u"Text2"_s); }
     QComboBox *status() { return window.control<QComboBox>(u"Combo1"_s); }

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void lookupsAndOrdersUseAnIndex_data();
     void lookupsAndOrdersUseAnIndex();
     void connectionNeverCreatesTheFile();
+    void blanksAroundAValue_data();
+    void blanksAroundAValue();
     void checkDatabaseNamesTheProblem_data();
     void checkDatabaseNamesTheProblem();
     void refusedStatementGivesTheDatabasesReason();
@@ -202,6 +204,42 @@ void StoreTest::connectionNeverCreatesTheFile()
     }
     QVERIFY(!QFile::exists(missing));
     store::setDatabasePath({});
+}
+
+// One notion of the blanks around a value, the same in the program and in the database's own
+// comparisons (the duplicate tests and key lookups, and the indexes that serve them).
+void StoreTest::blanksAroundAValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("none") << u"Zhang San"_s << u"Zhang San"_s;
+    QTest::newRow("spaces") << u"  Zhang San "_s << u"Zhang San"_s;
+    QTest::newRow("tab and line breaks") << u"\tadmin\r\n"_s << u"admin"_s;
+    QTest::newRow("ideographic space") << u"\u3000张三\u3000"_s << u"张三"_s;
+    QTest::newRow("no-break and thin spaces") << u"\u00a0\u2009x\u202f"_s << u"x"_s;
+    QTest::newRow("blanks inside stay") << u" a\u3000b "_s << u"a\u3000b"_s;
+    QTest::newRow("only blanks") << u" \t\u3000"_s << QString();
+    QTest::newRow("empty") << u""_s << u""_s;
+    QTest::newRow("zero-width space is no blank") << u"\u200bx"_s << u"\u200bx"_s;
+}
+
+void StoreTest::blanksAroundAValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, trimmed);
+    QCOMPARE(store::trimBlanks(typed), trimmed);
+    QCOMPARE(store::isBlankText(typed), trimmed.isEmpty());
+    testing::TestDatabase db;
+    store::Connection connection;
+    const auto byDatabase = connection.select({u"select %1"_s.arg(store::trimmedSql(u"?"_s)), {typed}});
+    QVERIFY(byDatabase);
+    QCOMPARE(byDatabase->rows.value(0).value(0).toString(), trimmed);
+    // The duplicate test finds a stored key whatever blanks either side carries.
+    db.exec(u"insert into Class_Table (Grade, Professional) values (?, 'Maths')"_s, {typed});
+    const auto found = connection.exists(
+        store::records::duplicateTest(store::kinds::classes(), {u"\u3000"_s + trimmed + u"\t "_s, u"maths"_s}));
+    QVERIFY(found);
+    QVERIFY(*found);
 }
 
 void StoreTest::checkDatabaseNamesTheProblem_data()

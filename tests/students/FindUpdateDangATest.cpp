@@ -3,6 +3,7 @@
 #include "store/Module1.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/DatePicker.h"
@@ -45,12 +46,6 @@ QList<QStringList> files(testing::TestDatabase &db)
     return db.rows(u"select * from Student_records order by Xue, tName"_s);
 }
 
-void fill(ui::Window &window, const QStringList &boxes)
-{
-    for (qsizetype i = 0; i + 1 < boxes.size(); i += 2)
-        ui::setTextOf(window.control(boxes.at(i)), boxes.at(i + 1));
-}
-
 // The edit fields in the order of the columns they stand for.
 const QStringList kFields{u"Text1"_s, u"Text2"_s, u"Text3"_s,  u"Text4"_s,  u"Combo2"_s,    u"DTPicker1"_s, u"Text7"_s,
                           u"Text8"_s, u"Combo1"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"DTPicker2"_s, u"Text13"_s};
@@ -75,7 +70,7 @@ QStringList fieldTexts(ui::Window &window)
     return texts;
 }
 
-void pressLaws(ui::Window &window) { window.control<QPushButton>(u"Command1"_s)->click(); }
+void pressLaws(ui::Window &window) { testing::click(window, u"Command1"_s); }
 
 } // namespace
 
@@ -93,7 +88,7 @@ private Q_SLOTS:
         addStudents(db);
         testing::ScriptedMessages messages;
         Frm_FindDangA query;
-        fill(query, {u"Combo5"_s, u"DateBirth"_s, u"Combo6"_s, u"1990"_s, u"Combo7"_s, u"1"_s, u"Combo8"_s, u"1"_s,
+        testing::type(query, {u"Combo5"_s, u"DateBirth"_s, u"Combo6"_s, u"1990"_s, u"Combo7"_s, u"1"_s, u"Combo8"_s, u"1"_s,
                      u"Combo9"_s, u"1991"_s, u"Combo10"_s, u"5"_s, u"Combo11"_s, u"5"_s});
         query.control<QRadioButton>(u"Option4"_s)->setChecked(true);
         query.control<QPushButton>(u"Command1"_s)->click();
@@ -144,7 +139,8 @@ private Q_SLOTS:
         least[1] = u"Li Ming"_s;
         least[4] = u"F"_s;
         QStringList blanks = least;
-        blanks[5] = blanks[12] = u"2004-05-11"_s;
+        blanks[5] = kLi[5]; // untouched pickers keep the stored dates
+        blanks[12] = kLi[12];
         blanks[13] = u"good"_s;
         QTest::newRow("only the required fields; pickers untouched") << least << blanks;
         QStringList typedGender = changed;
@@ -181,8 +177,53 @@ private Q_SLOTS:
         QCOMPARE(fieldTexts(window), emptied);
         for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
             QCOMPARE(window.control<QComboBox>(combo)->currentIndex(), -1); // no entry stays chosen
-        QCOMPARE(emptied[5], after[5]);
-        QCOMPARE(emptied[12], after[12]);
+    }
+
+    // Correcting a file never resets a stored date: a picker's date is written only when the
+    // user changed that picker since the window opened or was last cleared.
+    void datesWrittenOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("birth");     // typed into DTPicker1; empty: untouched
+        QTest::addColumn<QString>("admission"); // typed into DTPicker2; empty: untouched
+        QTest::addColumn<QStringList>("stored"); // DateBirth and AdmissionTime afterwards
+        QTest::newRow("address corrected") << QString() << QString() << QStringList{kLi[5], kLi[12]};
+        QTest::newRow("birth date changed") << u"1990-03-08"_s << QString() << QStringList{u"1990-03-08"_s, kLi[12]};
+        QTest::newRow("admission changed") << QString() << u"2008-09-02"_s << QStringList{kLi[5], u"2008-09-02"_s};
+        QTest::newRow("set to the opening date") << u"2004-05-11"_s << QString() << QStringList{u"2004-05-11"_s, kLi[12]};
+    }
+
+    void datesWrittenOnlyWhenChanged()
+    {
+        QFETCH(QString, birth);
+        QFETCH(QString, admission);
+        QFETCH(QStringList, stored);
+        testing::TestDatabase db;
+        addStudents(db);
+        Module1::LastQuery = {u"select * from Student_records"_s, {}};
+        testing::ScriptedMessages messages;
+        messages.answer(ui::Answer::Yes);
+        Frm_UpdateDangA window;
+        window.show();
+        QStringList typed = kLi;
+        typed[5] = birth;
+        typed[9] = u"5 Harbour Road"_s;
+        typed[12] = admission;
+        auto *birthPicker = window.control<ui::DatePicker>(u"DTPicker1"_s);
+        if (birth == u"2004-05-11"_s)
+            birthPicker->setDate({2001, 1, 1}); // away and back to the date it opened with
+        typeFile(window, typed);
+        pressLaws(window);
+        const QString where = u" from Student_records where Xue = '1001' and tName = 'Li Ming'"_s;
+        QCOMPARE(db.rows(u"select DateBirth, AdmissionTime, HomeAddress"_s + where),
+                 (QList<QStringList>{stored + QStringList{u"5 Harbour Road"_s}}));
+
+        // After "Laws" the fields are cleared, and the pickers count as untouched again.
+        messages.answer(ui::Answer::Yes);
+        typed[5] = typed[12] = QString();
+        typed[9] = u"6 Harbour Road"_s;
+        typeFile(window, typed);
+        pressLaws(window);
+        QCOMPARE(db.rows(u"select DateBirth, AdmissionTime"_s + where), (QList<QStringList>{stored}));
     }
 
     void requiredFields_data()
