@@ -37,7 +37,7 @@ const forms::EntryTable kSheZGrean{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6840, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8520, 6360, 1215, 495}},
     },
-    .table = u"Curriculum_Table"_s,
+    .kind = &store::kinds::courses(),
     .fields = {
         {u"Text1"_s, u"Professional"_s, true},
         {u"Text2"_s, u"Grade"_s, true},
@@ -50,13 +50,7 @@ const forms::EntryTable kSheZGrean{
         {u"Combo1"_s, u"naturecourses"_s, true},
         {u"Combo2"_s, u"natureExamination"_s, true},
     },
-    .lists = {
-        {u"Combo1"_s, {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}},
-        {u"Combo2"_s, {u"Examination"_s, u"Trace"_s}},
-    },
     .gridQuery = u"select * from Curriculum_Table order by Professional"_s,
-    .key = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s},
-    .duplicateTest = forms::KeyMatch::Trimmed,
     .gridCopy = {
         {u"Text1"_s, u"Professional"_s},
         {u"Text2"_s, u"Grade"_s},
@@ -73,6 +67,9 @@ const forms::EntryTable kSheZGrean{
         .duplicate = u"Course Already exists，Please Re - Input！"_s,
         .removeRequired = u"Please fill out to RemoveBasicCurriculumInformation！"_s,
     },
+    // After either required-field message both combo boxes are emptied; the text boxes keep
+    // what was typed.
+    .emptiedAfterRequired = {u"Combo1"_s, u"Combo2"_s},
 };
 
 } // namespace
@@ -82,10 +79,3 @@ Frm_SheZGrean::Frm_SheZGrean(QWidget *parent)
 {
 }
 
-// This window's departure from the family: after either required-field message both combo
-// boxes are emptied; the text boxes keep what was typed.
-void Frm_SheZGrean::requiredRefused()
-{
-    for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
-        ui::clear(control(combo));
-}

@@ -8,7 +8,4 @@ class Frm_SheZGrean : public forms::EntryForm {
     Q_OBJECT
 public:
     explicit Frm_SheZGrean(QWidget *parent = nullptr);
-
-protected:
-    void requiredRefused() override;
 };

@@ -40,7 +40,7 @@ const forms::EditTable kUpdateGrean{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7200, 6360, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8880, 6360, 1215, 495}},
     },
-    .table = u"Curriculum_Table"_s,
+    .kind = &store::kinds::courses(),
     .fields = {
         {u"Text1"_s, u"Professional"_s, true},
         {u"Text2"_s, u"Grade"_s, true},
@@ -53,19 +53,17 @@ const forms::EditTable kUpdateGrean{
         {u"Combo1"_s, u"naturecourses"_s, true},
         {u"Combo2"_s, u"natureExamination"_s, true},
     },
-    .key = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s},
     .written = {
         {u"Semester"_s}, {u"Textbook"_s}, {u"Renketeachers"_s}, {u"ClassTime"_s}, {u"Schoolsites"_s},
         {u"naturecourses"_s}, {u"natureExamination"_s},
-    },
-    .lists = {
-        {u"Combo1"_s, {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}},
-        {u"Combo2"_s, {u"Examination"_s, u"Trace"_s}},
     },
     .listQuery = u"select * from Curriculum_Table order by Professional"_s,
     .requiredMessage = u"Please fill out to LawsCourseThe content of information！"_s,
     .noRowMessage = u"No course has this Professional, Grade and CourseTitle; nothing was changed."_s,
     .queryWindow = ui::factoryOf<Frm_FindGrean>(),
+    // After the required-field message both combo boxes are emptied; the text boxes and the
+    // picker keep what they show.
+    .emptiedAfterRequired = {u"Combo1"_s, u"Combo2"_s},
 };
 
 } // namespace
@@ -75,10 +73,3 @@ Frm_UpdateGrean::Frm_UpdateGrean(QWidget *parent)
 {
 }
 
-// This window's departure from the family: after the required-field message both combo
-// boxes are emptied; the text boxes and the picker keep what they show.
-void Frm_UpdateGrean::requiredRefused()
-{
-    for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
-        ui::clear(control(combo));
-}

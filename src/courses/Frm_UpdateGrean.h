@@ -7,7 +7,4 @@ class Frm_UpdateGrean : public forms::EditForm {
     Q_OBJECT
 public:
     explicit Frm_UpdateGrean(QWidget *parent = nullptr);
-
-protected:
-    void requiredRefused() override;
 };

@@ -40,7 +40,7 @@ const forms::EntryTable kAddStruJF{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {5160, 6240, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {6840, 6240, 1215, 495}},
     },
-    .table = u"Paying_Table"_s,
+    .kind = &store::kinds::payments(),
     // Every input is required; a date picker always holds a date. The amounts are free text.
     .fields = {
         {u"Text1"_s, u"Grade"_s, true},
@@ -55,8 +55,6 @@ const forms::EntryTable kAddStruJF{
     },
     .gridQuery = u"select * from Paying_Table order by Grade"_s,
     // One record per class and student number, whatever the semester.
-    .key = {u"Grade"_s, u"Xue"_s},
-    .duplicateTest = forms::KeyMatch::Trimmed,
     // Every column but the two dates: the pickers keep the dates they show.
     .gridCopy = {
         {u"Text1"_s, u"Grade"_s},

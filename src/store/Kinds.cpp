@@ -25,7 +25,10 @@ namespace kinds {
 namespace {
 
 constexpr ColumnType kDate = ColumnType::Date;
-const QStringList kCourseNatures{u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s};
+
+// A function, not a namespace-scope list: window tables of other files read the kinds while
+// the program initialises, possibly before this file's own constants.
+QStringList courseNatures() { return {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}; }
 
 } // namespace
 
@@ -76,7 +79,7 @@ const RecordKind &courses()
         .columns = {
             {u"Professional"_s}, {u"Grade"_s}, {u"Semester"_s, kDate}, {u"CourseTitle"_s}, {u"Textbook"_s},
             {u"Renketeachers"_s}, {u"ClassTime"_s}, {u"Schoolsites"_s},
-            {u"naturecourses"_s, ColumnType::Text, kCourseNatures},
+            {u"naturecourses"_s, ColumnType::Text, courseNatures()},
             {u"natureExamination"_s, ColumnType::Text, {u"Examination"_s, u"Trace"_s}},
         },
         .key = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s},
@@ -92,7 +95,7 @@ const RecordKind &results()
         .indexStem = u"Results"_s,
         .columns = {
             {u"Xue"_s}, {u"tName"_s}, {u"Grade"_s}, {u"Professional"_s}, {u"Semester"_s, kDate},
-            {u"ExaminationTime"_s}, {u"TestSite"_s}, {u"naturecourses"_s, ColumnType::Text, kCourseNatures},
+            {u"ExaminationTime"_s}, {u"TestSite"_s}, {u"naturecourses"_s, ColumnType::Text, courseNatures()},
             {u"ScoresSubjects"_s, ColumnType::Score}, {u"TypeDiscipline"_s}, {u"Remarks"_s},
         },
         .key = {u"Xue"_s},
