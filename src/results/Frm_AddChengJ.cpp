@@ -38,7 +38,7 @@ const forms::EntryTable kAddChengJ{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6960, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8640, 6360, 1215, 495}},
     },
-    .table = u"Results_Table"_s,
+    .kind = &store::kinds::results(),
     .fields = {
         {u"Text1"_s, u"Xue"_s, true},
         {u"Text2"_s, u"tName"_s, true},
@@ -50,14 +50,9 @@ const forms::EntryTable kAddChengJ{
         {u"Combo2"_s, u"naturecourses"_s, true},
         {u"Text8"_s, u"ScoresSubjects"_s, true},
     },
-    .lists = {
-        {u"Combo2"_s, {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}},
-    },
     .gridQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,naturecourses,"
                  "ScoresSubjects from Results_Table order by Xue"_s,
     // The student number is compared as typed: " 1001" and "1001" are two keys.
-    .key = {u"Xue"_s},
-    .duplicateTest = forms::KeyMatch::AsTyped,
     // Every text column; the pickers keep the dates they show.
     .gridCopy = {
         {u"Text1"_s, u"Xue"_s},

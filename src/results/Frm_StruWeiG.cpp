@@ -38,7 +38,7 @@ const forms::EntryTable kStruWeiG{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6960, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8760, 6360, 1215, 495}},
     },
-    .table = u"Results_Table"_s,
+    .kind = &store::kinds::results(),
     .fields = {
         {u"Text1"_s, u"Xue"_s, true},
         {u"Text2"_s, u"tName"_s, true},
@@ -50,12 +50,9 @@ const forms::EntryTable kStruWeiG{
         {u"Text8"_s, u"TypeDiscipline"_s, false},
         {u"Text9"_s, u"Remarks"_s, false},
     },
-    .remarks = u"Text9"_s,
     .gridQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,TypeDiscipline,"
                  "Remarks from Results_Table order by Xue"_s,
     // The same key as the results entry window, compared as typed, against rows of either kind.
-    .key = {u"Xue"_s},
-    .duplicateTest = forms::KeyMatch::AsTyped,
     .gridCopy = {
         {u"Text1"_s, u"Xue"_s},
         {u"Text2"_s, u"tName"_s},

@@ -41,7 +41,7 @@ const forms::EditTable kUpdateChengJ{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7200, 6480, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8880, 6480, 1215, 495}},
     },
-    .table = u"Results_Table"_s,
+    .kind = &store::kinds::results(),
     .fields = {
         {u"Text1"_s, u"Xue"_s, true},
         {u"Text2"_s, u"tName"_s, true},
@@ -53,13 +53,9 @@ const forms::EditTable kUpdateChengJ{
         {u"Combo2"_s, u"naturecourses"_s, true},
         {u"Text8"_s, u"ScoresSubjects"_s, true},
     },
-    .key = {u"Xue"_s},
     .written = {
         {u"tName"_s}, {u"Grade"_s}, {u"Professional"_s}, {u"Semester"_s}, {u"ExaminationTime"_s},
         {u"TestSite"_s}, {u"naturecourses"_s}, {u"ScoresSubjects"_s},
-    },
-    .lists = {
-        {u"Combo2"_s, {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}},
     },
     .listQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,naturecourses,"
                  "ScoresSubjects from Results_Table order by Xue"_s,
