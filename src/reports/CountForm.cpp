@@ -17,11 +17,36 @@ bool readsAsNumber(const QString &text)
     return number.match(text.trimmed()).hasMatch();
 }
 
+QStringList CountForm::tableProblemsOf(const CountTable &table) const
+{
+    QStringList problems;
+    const auto column = [&](const QString &name, const QString &role = u"the window"_s) {
+        if (!table.kind->hasColumn(name))
+            problems << u"%1 names the column %2, which %3 does not have"_s.arg(role, name, table.kind->table);
+    };
+    const auto controlNamed = [&](const QString &name) {
+        if (!control(name))
+            problems << u"the control %1 is not in the window"_s.arg(name);
+    };
+    for (const QString &name : table.baseColumns + table.resultColumns)
+        column(name);
+    for (const Criterion &criterion : table.criteria) {
+        column(criterion.column);
+        controlNamed(criterion.check);
+        if (!criterion.value.isEmpty())
+            controlNamed(criterion.value);
+    }
+    for (const QString &name : layoutOf(table.report).fieldColumns())
+        column(name, u"the report"_s);
+    return problems;
+}
+
 CountForm::CountForm(const CountTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
     , m_table(table)
 {
     ui::buildControls(this, table.controls);
+    reportTableProblems(tableProblemsOf(table));
     // Load: every box starts empty, no criterion checked; a date picker shows its stored date.
     for (const ui::ControlDef &def : table.controls) {
         if (def.kind == ui::Kind::TextBox || def.kind == ui::Kind::ComboBox)
@@ -56,7 +81,7 @@ store::Statement CountForm::statement() const
             values << text; // exactly as typed
         }
     }
-    return {u"select %1 from %2 where %3"_s.arg(columns, m_table.table, conditions.join(u" and "_s)), values};
+    return {u"select %1 from %2 where %3"_s.arg(columns, m_table.kind->table, conditions.join(u" and "_s)), values};
 }
 
 void CountForm::statisticsPrint()

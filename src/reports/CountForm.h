@@ -26,7 +26,7 @@ struct CountTable {
     QString caption;
     QSize size;
     std::vector<ui::ControlDef> controls;
-    QString table;
+    const store::RecordKind *kind; // the table the statistics select from
     QStringList baseColumns;   // a row is listed only when both hold a value
     QStringList resultColumns; // empty: every column
     std::vector<Criterion> criteria;
@@ -48,6 +48,9 @@ public:
     void statisticsPrint();
 
 private:
+    // What is wrong with TABLE's names: columns its kind lacks, controls the window lacks.
+    QStringList tableProblemsOf(const CountTable &table) const;
+
     const CountTable &m_table;
 };
 

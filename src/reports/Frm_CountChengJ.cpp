@@ -22,7 +22,7 @@ const reports::CountTable kCountChengJ{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1800, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1440, 1215, 495}},
     },
-    .table = u"Results_Table"_s,
+    .kind = &store::kinds::results(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {},
     .criteria = {

@@ -23,7 +23,7 @@ const reports::CountTable kCountClass{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1680, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4320, 1440, 1215, 495}},
     },
-    .table = u"Class_Table"_s,
+    .kind = &store::kinds::classes(),
     .baseColumns = {u"Grade"_s, u"Professional"_s},
     .resultColumns = {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s},
     .criteria = {

@@ -23,7 +23,7 @@ const reports::CountTable kCountDangA{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1680, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1440, 1215, 495}},
     },
-    .table = u"Student_records"_s,
+    .kind = &store::kinds::students(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {},
     .criteria = {

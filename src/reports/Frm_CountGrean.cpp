@@ -22,7 +22,7 @@ const reports::CountTable kCountGrean{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1920, 1560, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4320, 1560, 1215, 495}},
     },
-    .table = u"Curriculum_Table"_s,
+    .kind = &store::kinds::courses(),
     .baseColumns = {u"Professional"_s, u"CourseTitle"_s},
     .resultColumns = {},
     .criteria = {

@@ -23,7 +23,7 @@ const reports::CountTable kCountJiaoF{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {2040, 1680, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1680, 1215, 495}},
     },
-    .table = u"Paying_Table"_s,
+    .kind = &store::kinds::payments(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {u"Xue"_s, u"tName"_s, u"Semester"_s, u"SemesterCost"_s, u"actualpayment"_s, u"delinquent"_s},
     .criteria = {

@@ -71,7 +71,7 @@ ReportLayout classLayout()
              {field(u"txtGrade"_s, 0, u"Grade"_s), field(u"txtProfessional"_s, 1701, u"Professional"_s),
               field(u"txtPeopleNumber"_s, 3402, u"PeopleNumber"_s),
               field(u"txtCounsellors"_s, 4535, u"Counsellors"_s), field(u"txtRemarks"_s, 6236, u"Remarks"_s)}},
-            kEmptyFooter, kEmptyFooter};
+            kEmptyFooter, kEmptyFooter, &store::kinds::classes()};
 }
 
 ReportLayout studentLayout()
@@ -86,7 +86,7 @@ ReportLayout studentLayout()
              {field(u"txtXue"_s, 0, u"Xue"_s), field(u"txttName"_s, 1134, u"tName"_s),
               field(u"txtDateBirth"_s, 2268, u"DateBirth"_s), field(u"txtProfessional"_s, 3402, u"Professional"_s),
               field(u"txtHomeAddress"_s, 4535, u"HomeAddress"_s), field(u"txtTel"_s, 6803, u"Tel"_s)}},
-            kEmptyFooter, kEmptyFooter};
+            kEmptyFooter, kEmptyFooter, &store::kinds::students()};
 }
 
 ReportLayout courseLayout()
@@ -101,7 +101,7 @@ ReportLayout courseLayout()
              {field(u"txtProfessional"_s, 0, u"Professional"_s), field(u"txtSemester"_s, 1701, u"Semester"_s),
               field(u"txtCourseTitle"_s, 3402, u"CourseTitle"_s), field(u"txtClassTime"_s, 4535, u"ClassTime"_s),
               field(u"txtnaturecourses"_s, 5669, u"naturecourses"_s)}},
-            kEmptyFooter, kEmptyFooter};
+            kEmptyFooter, kEmptyFooter, &store::kinds::courses()};
 }
 
 ReportLayout paymentLayout()
@@ -117,7 +117,7 @@ ReportLayout paymentLayout()
               field(u"txtSemester"_s, 3402, u"Semester"_s), field(u"txtSemesterCost"_s, 4535, u"SemesterCost"_s),
               field(u"txtactualpayment"_s, 6236, u"actualpayment"_s),
               field(u"txtdelinquent"_s, 7370, u"delinquent"_s)}},
-            kEmptyFooter, kEmptyFooter};
+            kEmptyFooter, kEmptyFooter, &store::kinds::payments()};
 }
 
 ReportLayout resultsLayout()
@@ -136,7 +136,7 @@ ReportLayout resultsLayout()
               field(u"txtExaminationTime"_s, 3969, u"ExaminationTime"_s),
               field(u"txtnaturecourses"_s, 5102, u"naturecourses"_s),
               field(u"txtScoresSubjects"_s, 6236, u"ScoresSubjects"_s)}},
-            kEmptyFooter, kEmptyFooter};
+            kEmptyFooter, kEmptyFooter, &store::kinds::results()};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // A report layout as data: five bands, each a height and the controls printed at its top.
 // Positions and sizes are twips; a control's left is measured from the left margin.
 
+#include "store/Kinds.h"
 #include "ui/Fonts.h"
 
 #include <QList>
@@ -35,6 +36,7 @@ struct ReportLayout {
     QSize windowTwips;   // the preview window's size
     int reportWidth = 0; // 0 where the layout sets none
     BandLayout reportHeader, pageHeader, detail, pageFooter, reportFooter;
+    const store::RecordKind *kind = nullptr; // the table its rows come from
 
     const BandLayout &band(Band band) const;
     // The columns the detail fields show, in control order.
