@@ -23,11 +23,7 @@ EditForm::EditForm(const EditTable &table, QWidget *parent)
 {
     ui::buildControls(this, m_controls);
     TableCheck check(*this, m_kind);
-    check.controls({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"DataGrid1"_s}, "the family");
-    check.fields(m_table.fields);
-    check.keyAmongFields(m_table.fields);
-    check.gridCopies(m_table.gridCopy);
-    check.controls(m_table.emptiedAfterRequired, "the list of controls emptied after a required-field message");
+    check.recordWindow(m_table.fields, m_table.gridCopy, m_table.emptiedAfterRequired);
     for (const WrittenColumn &written : m_table.written) {
         if (!fieldOf(m_table.fields, written.column))
             check.problem(u"the written column %1 is none of the fields"_s.arg(written.column));

@@ -23,11 +23,7 @@ EntryForm::EntryForm(const EntryTable &table, QWidget *parent)
 {
     ui::buildControls(this, m_controls);
     TableCheck check(*this, m_kind);
-    check.controls({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"DataGrid1"_s}, "the family");
-    check.fields(m_table.fields);
-    check.keyAmongFields(m_table.fields);
-    check.gridCopies(m_table.gridCopy);
-    check.controls(m_table.emptiedAfterRequired, "the list of controls emptied after a required-field message");
+    check.recordWindow(m_table.fields, m_table.gridCopy, m_table.emptiedAfterRequired);
     reportTableProblems(check.problems());
 
     connect(increaseButton(), &QPushButton::clicked, this, &EntryForm::increase);

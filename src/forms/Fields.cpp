@@ -183,6 +183,16 @@ void TableCheck::gridCopies(std::span<const GridCopy> copies)
     }
 }
 
+void TableCheck::recordWindow(std::span<const Field> fields, std::span<const GridCopy> copies,
+                              const QStringList &emptied)
+{
+    controls({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"DataGrid1"_s}, "the family");
+    this->fields(fields);
+    keyAmongFields(fields);
+    gridCopies(copies);
+    controls(emptied, "the list of controls emptied after a required-field message");
+}
+
 void TableCheck::controls(const QStringList &names, const char *role)
 {
     for (const QString &name : names)

@@ -108,6 +108,10 @@ public:
     void controls(const QStringList &names, const char *role);
     void problem(const QString &text) { m_problems << text; }
 
+    // What entry and edit windows share: their three buttons and grid, their fields bound to
+    // the kind's columns with the key among them, their grid copies, the controls they empty.
+    void recordWindow(std::span<const Field> fields, std::span<const GridCopy> copies, const QStringList &emptied);
+
     QStringList problems() const { return m_problems; }
 
 private:
