@@ -15,7 +15,7 @@ namespace reports {
 inline constexpr int kMargin = 1440;              // all four sides
 inline constexpr QSize kA4Twips{11906, 16838};    // the paper the preview and PDF files use
 
-inline constexpr int kColumnGap = 60;           // kept free before the next control on a line
+inline constexpr int kColumnGap = 90;           // kept free before the next control: a blank's width
 
 // One text as it is drawn: boxes never overlap, and the text ends inside its box. A control's
 // box is cut short a little before the next control on its line; a heading too wide for the

@@ -124,6 +124,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"PreviewBar"_s);
     bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
     bar->setFloatable(false);
     auto addButton = [&](const QString &name, const QString &text, QStyle::StandardPixmap icon,
                          const QKeySequence &key) {
@@ -147,6 +148,9 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     m_pageNumber->setObjectName(u"PageNumber"_s);
     m_pageNumber->setRange(1, std::max(m_document.pageCount(), 1));
     m_pageNumber->setKeyboardTracking(false);
+    // Room for the page numbers of a long report without the bar growing as it is turned.
+    m_pageNumber->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pageNumber->setAlignment(Qt::AlignRight);
     bar->addWidget(m_pageNumber);
     m_pageTotal = new QLabel(this);
     m_pageTotal->setObjectName(u"PageTotal"_s);
@@ -205,7 +209,7 @@ void ReportPreview::showPage(int index)
         return;
     m_page = index;
     m_view->setPage(index);
-    m_scroll->verticalScrollBar()->setValue(0);
+    scrollToStart();
     updatePageControls();
 }
 
@@ -236,6 +240,18 @@ bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void ReportPreview::scrollToStart()
+{
+    if (m_zoom->currentData().toDouble() != -2) {
+        m_scroll->verticalScrollBar()->setValue(0);
+        return;
+    }
+    // At the report's own width the page starts where its text does, a little paper before it.
+    const int start = kGap + qRound((kMargin - kColumnsBorder) * pixelsPerTwip() * m_view->zoom());
+    m_scroll->horizontalScrollBar()->setValue(start);
+    m_scroll->verticalScrollBar()->setValue(start);
+}
+
 double ReportPreview::columnsZoom() const
 {
     const int room = m_scroll->viewport()->width() - 2 * kGap -
@@ -249,9 +265,7 @@ void ReportPreview::applyZoom()
     double factor = m_zoom->currentData().toDouble();
     if (factor == -2) {
         m_view->setZoom(columnsZoom());
-        // The columns from their left, a little paper before them.
-        const double scale = pixelsPerTwip() * m_view->zoom();
-        m_scroll->horizontalScrollBar()->setValue(kGap + qRound((kMargin - kColumnsBorder) * scale));
+        scrollToStart();
         return;
     }
     const QSize viewport = m_scroll->viewport()->size();
@@ -297,6 +311,8 @@ Outcome ReportPreview::withProgress(const QString &text, const std::function<Out
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setCancelButtonText(u"Cancel"_s);
+    // Wide enough for the report's caption in its title bar.
+    progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(windowTitle()) + 160);
     progress.setLabelText(text.arg(1).arg(m_document.pageCount()));
     const Outcome outcome = work([&](int done, int total) {
         if (progress.maximum() != total)

@@ -67,6 +67,8 @@ private:
     // The zoom at which the report's columns fill the window's width, never below a size at
     // which its text reads easily.
     double columnsZoom() const;
+    // The page from its top left corner, or from the start of the text at the report's width.
+    void scrollToStart();
     void updatePageControls();
 
     ReportDocument m_document;

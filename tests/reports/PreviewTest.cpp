@@ -240,7 +240,7 @@ private Q_SLOTS:
     }
 
     // The preview opens at a zoom that shows the text at a readable size, with the report's
-    // columns from their left, and every tool button in sight.
+    // columns from their left, and every tool button in sight, also with thousands of pages.
     void opensReadable_data()
     {
         QTest::addColumn<int>("report");
@@ -251,7 +251,8 @@ private Q_SLOTS:
     {
         QFETCH(int, report);
         const ReportLayout &layout = layoutOf(Report(report));
-        ReportPreview preview(layout, std::make_shared<MemoryRows>(QStringList{}, QList<QVariantList>{{}}));
+        ReportPreview preview(layout, std::make_shared<MemoryRows>(QStringList{}, QList<QVariantList>(100000)));
+        QVERIFY(preview.document().pageCount() > 1000);
         showActive(preview);
         QCOMPARE(preview.size(), ui::toPixels(layout.windowTwips));
         // 9-point text (180 twips) drawn at least 11 pixels high on a 96-dpi screen: the page
@@ -261,9 +262,11 @@ private Q_SLOTS:
         const double pixelsPerTwip = (view->width() - 24.0) / kA4Twips.width();
         const double textPixels = 180 * pixelsPerTwip * 96.0 / ui::toPixels(1440);
         QVERIFY2(textPixels >= 10.95, qPrintable(QString::number(textPixels)));
-        // The left margin's edge is in sight: the columns start on screen.
+        // The left and top margins' edges are in sight: the text starts on screen.
         const int marginX = view->mapTo(scroll->viewport(), QPoint(12 + qRound(kMargin * pixelsPerTwip), 0)).x();
         QVERIFY2(marginX >= 0 && marginX < scroll->viewport()->width() / 4, qPrintable(QString::number(marginX)));
+        const int marginY = view->mapTo(scroll->viewport(), QPoint(0, 12 + qRound(kMargin * pixelsPerTwip))).y();
+        QVERIFY2(marginY >= 0 && marginY < scroll->viewport()->height() / 4, qPrintable(QString::number(marginY)));
 
         auto *bar = preview.findChild<QToolBar *>(u"PreviewBar"_s);
         for (const QString &name : {u"Print"_s, u"SavePdf"_s, u"FirstPage"_s, u"PreviousPage"_s, u"PageNumber"_s,
