@@ -1,5 +1,6 @@
 #include "PasswordPrompt.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,18 +9,43 @@
 
 namespace {
 
+// The terminal's settings while echo is off, so that a signal can put them back.
+termios g_saved{};
+volatile sig_atomic_t g_quiet = 0;
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Ctrl-C (or a kill) during the prompt: echo back on, then end as the signal would have.
+void restoreAndDie(int signal)
+{
+    if (g_quiet)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    const char newline = '\n';
+    (void)!write(STDERR_FILENO, &newline, 1);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 std::optional<std::string> readHidden(const char *prompt)
 {
     std::fprintf(stderr, "%s", prompt);
     std::fflush(stderr);
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
+    struct sigaction previous[std::size(kSignals)];
+    struct sigaction handler {};
+    handler.sa_handler = restoreAndDie;
+    sigemptyset(&handler.sa_mask);
+    tcgetattr(STDIN_FILENO, &g_saved);
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &handler, &previous[i]);
+    termios quiet = g_saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    g_quiet = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     std::string line;
     const bool ok = static_cast<bool>(std::getline(std::cin, line));
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    g_quiet = 0;
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &previous[i], nullptr);
     std::fprintf(stderr, "\n");
     if (!ok)
         return std::nullopt;

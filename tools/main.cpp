@@ -1,126 +1,96 @@
 // velmora-admin: delivers the database file and does the office chores that need no window.
-//   velmora-admin init [--user NAME] [FILE]     the six tables and a first administrator
-//   velmora-admin reset-password NAME [FILE]    a new password for an existing account
-//   velmora-admin sample --rows N [FILE]        N fictitious rows in every table
-// FILE defaults to Information.mdb beside this program. Passwords are never taken from the
-// command line and never printed.
+// Run "velmora-admin --help" for the commands. FILE defaults to the program's own database
+// file. Passwords are never taken from the command line and never printed.
 
-#include "PasswordPrompt.h"
-#include "SampleData.h"
-#include "store/Database.h"
-#include "store/Password.h"
-#include "store/Schema.h"
+#include "Commands.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QList>
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int usage()
+constexpr int kUsage = 64; // a command line that names no known command or misses an argument
+
+struct CommandSpec {
+    QString name;
+    QString arguments; // the synopsis after the name
+    QString summary;
+    QList<QCommandLineOption> options;
+    QList<std::pair<QString, QString>> positional; // name, description (for --help)
+    int minArguments;
+    int maxArguments;
+    std::function<int(const QCommandLineParser &)> run;
+};
+
+QList<CommandSpec> commands()
 {
-    std::fprintf(stderr, "usage:\n"
-                         "  velmora-admin init [--user NAME] [FILE]\n"
-                         "  velmora-admin reset-password NAME [FILE]\n"
-                         "  velmora-admin sample --rows N [FILE]\n");
-    return 64;
+    const auto file = std::pair{u"FILE"_s, u"The database file (default: the program's own Information.mdb)."_s};
+    return {
+        {u"init"_s, u"[--user NAME] [FILE]"_s, u"Creates the database file with the six tables and one administrator."_s,
+         {{u"user"_s, u"The administrator's user name (default admin)."_s, u"NAME"_s, u"admin"_s}},
+         {file}, 0, 1, runInit},
+        {u"reset-password"_s, u"NAME [FILE]"_s, u"Gives the account NAME a new password."_s, {},
+         {{u"NAME"_s, u"The account; an exactly typed name wins over one differing in letter case."_s}, file}, 1, 2,
+         runResetPassword},
+        {u"sample"_s, u"--rows N [FILE]"_s, u"Adds N fictitious rows to every table, for trying out."_s,
+         {{u"rows"_s, u"How many rows each table gets."_s, u"N"_s}}, {file}, 0, 1, runSample},
+        {u"backup"_s, u"[FILE] DEST"_s, u"A verified copy of the database, safe while the program runs."_s, {},
+         {file, {u"DEST"_s, u"A new file, or a folder to put a dated copy in."_s}}, 1, 2, runBackup},
+        {u"restore"_s, u"SRC [FILE]"_s, u"Puts a sound copy in the place of the database, keeping the old one."_s, {},
+         {{u"SRC"_s, u"The copy to restore (made by backup)."_s}, file}, 1, 2, runRestore},
+    };
 }
 
-QString defaultFile() { return QDir(QCoreApplication::applicationDirPath()).filePath(u"Information.mdb"_s); }
-
-int init(QStringList args)
+QString overview()
 {
-    QString user = u"admin"_s;
-    if (!args.isEmpty() && args.first() == u"--user"_s) {
-        if (args.size() < 2)
-            return usage();
-        user = args.at(1);
-        args = args.mid(2);
-    }
-    // A lone option (or a misspelt one) is never taken for the file's name.
-    if (args.size() > 1 || user.trimmed().isEmpty() || (!args.isEmpty() && args.first().startsWith(u"--"_s)))
-        return usage();
-    const QString file = args.isEmpty() ? defaultFile() : args.first();
-    if (QFileInfo::exists(file)) {
-        std::fprintf(stderr, "%s already exists; it is left as it is.\n", qPrintable(file));
-        return 1;
-    }
-    const auto password = readNewPassword();
-    if (!password)
-        return 1;
-    const auto hash = store::password::hash(*password);
-    if (!hash) {
-        std::fprintf(stderr, "The password could not be hashed (not enough memory).\n");
-        return 1;
-    }
-    if (const auto created = store::schema::createDatabaseFile(file, user, *hash); !created) {
-        std::fprintf(stderr, "%s\n", qPrintable(created.reason()));
-        return 1;
-    }
-    std::fprintf(stderr, "Created %s with the administrator account \"%s\".\n", qPrintable(file), qPrintable(user));
-    return 0;
+    QString text = u"Commands:\n"_s;
+    for (const CommandSpec &command : commands())
+        text += u"  velmora-admin %1 %2\n      %3\n"_s.arg(command.name, command.arguments, command.summary);
+    text += u"\nFILE defaults to Information.mdb beside the program, or, for an installed program,\n"
+            "~/.local/share/Velmora/Information.mdb. \"velmora-admin COMMAND --help\" tells more.\n"_s;
+    return text;
 }
 
-int resetPassword(const QStringList &args)
+int usage(const QString &problem)
 {
-    if (args.isEmpty() || args.size() > 2)
-        return usage();
-    const QString user = args.first();
-    store::setDatabasePath(args.size() == 2 ? args.at(1) : defaultFile());
-    if (const auto checked = store::checkDatabase(); !checked) {
-        std::fprintf(stderr, "%s\n", qPrintable(checked.reason()));
-        return 1;
-    }
-    {
-        store::Connection connection;
-        const auto found = connection.exists({u"select 1 from Profile where tUser = ?"_s, {user}});
-        if (!found) {
-            std::fprintf(stderr, "%s\n", qPrintable(found.reason()));
-            return 1;
-        }
-        if (!*found) {
-            std::fprintf(stderr, "There is no account \"%s\"; nothing was changed.\n", qPrintable(user));
-            return 1;
-        }
-    }
-    const auto password = readNewPassword();
-    if (!password)
-        return 1;
-    const auto hash = store::password::hash(*password);
-    if (!hash)
-        return 1;
-    store::Connection connection;
-    const auto changed = connection.execute({u"update Profile set tPassword = ? where tUser = ?"_s, {*hash, user}});
-    if (!changed) {
-        std::fprintf(stderr, "%s\n", qPrintable(changed.reason()));
-        return 1;
-    }
-    std::fprintf(stderr, "The password of \"%s\" was changed.\n", qPrintable(user));
-    return 0;
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "velmora-admin: %s\n", qPrintable(problem));
+    std::fprintf(stderr, "usage:\n");
+    for (const CommandSpec &command : commands())
+        std::fprintf(stderr, "  velmora-admin %s %s\n", qPrintable(command.name), qPrintable(command.arguments));
+    return kUsage;
 }
 
-int sample(const QStringList &args)
+int runCommand(const CommandSpec &command, const QStringList &arguments)
 {
-    if (args.size() < 2 || args.first() != u"--rows"_s || args.size() > 3)
-        return usage();
-    bool ok = false;
-    const int rows = args.at(1).toInt(&ok);
-    if (!ok || rows < 0)
-        return usage();
-    store::setDatabasePath(args.size() == 3 ? args.at(2) : defaultFile());
-    if (const auto checked = store::checkDatabase(); !checked) {
-        std::fprintf(stderr, "%s\n", qPrintable(checked.reason()));
-        return 1;
+    QCommandLineParser line;
+    line.setApplicationDescription(command.summary);
+    const QCommandLineOption help = line.addHelpOption();
+    line.addOptions(command.options);
+    for (const auto &[name, description] : command.positional)
+        line.addPositionalArgument(name, description);
+    if (!line.parse(QStringList{u"velmora-admin "_s + command.name} + arguments))
+        return usage(line.errorText());
+    if (line.isSet(help)) {
+        // The parser names the program only; the first line names the command too.
+        QString text = line.helpText();
+        text = u"Usage: velmora-admin %1 %2"_s.arg(command.name, command.arguments) + text.mid(text.indexOf(u'\n'));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
     }
-    if (const auto filled = fillSampleData(rows); !filled) {
-        std::fprintf(stderr, "%s\n", qPrintable(filled.reason()));
-        return 1;
+    const qsizetype count = line.positionalArguments().size();
+    if (count < command.minArguments || count > command.maxArguments)
+        return usage(u"%1 takes %2"_s.arg(command.name, command.arguments));
+    // A misspelt option is never taken for a file's name.
+    for (const QString &argument : line.positionalArguments()) {
+        if (argument.startsWith(u"-"_s) && argument != u"-"_s)
+            return usage(u"unknown option %1"_s.arg(argument));
     }
-    std::fprintf(stderr, "Added %d fictitious rows to every table.\n", rows);
-    return 0;
+    return command.run(line);
 }
 
 } // namespace
@@ -128,15 +98,32 @@ int sample(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString command = args.takeFirst();
-    if (command == u"init"_s)
-        return init(args);
-    if (command == u"reset-password"_s)
-        return resetPassword(args);
-    if (command == u"sample"_s)
-        return sample(args);
-    return usage();
+    QCoreApplication::setApplicationName(u"velmora-admin"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+
+    QCommandLineParser line;
+    line.setApplicationDescription(u"Velmora's office chores: the database file, its accounts, copies and tables."_s);
+    const QCommandLineOption help = line.addHelpOption();
+    const QCommandLineOption version = line.addVersionOption();
+    line.addPositionalArgument(u"command"_s, u"One of the commands below, with its own arguments."_s);
+    line.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!line.parse(app.arguments()))
+        return usage(line.errorText());
+    if (line.isSet(version)) {
+        std::fprintf(stdout, "velmora-admin %s\n", VELMORA_VERSION);
+        return 0;
+    }
+    QStringList arguments = line.positionalArguments();
+    if (line.isSet(help) || (!arguments.isEmpty() && arguments.first() == u"help"_s)) {
+        std::fputs(qPrintable(line.helpText() + u"\n"_s + overview()), stdout);
+        return 0;
+    }
+    if (arguments.isEmpty())
+        return usage({});
+    const QString name = arguments.takeFirst();
+    for (const CommandSpec &command : commands()) {
+        if (command.name == name)
+            return runCommand(command, arguments);
+    }
+    return usage(u"unknown command %1"_s.arg(name));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/Frm_Login.h"
 #include "store/Database.h"
+#include "store/Location.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 
@@ -15,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 bool startApplication(const QString &folder)
 {
     ui::initialiseApplication();
-    store::setDatabasePath(QDir(folder).filePath(u"Information.mdb"_s));
+    store::setDatabasePath(store::defaultDatabaseFile(folder));
     if (const auto checked = store::checkDatabase(); !checked) {
         const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
         // An existing file is never overwritten: the office restores its copy or moves it away.

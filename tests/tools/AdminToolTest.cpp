@@ -1,5 +1,6 @@
 // velmora-admin, run as the office runs it: the password comes on standard input.
 
+#include "AdminRun.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "support/Fixture.h"
@@ -16,29 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString output; // standard output and error together
-};
-
-Run admin(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {})
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(VELMORA_ADMIN), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
-}
-
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
+using testing::admin;
+using testing::digestOf;
+using testing::Run;
 
 } // namespace
 

@@ -1,0 +1,14 @@
+#pragma once
+// Where the database file lives. A program in a folder of its own that its user may write to
+// keeps Information.mdb beside itself. An installed program (in a system folder such as
+// /usr/bin, beside the share/ folder that holds its launcher) keeps it in the user's data
+// folder, $XDG_DATA_HOME/Velmora (normally ~/.local/share/Velmora).
+
+#include <QString>
+
+namespace store {
+
+// The database file for a program whose executable lies in PROGRAM_FOLDER.
+QString defaultDatabaseFile(const QString &programFolder);
+
+} // namespace store

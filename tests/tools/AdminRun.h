@@ -1,0 +1,47 @@
+#pragma once
+// Runs velmora-admin (or the program) as the office runs it, from a shell.
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testing {
+
+struct Run {
+    int exitCode = -1;
+    QString out;    // standard output alone
+    QString output; // standard output and error together
+};
+
+inline Run runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {},
+                      const QString &folder = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, out,
+            out + QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline Run admin(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {})
+{
+    return runProgram(QStringLiteral(VELMORA_ADMIN), arguments, input, folder);
+}
+
+// The SHA-256 of a file's bytes: whether a command left the file as it was.
+inline QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace testing

@@ -1,0 +1,172 @@
+#include "Commands.h"
+
+#include "Copies.h"
+#include "PasswordPrompt.h"
+#include "SampleData.h"
+#include "store/Blanks.h"
+#include "store/Database.h"
+#include "store/Location.h"
+#include "store/Password.h"
+#include "store/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+void tell(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+
+QString databaseFile(const QString &named)
+{
+    return named.isEmpty() ? store::defaultDatabaseFile(QCoreApplication::applicationDirPath()) : named;
+}
+
+namespace {
+
+// The arguments after the command, with the optional FILE (at INDEX) defaulted.
+QString fileArgument(const QCommandLineParser &line, qsizetype index)
+{
+    return databaseFile(line.positionalArguments().value(index));
+}
+
+// Points the store at FILE and makes sure it is a database file with the six tables.
+bool useDatabase(const QString &file)
+{
+    store::setDatabasePath(file);
+    if (const auto checked = store::checkDatabase(); !checked) {
+        tell(checked.reason());
+        return false;
+    }
+    return true;
+}
+
+int report(const store::Result<QString> &outcome)
+{
+    if (!outcome) {
+        tell(outcome.reason());
+        return 1;
+    }
+    tell(*outcome);
+    return 0;
+}
+
+} // namespace
+
+int runInit(const QCommandLineParser &line)
+{
+    const QString user = line.value(u"user"_s);
+    if (store::trimBlanks(user).isEmpty()) {
+        tell(u"The administrator's user name must not be empty.\nusage: velmora-admin init [--user NAME] [FILE]"_s);
+        return 64;
+    }
+    const QString file = fileArgument(line, 0);
+    if (QFileInfo::exists(file)) {
+        tell(u"%1 already exists; it is left as it is."_s.arg(file));
+        return 1;
+    }
+    // An installed program's data folder may not exist yet.
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        tell(u"The folder %1 cannot be created."_s.arg(QFileInfo(file).absolutePath()));
+        return 1;
+    }
+    const auto password = readNewPassword();
+    if (!password)
+        return 1;
+    const auto hash = store::password::hash(*password);
+    if (!hash) {
+        tell(u"The password could not be hashed (not enough memory)."_s);
+        return 1;
+    }
+    if (const auto created = store::schema::createDatabaseFile(file, user, *hash); !created) {
+        tell(created.reason());
+        return 1;
+    }
+    tell(u"Created %1 with the administrator account \"%2\"."_s.arg(file, user));
+    return 0;
+}
+
+int runResetPassword(const QCommandLineParser &line)
+{
+    const QString user = line.positionalArguments().first();
+    if (!useDatabase(fileArgument(line, 1)))
+        return 1;
+    qint64 account = -1;
+    {
+        // The column ignores letter case, so this finds every spelling of the name.
+        store::Connection connection;
+        const auto found = connection.select({u"select rowid, tUser from Profile where tUser = ? order by tUser"_s, {user}});
+        if (!found) {
+            tell(found.reason());
+            return 1;
+        }
+        QStringList candidates;
+        QList<qint64> exact;
+        for (const QVariantList &row : found->rows) {
+            candidates << u"\"%1\""_s.arg(row.at(1).toString());
+            if (row.at(1).toString() == user)
+                exact << row.at(0).toLongLong();
+        }
+        if (candidates.isEmpty()) {
+            tell(u"There is no account \"%1\"; nothing was changed."_s.arg(user));
+            return 1;
+        }
+        if (exact.size() == 1)
+            account = exact.first();
+        else if (exact.isEmpty() && candidates.size() == 1)
+            account = found->rows.first().at(0).toLongLong();
+        else {
+            tell(u"\"%1\" could mean %2 accounts: %3. Type the name exactly as it is written; nothing was changed."_s
+                     .arg(user)
+                     .arg(candidates.size())
+                     .arg(candidates.join(u", "_s)));
+            return 1;
+        }
+    }
+    const auto password = readNewPassword();
+    if (!password)
+        return 1;
+    const auto hash = store::password::hash(*password);
+    if (!hash)
+        return 1;
+    store::Connection connection;
+    const auto changed = connection.execute({u"update Profile set tPassword = ? where rowid = ?"_s, {*hash, account}});
+    if (!changed || *changed != 1) {
+        tell(changed ? u"The account \"%1\" is gone; nothing was changed."_s.arg(user) : changed.reason());
+        return 1;
+    }
+    const auto name = connection.select({u"select tUser from Profile where rowid = ?"_s, {account}});
+    tell(u"The password of \"%1\" was changed."_s.arg(name && !name->rows.isEmpty() ? name->rows[0][0].toString() : user));
+    return 0;
+}
+
+int runSample(const QCommandLineParser &line)
+{
+    bool ok = false;
+    const int rows = line.value(u"rows"_s).toInt(&ok);
+    if (!line.isSet(u"rows"_s) || !ok || rows < 0) {
+        tell(u"--rows takes a number of rows, 0 or more.\nusage: velmora-admin sample --rows N [FILE]"_s);
+        return 64;
+    }
+    if (!useDatabase(fileArgument(line, 0)))
+        return 1;
+    if (const auto filled = fillSampleData(rows); !filled) {
+        tell(filled.reason());
+        return 1;
+    }
+    tell(u"Added %1 fictitious rows to every table."_s.arg(rows));
+    return 0;
+}
+
+int runBackup(const QCommandLineParser &line)
+{
+    const QStringList arguments = line.positionalArguments();
+    const QString file = arguments.size() == 2 ? arguments.first() : databaseFile({});
+    return report(backupFile(file, arguments.last()));
+}
+
+int runRestore(const QCommandLineParser &line)
+{
+    return report(restoreFile(line.positionalArguments().first(), fileArgument(line, 1)));
+}

@@ -1,0 +1,146 @@
+#include "Copies.h"
+
+#include "Files.h"
+#include "ProgramLock.h"
+#include "SqliteFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Copies SOURCE into the new file TEMPORARY and checks the copy: sound, and the same number
+// of rows in each table as SOURCE held at the moment of the copy.
+store::Result<TableCounts> copyVerified(SqliteFile &source, const QString &temporary)
+{
+    TableCounts expected;
+    {
+        SqliteFile target(temporary, SqliteFile::Open::Create);
+        if (!target.opened())
+            return store::Failure{target.opened().reason()};
+        // The counts and the copy are read in one read transaction: the same moment.
+        if (auto begun = source.exec(u"BEGIN"_s); !begun)
+            return store::Failure{begun.reason()};
+        auto counts = countRows(source);
+        auto copied = counts ? source.backupInto(target) : store::Result<>{};
+        (void)source.exec(u"COMMIT"_s);
+        if (!counts)
+            return counts;
+        if (!copied)
+            return store::Failure{copied.reason()};
+        expected = *counts;
+    }
+    SqliteFile copy(temporary);
+    if (auto sound = checkSound(copy); !sound)
+        return store::Failure{u"The copy is not sound: %1"_s.arg(sound.reason())};
+    const auto counts = countRows(copy);
+    if (!counts)
+        return counts;
+    if (*counts != expected)
+        return store::Failure{u"The copy does not hold the same rows as %1."_s.arg(source.path())};
+    return expected;
+}
+
+QString describe(const TableCounts &counts)
+{
+    return u"%1 rows in the six tables"_s.arg(totalRows(counts));
+}
+
+} // namespace
+
+store::Result<QString> backupFile(const QString &file, const QString &dest)
+{
+    QString target = dest;
+    if (QFileInfo(dest).isDir())
+        target = files::datedName(QDir(dest).filePath(QFileInfo(file).fileName()), u"backup"_s);
+    if (QFileInfo::exists(target))
+        return store::Failure{u"%1 already exists; it is left as it is. Name a new file or a folder."_s.arg(target)};
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        return store::Failure{u"The folder %1 does not exist."_s.arg(QFileInfo(target).absolutePath())};
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(target).absoluteFilePath())
+        return store::Failure{u"A backup cannot replace the file it copies."_s};
+
+    SqliteFile source(file);
+    if (auto sound = checkSound(source); !sound)
+        return store::Failure{u"%1\nNo backup was made."_s.arg(sound.reason())};
+
+    const QString temporary = files::temporaryBeside(target, u"backup"_s);
+    QFile::remove(temporary);
+    auto copied = copyVerified(source, temporary);
+    store::Result<> placed = copied ? files::sync(temporary) : store::Result<>{};
+    // A second name and then the temporary one removed: an existing file is never replaced.
+    if (copied && placed)
+        placed = files::addName(temporary, target);
+    QFile::remove(temporary);
+    if (!copied || !placed)
+        return store::Failure{u"%1\nNo backup was made."_s.arg(copied ? placed.reason() : copied.reason())};
+    return u"Backed up %1 to %2 (%3; integrity checked)."_s.arg(file, target, describe(*copied));
+}
+
+store::Result<QString> restoreFile(const QString &source, const QString &file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return store::Failure{u"The folder %1 does not exist."_s.arg(folder)};
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(file).canonicalFilePath())
+        return store::Failure{u"%1 is the file to be replaced itself; nothing was changed."_s.arg(source)};
+
+    // Held until the new file is in place: no program starts on the file meanwhile.
+    ExclusiveFileLock lock(file);
+    if (lock.state() == ExclusiveFileLock::State::InUse)
+        return store::Failure{u"Velmora has %1 open (perhaps waiting at its sign-in window). Close every Velmora "
+                              "window and run the restore again. Nothing was changed."_s.arg(file)};
+    if (lock.state() != ExclusiveFileLock::State::Held)
+        return store::Failure{u"%1\nNothing was changed."_s.arg(lock.reason())};
+
+    SqliteFile from(source);
+    if (auto sound = checkSound(from); !sound)
+        return store::Failure{u"%1 cannot be restored: %2\nNothing was changed."_s.arg(source, sound.reason())};
+
+    const QString temporary = files::temporaryBeside(file, u"restore"_s);
+    QFile::remove(temporary);
+    const auto copied = copyVerified(from, temporary);
+    if (!copied) {
+        QFile::remove(temporary);
+        return store::Failure{u"%1\nNothing was changed."_s.arg(copied.reason())};
+    }
+    if (auto synced = files::sync(temporary); !synced) {
+        QFile::remove(temporary);
+        return store::Failure{u"%1\nNothing was changed."_s.arg(synced.reason())};
+    }
+
+    QString kept;
+    if (QFileInfo::exists(file)) {
+        // What the old file's log still holds belongs to the old file: fold it in, so the
+        // file kept under a dated name is whole and no stale log is read with the new file.
+        {
+            SqliteFile old(file);
+            if (old.opened())
+                (void)old.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        }
+        const QString log = file + u"-wal"_s;
+        if (QFileInfo(log).size() > 0) {
+            QFile::remove(temporary);
+            return store::Failure{u"The log %1 could not be folded into %2; nothing was changed."_s.arg(log, file)};
+        }
+        QFile::remove(log);
+        QFile::remove(file + u"-shm"_s);
+        kept = files::datedName(file, u"replaced"_s);
+        if (auto named = files::addName(file, kept); !named) {
+            QFile::remove(temporary);
+            return store::Failure{u"%1\nNothing was changed."_s.arg(named.reason())};
+        }
+    }
+    if (auto replaced = files::replace(temporary, file); !replaced) {
+        QFile::remove(temporary);
+        return store::Failure{u"%1\nNothing was changed."_s.arg(replaced.reason())};
+    }
+    QString done = u"Restored %1 from %2 (%3)."_s.arg(file, source, describe(*copied));
+    if (!kept.isEmpty())
+        done += u"\nThe file it replaced is kept as %1."_s.arg(kept);
+    return done;
+}
