@@ -1,5 +1,7 @@
 #include "payments/Frm_AddStruJF.h"
 
+#include "payments/PaymentFields.h"
+
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
 
@@ -40,31 +42,11 @@ const forms::EntryTable kAddStruJF{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {5160, 6240, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {6840, 6240, 1215, 495}},
     },
+    // One record per class and student number (the kind's key), whatever the semester.
     .kind = &store::kinds::payments(),
-    // Every input is required; a date picker always holds a date. The amounts are free text.
-    .fields = {
-        {u"Text1"_s, u"Grade"_s, true},
-        {u"Text2"_s, u"Xue"_s, true},
-        {u"Text3"_s, u"tName"_s, true},
-        {u"Text4"_s, u"Professional"_s, true},
-        {u"DTPicker1"_s, u"Semester"_s, true},
-        {u"DTPicker2"_s, u"tDate"_s, true},
-        {u"Text7"_s, u"SemesterCost"_s, true},
-        {u"Text8"_s, u"actualpayment"_s, true},
-        {u"Text9"_s, u"delinquent"_s, true},
-    },
+    .fields = payments::fields(),
     .gridQuery = u"select * from Paying_Table order by Grade"_s,
-    // One record per class and student number, whatever the semester.
-    // Every column but the two dates: the pickers keep the dates they show.
-    .gridCopy = {
-        {u"Text1"_s, u"Grade"_s},
-        {u"Text2"_s, u"Xue"_s},
-        {u"Text3"_s, u"tName"_s},
-        {u"Text4"_s, u"Professional"_s},
-        {u"Text7"_s, u"SemesterCost"_s},
-        {u"Text8"_s, u"actualpayment"_s},
-        {u"Text9"_s, u"delinquent"_s},
-    },
+    .gridCopy = payments::gridCopy(),
     .messages = {
         .addRequired = u"PayingInformation can not be empty, please fill outComplete！"_s,
         .duplicate = u"hasPaying，Please Re - Input！"_s,

@@ -18,6 +18,7 @@
 #include "courses/Frm_SheZGrean.h"
 #include "courses/Frm_FindGrean.h"
 #include "payments/Frm_AddStruJF.h"
+#include "payments/Frm_FindStruJF.h"
 #include "results/Frm_AddChengJ.h"
 #include "results/Frm_FindChengJ.h"
 #include "results/Frm_StruWeiG.h"
@@ -47,6 +48,7 @@ QHash<QString, ui::WindowFactory> windowCommands()
         {u"Mun_ShezGrean"_s, ui::factoryOf<Frm_SheZGrean>()},
         {u"Mun_FindGrean"_s, ui::factoryOf<Frm_FindGrean>()},
         {u"Mun_AddJiaoF"_s, ui::factoryOf<Frm_AddStruJF>()},
+        {u"Mun_FindJiaoF"_s, ui::factoryOf<Frm_FindStruJF>()},
         {u"Mun_AddChengJ"_s, ui::factoryOf<Frm_AddChengJ>()},
         {u"Mun_FindChengJ"_s, ui::factoryOf<Frm_FindChengJ>()},
         {u"Mun_ChengJWeiG"_s, ui::factoryOf<Frm_StruWeiG>()},

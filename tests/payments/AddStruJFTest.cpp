@@ -3,6 +3,7 @@
 
 #include "PaymentFixture.h"
 #include "payments/Frm_AddStruJF.h"
+#include "support/Driving.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"
 
@@ -20,8 +21,6 @@ const QString kAddRequired = u"PayingInformation can not be empty, please fill o
 const QString kRemoveRequired = u"Please fill out to RemoveStudentsPayingInformation！"_s;
 const QString kRemoveQuestion = u"You Determined To Remove？"_s;
 const QString kNothingRemoved = u"Without this record, nothing was Removed！"_s;
-
-void press(ui::Window &window, const QString &button) { window.control<QPushButton>(button)->click(); }
 
 // The row of the grid that shows the record of class GRADE and student number XUE.
 int gridRow(ui::Window &window, const QString &grade, const QString &xue)
@@ -87,7 +86,7 @@ private Q_SLOTS:
         const QStringList typed{grade, xue, u"Dan"_s, u"Computing"_s, u"2010-02-01"_s, u"2010-02-02"_s,
                                 u"3000"_s, u"1500"_s, u"1500"_s};
         typePayment(window, typed);
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         if (added) {
             QCOMPARE(messages.only(), (ui::Message{kAdded, u"Corvane"_s}));
             QList<QStringList> after = before;
@@ -127,7 +126,7 @@ private Q_SLOTS:
         const QStringList typed = QStringList{u"2004"_s, u"3005"_s, u"Eve"_s, u"Computing"_s, u"2009-09-01"_s,
                                               u"2009-10-01"_s} + amounts;
         typePayment(window, typed);
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{kAdded});
         QCOMPARE(records(db), QList<QStringList>{typed});
     }
@@ -151,7 +150,7 @@ private Q_SLOTS:
         QStringList typed = kBob;
         typed[blank] = u"   "_s;
         typePayment(window, typed);
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.only(), (ui::Message{kAddRequired, u"Corvane"_s}));
         QCOMPARE(fieldTexts(window), typed);
 
@@ -159,7 +158,7 @@ private Q_SLOTS:
         window.control<ui::Grid>(u"DataGrid1"_s)->clickRow(0);
         ui::setTextOf(window.control(kFields.at(blank)), u" "_s);
         messages.shown.clear();
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         QCOMPARE(messages.only(), (ui::Message{kRemoveRequired, u"Corvane"_s}));
         QCOMPARE(records(db), QList<QStringList>{kAnn});
     }
@@ -210,7 +209,7 @@ private Q_SLOTS:
         Frm_AddStruJF window;
         window.control<ui::Grid>(u"DataGrid1"_s)->clickRow(gridRow(window, u"2004"_s, u"3001"_s));
         ui::setTextOf(window.control(u"Text2"_s), xue);
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         QCOMPARE(messages.texts(), shown);
         QCOMPARE(messages.shown.first(), (ui::Message{kRemoveQuestion, u"Tips"_s, ui::Buttons::YesNo, ui::Icon::None,
                                                       ui::Answer::Yes}));
