@@ -2,75 +2,31 @@
 // semester range over the years 1999 to 2010 with its ten result columns, and the edit
 // window's written columns, its required inputs and the combo boxes it empties.
 
+#include "CourseFixture.h"
 #include "courses/Frm_FindGrean.h"
 #include "courses/Frm_UpdateGrean.h"
 #include "forms/EditForm.h"
 #include "store/Module1.h"
-#include "support/Fixture.h"
+#include "support/Driving.h"
 #include "support/TestMain.h"
-#include "ui/DatePicker.h"
 #include "ui/Grid.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace courses;
 
 namespace {
 
-const QStringList kColumns{u"Professional"_s,  u"Grade"_s,         u"Semester"_s,    u"CourseTitle"_s,
-                           u"Textbook"_s,      u"Renketeachers"_s, u"ClassTime"_s,   u"Schoolsites"_s,
-                           u"naturecourses"_s, u"natureExamination"_s};
-// The edit inputs in the order of the columns they stand for.
-const QStringList kInputs{u"Text1"_s, u"Text2"_s, u"DTPicker1"_s, u"Text4"_s,  u"Text5"_s,
-                          u"Text6"_s, u"Text7"_s, u"Text8"_s,     u"Combo1"_s, u"Combo2"_s};
-
-// Two courses of Maths class M1, one of Maths M2, one of Physics.
-const QStringList kAlgebra{u"Maths"_s,    u"M1"_s,   u"2005-03-01"_s, u"Algebra"_s,    u"Linear Algebra"_s,
-                           u"Wang Wei"_s, u"Mon 8"_s, u"Room 101"_s,  u"Compulsory"_s, u"Examination"_s};
-const QStringList kGeometry{u"Maths"_s, u"M1"_s,     u"2005-03-02"_s, u"Geometry"_s, u"Plane Geometry"_s,
-                            u"Li Si"_s, u"Tue 10"_s, u"Room 102"_s,   u"Elective"_s, u"Trace"_s};
-const QStringList kStatistics{u"Maths"_s,  u"M2"_s,    u"2006-02-28"_s, u"Statistics"_s, u"Statistics I"_s,
-                              u"Wang Wu"_s, u"Thu 8"_s, u"Room 201"_s,   u"Elective"_s,   u"Examination"_s};
-const QStringList kMechanics{u"Physics"_s,  u"P1"_s,     u"1999-01-01"_s, u"Mechanics"_s,  u"Mechanics I"_s,
-                             u"Zhao Liu"_s, u"Wed 14"_s, u"Lab 3"_s,      u"Volunteers"_s, u"Examination"_s};
-
 const QString kRequired = u"Please fill out to LawsCourseThe content of information！"_s;
 const QString kNoCourse = u"No course has this Professional, Grade and CourseTitle; nothing was changed."_s;
+// A function: the courses are constants of another file, made in an order of their own.
+QList<QStringList> all() { return {kAlgebra, kGeometry, kStatistics, kMechanics}; }
 
-void addCourses(testing::TestDatabase &db)
-{
-    for (const QStringList &course : {kAlgebra, kGeometry, kStatistics, kMechanics})
-        db.exec(u"insert into Curriculum_Table values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                QVariantList(course.begin(), course.end()));
-}
-
-QList<QStringList> courses(testing::TestDatabase &db)
-{
-    return db.rows(u"select * from Curriculum_Table order by Professional, Grade, CourseTitle"_s);
-}
-
-QList<QStringList> listed(testing::TestDatabase &db)
-{
-    return db.rows(u"select * from Curriculum_Table order by Professional"_s);
-}
-
-void fill(ui::Window &window, const QStringList &boxes)
-{
-    for (qsizetype i = 0; i + 1 < boxes.size(); i += 2)
-        ui::setTextOf(window.control(boxes.at(i)), boxes.at(i + 1));
-}
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
+void addCourses(testing::TestDatabase &db) { courses::addCourses(db, all()); }
 
 QStringList numbers(int first, int last)
 {
@@ -80,39 +36,7 @@ QStringList numbers(int first, int last)
     return all;
 }
 
-ui::DatePicker *picker(ui::Window &window) { return window.control<ui::DatePicker>(u"DTPicker1"_s); }
-
-// Types a course into the edit inputs; the picker is set only from a non-empty date.
-void type(ui::Window &window, const QStringList &course)
-{
-    for (qsizetype i = 0; i < course.size(); ++i) {
-        if (kInputs.at(i) == u"DTPicker1"_s) {
-            if (!course.at(i).isEmpty())
-                picker(window)->setDate(QDate::fromString(course.at(i), Qt::ISODate));
-        } else {
-            ui::setTextOf(window.control(kInputs.at(i)), course.at(i));
-        }
-    }
-}
-
-QStringList inputs(ui::Window &window)
-{
-    QStringList texts;
-    for (const QString &input : kInputs)
-        texts << ui::textOf(window.control(input));
-    return texts;
-}
-
-QList<QStringList> gridRows(ui::Window &window) { return window.control<ui::Grid>(u"DataGrid1"_s)->allRows(); }
-void pressLaws(ui::Window &window) { window.control<QPushButton>(u"Command1"_s)->click(); }
-
-// A course with some of its columns replaced.
-QStringList with(QStringList course, std::initializer_list<std::pair<int, QString>> changes)
-{
-    for (const auto &[column, value] : changes)
-        course[column] = value;
-    return course;
-}
+void pressLaws(ui::Window &window) { testing::click(window, u"Command1"_s); }
 
 } // namespace
 
@@ -243,10 +167,10 @@ private Q_SLOTS:
         addCourses(db);
         testing::ScriptedMessages messages;
         Frm_FindGrean window;
-        fill(window, boxes);
+        testing::type(window, boxes);
         for (const QString &option : options)
             window.control<QRadioButton>(option)->setChecked(true);
-        window.control<QPushButton>(u"Command1"_s)->click();
+        testing::click(window, u"Command1"_s);
         if (!message.text.isEmpty()) {
             QCOMPARE(messages.only(), message);
             QCOMPARE(Module1::LastQuery, store::Statement());
@@ -262,7 +186,7 @@ private Q_SLOTS:
         // Both kinds of query show the table's ten columns in its own order.
         QCOMPARE(edit->control<ui::Grid>(u"DataGrid1"_s)->columns(), kColumns);
         QStringList found;
-        for (const QStringList &row : gridRows(*edit))
+        for (const QStringList &row : testing::gridRows(*edit))
             found << row.at(3);
         found.sort();
         QCOMPARE(found, titles);
@@ -273,9 +197,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         Module1::LastQuery = {u"select * from Curriculum_Table"_s, {}};
         Frm_UpdateGrean window;
-        QStringList empty(kInputs.size());
-        empty[2] = u"2004-05-11"_s;
-        QCOMPARE(inputs(window), empty);
+        QCOMPARE(inputs(window), emptied(u"2004-05-11"_s));
         QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo1"_s)),
                  (QStringList{u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}));
         QCOMPARE(itemsOf(window.control<QComboBox>(u"Combo2"_s)), (QStringList{u"Examination"_s, u"Trace"_s}));
@@ -286,7 +208,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("blank");
         for (int input = 0; input < kInputs.size(); ++input) {
-            if (input != 2) // the picker always holds a date
+            if (input != kSemester) // the picker always holds a date
                 QTest::newRow(qPrintable(kColumns.at(input))) << input;
         }
     }
@@ -301,16 +223,14 @@ private Q_SLOTS:
         testing::ScriptedMessages messages;
         Frm_UpdateGrean window;
         window.show();
-        QStringList typed = with(kAlgebra, {{2, u"2009-09-09"_s}, {4, u"New Book"_s}});
+        QStringList typed = with(kAlgebra, {{kSemester, u"2009-09-09"_s}, {4, u"New Book"_s}});
         typed[blank] = u"  "_s;
         type(window, typed);
         pressLaws(window);
         QCOMPARE(messages.only(), (ui::Message{kRequired, u"Corvane"_s}));
-        QCOMPARE(courses(db), (QList<QStringList>{kAlgebra, kGeometry, kStatistics, kMechanics}));
-        QStringList kept = typed;
-        kept[8] = kept[9] = QString();
-        QCOMPARE(inputs(window), kept);
-        QCOMPARE(gridRows(window).size(), 2); // still the query's rows
+        QCOMPARE(stored(db), all());
+        QCOMPARE(inputs(window), with(typed, {{kNatureCourses, QString()}, {kNatureExamination, QString()}}));
+        QCOMPARE(testing::gridRows(window).size(), 2); // still the query's rows
     }
 
     // A "Users" account sees the rows, but "Laws" is refused before anything is looked at.
@@ -331,15 +251,15 @@ private Q_SLOTS:
         testing::ScriptedMessages messages;
         Frm_UpdateGrean window;
         window.show();
-        QCOMPARE(gridRows(window).size(), 2);
+        QCOMPARE(testing::gridRows(window).size(), 2);
         type(window, typed);
         const QStringList before = inputs(window);
         pressLaws(window);
         QCOMPARE(messages.only(), (ui::Message{u"Sorry，You Without this authority！"_s, u"Tips"_s, ui::Buttons::Ok,
                                                ui::Icon::Exclamation}));
-        QCOMPARE(courses(db), (QList<QStringList>{kAlgebra, kGeometry, kStatistics, kMechanics}));
+        QCOMPARE(stored(db), all());
         QCOMPARE(inputs(window), before);
-        QCOMPARE(gridRows(window).size(), 2);
+        QCOMPARE(testing::gridRows(window).size(), 2);
     }
 
     void laws_data()
@@ -351,6 +271,11 @@ private Q_SLOTS:
         const QStringList changed{u"Maths"_s,     u"M1"_s,    u"2009-09-01"_s, u"Algebra"_s, u"Algebra Today"_s,
                                   u"Zhang San"_s, u"Fri 16"_s, u"Hall"_s,      u"Seminar"_s, u"Trace"_s};
         QTest::newRow("yes: every column but the key") << changed << ui::Answer::Yes << changed << QString();
+        // The picker is written only when the user changed it: the opening date it shows in
+        // place of the course's own is never written over the stored semester.
+        QTest::newRow("yes: picker untouched, the semester kept")
+            << with(changed, {{kSemester, QString()}}) << ui::Answer::Yes
+            << with(changed, {{kSemester, kAlgebra.at(kSemester)}}) << QString();
         QTest::newRow("yes: values as typed, blanks kept")
             << with(changed, {{4, u" Algebra Today "_s}, {9, u"oral "_s}}) << ui::Answer::Yes
             << with(changed, {{4, u" Algebra Today "_s}, {9, u"oral "_s}}) << QString();
@@ -380,30 +305,45 @@ private Q_SLOTS:
         messages.answer(answer);
         Frm_UpdateGrean window;
         window.show();
-        QCOMPARE(gridRows(window), QList<QStringList>{kMechanics});
+        QCOMPARE(testing::gridRows(window), QList<QStringList>{kMechanics});
         type(window, typed);
-        for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
-            auto *combo = window.control<QComboBox>(name);
-            if (const int entry = combo->findText(combo->currentText(), Qt::MatchExactly); entry >= 0)
-                combo->setCurrentIndex(entry);
-        }
         pressLaws(window);
         QStringList shown{u"You Determined To Laws？"_s};
         if (!noRow.isEmpty())
             shown << noRow;
         QCOMPARE(messages.texts(), shown);
-        QCOMPARE(courses(db), (QList<QStringList>{algebra, kGeometry, kStatistics, kMechanics}));
-        QCOMPARE(gridRows(window), listed(db));
-        QStringList emptied(kInputs.size());
-        emptied[2] = typed.at(2);
-        QCOMPARE(inputs(window), emptied);
+        QCOMPARE(stored(db), (QList<QStringList>{algebra, kGeometry, kStatistics, kMechanics}));
+        QCOMPARE(testing::gridRows(window), byMajor(db));
+        const QString shownDate = typed.at(kSemester).isEmpty() ? u"2004-05-11"_s : typed.at(kSemester);
+        QCOMPARE(inputs(window), emptied(shownDate));
         for (const QString &combo : {u"Combo1"_s, u"Combo2"_s})
             QCOMPARE(window.control<QComboBox>(combo)->currentIndex(), -1);
 
         // The window becoming active again keeps the list query's rows.
         window.hide();
         window.show();
-        QCOMPARE(gridRows(window), listed(db));
+        QCOMPARE(testing::gridRows(window), byMajor(db));
+    }
+
+    // A date chosen for one change is not written again by the next: emptying the fields makes
+    // the picker forget the change, though it still shows the date.
+    void semesterWrittenOnce()
+    {
+        testing::TestDatabase db;
+        addCourses(db);
+        Module1::LastQuery = {u"select * from Curriculum_Table"_s, {}};
+        testing::ScriptedMessages messages;
+        messages.answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+        Frm_UpdateGrean window;
+        window.show();
+        type(window, with(kAlgebra, {{kSemester, u"2009-09-01"_s}}));
+        pressLaws(window);
+        type(window, with(kGeometry, {{kSemester, QString()}, {4, u"Solid Geometry"_s}}));
+        QCOMPARE(testing::textOf(window, u"DTPicker1"_s), u"2009-09-01"_s);
+        pressLaws(window);
+        QCOMPARE(messages.texts(), (QStringList{u"You Determined To Laws？"_s, u"You Determined To Laws？"_s}));
+        QCOMPARE(stored(db), (QList<QStringList>{with(kAlgebra, {{kSemester, u"2009-09-01"_s}}),
+                                                 with(kGeometry, {{4, u"Solid Geometry"_s}}), kStatistics, kMechanics}));
     }
 
     // Back closes the edit window and names a fresh course query window as the next.
@@ -414,7 +354,7 @@ private Q_SLOTS:
         Module1::LastQuery = {u"select * from Curriculum_Table"_s, {}};
         Frm_UpdateGrean window;
         window.show();
-        window.control<QPushButton>(u"Command3"_s)->click();
+        testing::click(window, u"Command3"_s);
         QVERIFY(!window.isVisible());
         const ui::WindowFactory next = window.takeNext();
         QVERIFY(next);
