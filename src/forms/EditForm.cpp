@@ -71,10 +71,16 @@ void EditForm::laws()
         ui::inform(this, kNoAuthority, kTips, ui::Icon::Exclamation);
         return;
     }
-    const Record record = Record::read(*this, m_table.fields);
+    const Record record = Record::read(*this, m_table.fields, m_kind);
     if (record.anyRequiredBlank()) {
         ui::inform(this, m_table.requiredMessage);
         clearControls(this, m_table.emptiedAfterRequired);
+        return;
+    }
+    // A score must be a number before anything is asked or written.
+    if (const Field *notANumber = record.firstNonNumericScore()) {
+        ui::inform(this, notANumberMessage(notANumber->column));
+        control(notANumber->control)->setFocus();
         return;
     }
     if (ui::askYesNo(this, kQuestion, kTips)) {

@@ -58,11 +58,12 @@ void EntryForm::refuseRequired(const QString &message)
 
 void EntryForm::increase()
 {
-    const Record record = Record::read(*this, m_table.fields);
+    const Record record = Record::read(*this, m_table.fields, m_kind);
     if (record.anyRequiredBlank())
         return refuseRequired(m_table.messages.addRequired);
 
-    enum class Outcome { Added, Duplicate, Refused };
+    enum class Outcome { Added, Duplicate, NotANumber, Refused };
+    const Field *notANumber = record.firstNonNumericScore();
     const auto [outcome, reason] = [&]() -> std::pair<Outcome, QString> {
         // The connection is closed before any box is shown.
         store::Connection connection;
@@ -71,6 +72,9 @@ void EntryForm::increase()
             return {Outcome::Refused, found.reason()};
         if (*found)
             return {Outcome::Duplicate, {}};
+        // A score is tested after the window's own checks, and nothing is written without it.
+        if (notANumber)
+            return {Outcome::NotANumber, {}};
         if (const auto added = connection.execute(store::records::insert(m_kind, record.newRow())); !added)
             return {Outcome::Refused, added.reason()};
         return {Outcome::Added, {}};
@@ -80,6 +84,10 @@ void EntryForm::increase()
     case Outcome::Duplicate:
         ui::inform(this, m_table.messages.duplicate);
         control(m_table.fields.first().control)->setFocus();
+        return;
+    case Outcome::NotANumber:
+        ui::inform(this, notANumberMessage(notANumber->column));
+        control(notANumber->control)->setFocus();
         return;
     case Outcome::Refused:
         // The fields keep what the user typed, so nothing is lost.
@@ -95,7 +103,7 @@ void EntryForm::increase()
 
 void EntryForm::remove()
 {
-    const Record record = Record::read(*this, m_table.fields);
+    const Record record = Record::read(*this, m_table.fields, m_kind);
     if (record.anyRequiredBlank())
         return refuseRequired(m_table.messages.removeRequired);
 

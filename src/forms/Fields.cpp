@@ -5,7 +5,11 @@
 #include "ui/Grid.h"
 #include "ui/Window.h"
 
+#include <QRegularExpression>
 #include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,12 +30,30 @@ const Field *fieldOf(std::span<const Field> fields, const QString &column)
     return nullptr;
 }
 
-Record Record::read(const ui::Window &window, std::span<const Field> fields)
+bool isDecimalNumber(const QString &text)
+{
+    // ASCII digits only: \d would take the digits of every script.
+    static const QRegularExpression number(u"^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    const QString trimmed = store::trimBlanks(text);
+    if (!number.match(trimmed).hasMatch())
+        return false;
+    // "5e400" has the form of a number but no finite value.
+    return std::isfinite(std::strtod(trimmed.toLatin1().constData(), nullptr));
+}
+
+QString notANumberMessage(const QString &column)
+{
+    return u"%1 must be a number (for example 75 or 82.5)，Please Re - Input！"_s.arg(column);
+}
+
+Record Record::read(const ui::Window &window, std::span<const Field> fields, const store::RecordKind &kind)
 {
     Record record;
     for (const Field &field : fields) {
         const QWidget *control = window.control(field.control);
         Value value{&field, ui::textOf(control)};
+        const store::Column *column = kind.column(field.column);
+        value.score = column && column->type == store::ColumnType::Score;
         if (const auto *picker = qobject_cast<const ui::DatePicker *>(control)) {
             value.date = true;
             value.dateChanged = picker->changedByUser();
@@ -59,6 +81,21 @@ bool Record::anyRequiredBlank() const
     return false;
 }
 
+const Field *Record::firstNonNumericScore() const
+{
+    for (const Value &value : m_values) {
+        if (value.score && !isDecimalNumber(value.text))
+            return value.field;
+    }
+    return nullptr;
+}
+
+QString Record::valueWritten(const Value &v)
+{
+    // The score column holds numbers; the blanks around a typed number are no part of it.
+    return v.score ? store::trimBlanks(v.text) : v.text;
+}
+
 QString Record::text(const QString &column) const
 {
     const Value *value = valueOf(column);
@@ -79,7 +116,7 @@ store::records::ColumnValues Record::newRow() const
     for (const Value &value : m_values) {
         // An empty remarks box is stored as one blank, never as an empty or missing value.
         const bool emptyRemarks = value.field->column == kRemarks && value.text.isEmpty();
-        row << store::records::ColumnValue{value.field->column, emptyRemarks ? u" "_s : value.text};
+        row << store::records::ColumnValue{value.field->column, emptyRemarks ? u" "_s : valueWritten(value)};
     }
     return row;
 }
@@ -96,7 +133,7 @@ store::records::ColumnValues Record::changes(std::span<const WrittenColumn> writ
             continue;
         if (column.rule == WriteRule::WhenNotEmpty && value->text.isEmpty())
             continue;
-        assignments << store::records::ColumnValue{column.column, value->text};
+        assignments << store::records::ColumnValue{column.column, valueWritten(*value)};
     }
     return assignments;
 }

@@ -49,20 +49,32 @@ struct WrittenColumn {
     WriteRule rule = WriteRule::Always;
 };
 
+// Whether TEXT, without the blanks around it, is a finite decimal number: an optional sign,
+// digits with an optional decimal point, and an optional exponent ("75", "-3", "+2.5", "1.5e1").
+// Full-width digits, decimal commas, hexadecimal, infinities and anything around the number
+// are not.
+bool isDecimalNumber(const QString &text);
+
+// What a window says when a score box holds no number, naming the box's column.
+QString notANumberMessage(const QString &column);
+
 // The contents of a window's fields, read once; the required test, the duplicate test and the
-// write all work from the same record.
+// write all work from the same record. KIND gives each field's column type.
 class Record {
 public:
-    static Record read(const ui::Window &window, std::span<const Field> fields);
+    static Record read(const ui::Window &window, std::span<const Field> fields, const store::RecordKind &kind);
 
     // Whether a required field is blank.
     bool anyRequiredBlank() const;
+    // The first field bound to a score column whose text is no decimal number (an empty
+    // score field too); nullptr when there is none.
+    const Field *firstNonNumericScore() const;
     // A field's text as typed (a date picker's date as yyyy-MM-dd); empty for an unbound column.
     QString text(const QString &column) const;
     // The texts of the kind's key columns, as typed, in the key's order.
     QStringList key(const store::RecordKind &kind) const;
-    // Every field's value for a new row: texts as typed, dates as dates, an exactly empty
-    // remarks field as one blank.
+    // Every field's value for a new row: texts as typed, dates as dates, a score without the
+    // blanks around it, an exactly empty remarks field as one blank.
     store::records::ColumnValues newRow() const;
     // The values an edit writes: WRITTEN's columns, less a date the user did not change and an
     // empty box whose rule keeps the stored value.
@@ -74,7 +86,10 @@ private:
         QString text;
         bool date = false;        // from a date picker
         bool dateChanged = false; // the user changed that picker since it was last cleared
+        bool score = false;       // bound to a score column
     };
+    // The value written for V: a score without the blanks around it, otherwise the text.
+    static QString valueWritten(const Value &v);
     const Value *valueOf(const QString &column) const;
 
     QList<Value> m_values;

@@ -27,6 +27,20 @@ QString conditionText(const Condition &condition)
     return {};
 }
 
+// The calendar day a column's value stands for, as yyyy-MM-dd text. A date column holds just
+// that. A text column's value counts as a day only when it is a date or a date and time that
+// date() reads and its first ten characters are that very yyyy-mm-dd: so "2004-06-30" and
+// "2004-06-30 16:30" are 30 June 2004, while "2004-6-30", "2004-02-30" (which date() would
+// move to March), a Julian day number such as "2453158", "now" or "June 2004" are no day.
+QString dayOf(const store::Column &column)
+{
+    if (column.type == store::ColumnType::Date)
+        return column.name;
+    const QString value = u"trim(%1)"_s.arg(column.name);
+    const QString day = u"substr(%1, 1, 10)"_s.arg(value);
+    return u"(case when date(%1) is not null and date(%2, '+0 days') = %2 then %2 end)"_s.arg(value, day);
+}
+
 // The value of a text that, trimmed, is a plain decimal number (leading zeros allowed), or -1.
 // Numbers beyond any calendar part are all read as 100000.
 int plainNumber(const QString &text)
@@ -77,16 +91,15 @@ std::optional<store::Statement> category(const QString &table, const QStringList
     return statement;
 }
 
-std::optional<store::Statement> timeRange(const QString &table, const QStringList &result,
+std::optional<store::Statement> timeRange(const store::RecordKind &kind, const QStringList &result,
                                           const QStringList &dateColumns, const QString &column,
                                           QDate from, QDate to)
 {
-    if (!dateColumns.contains(column) || !from.isValid() || !to.isValid())
+    const store::Column *dateColumn = kind.column(column);
+    if (!dateColumns.contains(column) || !dateColumn || !from.isValid() || !to.isValid())
         return std::nullopt;
-    // date() reads the stored text as a calendar day: a day with a time of day still lies on
-    // the to-day, and a text that is no date never lies in the range.
     return store::Statement{
-        u"%1 where date(%2) >= ? and date(%2) <= ?"_s.arg(selectFrom(table, result), column),
+        u"%1 where %2 >= ? and %2 <= ?"_s.arg(selectFrom(kind.table, result), dayOf(*dateColumn)),
         {from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)}};
 }
 

@@ -4,6 +4,7 @@
 // the list is refused before any statement text is made. No widgets here.
 
 #include "store/Database.h"
+#include "store/Kinds.h"
 
 #include <QDate>
 #include <QList>
@@ -36,9 +37,11 @@ std::optional<store::Statement> category(const QString &table, const QStringList
                                          const QStringList &listed, const QList<Condition> &conditions,
                                          Join join = Join::And);
 
-// The rows whose date COLUMN lies from FROM to TO, both days included. nullopt when COLUMN is
-// not one of DATECOLUMNS.
-std::optional<store::Statement> timeRange(const QString &table, const QStringList &result,
+// The rows of KIND whose date COLUMN lies from FROM to TO, both days included. A date column
+// holds yyyy-MM-dd and is compared as stored; a text column is compared as the day its text
+// names: yyyy-mm-dd, alone or followed by a time of day, is that day, and any other text
+// never lies in a range. nullopt when COLUMN is not one of DATECOLUMNS.
+std::optional<store::Statement> timeRange(const store::RecordKind &kind, const QStringList &result,
                                           const QStringList &dateColumns, const QString &column,
                                           QDate from, QDate to);
 

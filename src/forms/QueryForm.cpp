@@ -210,7 +210,7 @@ void QueryForm::timeQuery()
         dates[end] = query::dateOf(year, month, day);
     }
     const auto statement =
-        query::timeRange(m_table.kind->table, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
+        query::timeRange(*m_table.kind, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
     if (!statement) {
         ui::inform(this, kFindTime);
         return;

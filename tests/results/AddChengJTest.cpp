@@ -21,6 +21,7 @@ namespace {
 
 const QString kScoreRefused = u"ScoresSubjects must be a number (for example 75 or 82.5)，Please Re - Input！"_s;
 const QString kRequired = u"ResultsInformation can not be empty, please fill out！"_s;
+const QString kEditRequired = u"Please fill in Complete To LawsResultsThe content of information！"_s;
 const QString kDuplicate = u"StudentsResults Already exists，Please Re - Input！"_s;
 
 const QStringList kBoxes{u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s,
@@ -83,33 +84,59 @@ private Q_SLOTS:
     void score_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // empty: refused as no number
-        QTest::newRow("whole number") << u"75"_s << u"75"_s;
-        QTest::newRow("blanks around it") << u" 75 "_s << u"75"_s;
-        QTest::newRow("minus sign") << u"-3"_s << u"-3"_s;
-        QTest::newRow("plus sign and decimals") << u"+2.5"_s << u"2.5"_s;
-        QTest::newRow("decimal zero") << u"60.0"_s << u"60"_s;
-        QTest::newRow("no leading digit") << u".5"_s << u"0.5"_s;
-        QTest::newRow("exponent") << u"1.5e1"_s << u"15"_s;
+        QTest::addColumn<QString>("stored"); // empty: refused with REFUSAL
+        QTest::addColumn<QString>("refusal");
+        const auto accepted = [](const char *name, const QString &typed, const QString &stored) {
+            QTest::newRow(name) << typed << stored << QString();
+        };
+        const auto refused = [](const char *name, const QString &typed, const QString &message = kScoreRefused) {
+            QTest::newRow(name) << typed << QString() << message;
+        };
+        accepted("whole number", u"75"_s, u"75"_s);
+        accepted("blanks around it", u" 75 "_s, u"75"_s);
+        accepted("ideographic blank and tab around it", u"\u300075\t"_s, u"75"_s);
+        accepted("minus sign", u"-3"_s, u"-3"_s);
+        accepted("plus sign and decimals", u"+2.5"_s, u"2.5"_s);
+        accepted("decimal zero", u"60.0"_s, u"60"_s);
+        accepted("no leading digit", u".5"_s, u"0.5"_s);
+        accepted("exponent", u"1.5e1"_s, u"15"_s);
+        accepted("negative exponent", u"725E-1"_s, u"72.5"_s);
+        refused("letters", u"abc"_s);
+        refused("unit after the number", u"55分"_s);
+        refused("full-width digits", u"７５"_s);
+        refused("Arabic-Indic digits", u"\u0667\u0665"_s);
+        refused("decimal comma", u"1,5"_s);
+        refused("hexadecimal", u"0x1A"_s);
+        refused("exponent beyond any number", u"5e400"_s);
+        refused("exponent without digits", u"5e"_s);
+        refused("minus infinity", u"-inf"_s);
+        refused("infinity spelt out", u"Infinity"_s);
+        refused("not a number", u"nan"_s);
+        refused("two numbers", u"7 5"_s);
+        refused("sign alone", u"-"_s);
+        refused("empty", QString(), kRequired);
+        refused("blanks only", u" \u3000 "_s, kRequired);
     }
 
     void score()
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        QFETCH(QString, refusal);
         testing::TestDatabase db;
         const QStringList boxes = result(u"1001"_s, typed);
         {
             Frm_AddChengJ window;
             window.show();
             QVERIFY(QTest::qWaitForWindowActive(&window));
-            type(window, boxes);
+            testing::type(window, boxes);
             testing::ScriptedMessages messages;
-            press(window, u"Command1"_s);
+            testing::click(window, u"Command1"_s);
             if (stored.isEmpty()) {
-                QCOMPARE(messages.texts(), QStringList{kScoreRefused});
+                QCOMPARE(messages.texts(), QStringList{refusal});
                 QCOMPARE(messages.only().title, u"Corvane"_s);
-                QCOMPARE(QApplication::focusWidget(), window.control(u"Text8"_s));
+                if (refusal == kScoreRefused)
+                    QCOMPARE(QApplication::focusWidget(), window.control(u"Text8"_s));
                 QCOMPARE(texts(window, kBoxes), typedTexts(boxes));
                 QCOMPARE(db.rows(u"select count(*) from Results_Table"_s), (QList<QStringList>{{u"0"_s}}));
             } else {
@@ -126,13 +153,15 @@ private Q_SLOTS:
         Frm_UpdateChengJ edit;
         edit.show();
         QVERIFY(QTest::qWaitForWindowActive(&edit));
-        type(edit, boxes);
+        testing::type(edit, boxes);
         testing::ScriptedMessages messages;
         messages.answer(ui::Answer::Yes);
-        press(edit, u"Command1"_s);
+        testing::click(edit, u"Command1"_s);
         if (stored.isEmpty()) {
-            QCOMPARE(messages.texts(), QStringList{kScoreRefused});
-            QCOMPARE(QApplication::focusWidget(), edit.control(u"Text8"_s));
+            QCOMPARE(messages.texts(),
+                     QStringList{refusal == kRequired ? kEditRequired : kScoreRefused});
+            if (refusal == kScoreRefused)
+                QCOMPARE(QApplication::focusWidget(), edit.control(u"Text8"_s));
             QCOMPARE(texts(edit, kBoxes), typedTexts(boxes));
             QCOMPARE(db.rows(u"select tName, ScoresSubjects from Results_Table"_s),
                      (QList<QStringList>{{u"Li Ming"_s, u"40"_s}}));
@@ -151,13 +180,13 @@ private Q_SLOTS:
         Frm_AddChengJ window;
         QStringList boxes = result(u"1002"_s, u"abc"_s);
         boxes[11] = u"  "_s; // TestSite
-        type(window, boxes);
+        testing::type(window, boxes);
         testing::ScriptedMessages messages;
-        press(window, u"Command1"_s);
-        type(window, result(u"1001"_s, u"abc"_s));
-        press(window, u"Command1"_s);
-        type(window, result(u"1002"_s, u""_s));
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
+        testing::type(window, result(u"1001"_s, u"abc"_s));
+        testing::click(window, u"Command1"_s);
+        testing::type(window, result(u"1002"_s, u""_s));
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), (QStringList{kRequired, kDuplicate, kRequired}));
         QCOMPARE(db.rows(u"select count(*) from Results_Table"_s), (QList<QStringList>{{u"1"_s}}));
     }
@@ -186,10 +215,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QStringList boxes = result(typed, u"66"_s);
-        type(window, boxes);
+        testing::type(window, boxes);
         window.control(u"Text8"_s)->setFocus();
         testing::ScriptedMessages messages;
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         if (refused) {
             QCOMPARE(messages.texts(), QStringList{kDuplicate});
             QCOMPARE(QApplication::focusWidget(), window.control(u"Text1"_s));
@@ -211,10 +240,10 @@ private Q_SLOTS:
         Frm_AddChengJ window;
         picker(window, u"DTPicker1"_s)->setDate({2005, 9, 1});
         picker(window, u"DTPicker2"_s)->setDate({2006, 1, 15});
-        type(window, result(u" 1001 "_s, u"59"_s));
+        testing::type(window, result(u" 1001 "_s, u"59"_s));
         ui::setTextOf(window.control(u"Combo2"_s), u"Optional "_s); // not in the list
         testing::ScriptedMessages messages;
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         QCOMPARE(db.rows(u"select Xue, tName, Grade, Professional, Semester, ExaminationTime, TestSite, "
                          "naturecourses, ScoresSubjects, typeof(TypeDiscipline), typeof(Remarks) from Results_Table"_s),
@@ -239,12 +268,12 @@ private Q_SLOTS:
         QVERIFY(window.control<QPushButton>(u"Command2"_s)->isEnabled());
         QCOMPARE(picker(window, u"DTPicker1"_s)->date(), QDate(2004, 5, 11));
         testing::ScriptedMessages messages;
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         grid->clickRow(1);
         QCOMPARE(texts(window, kBoxes), (QStringList{u"1002"_s, u"Li Ming"_s, u"G1"_s, u"Maths"_s, u"June"_s,
                                                      u"Hall 1"_s, u"Compulsory"_s, u"58.5"_s}));
         messages.answer(ui::Answer::Yes);
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         QCOMPARE(messages.texts(), (QStringList{u"Please fill out to Remove Results Information！"_s,
                                                 u"You Determined To Remove？"_s}));
         QCOMPARE(db.rows(u"select Xue from Results_Table"_s), (QList<QStringList>{{u"1001"_s}}));

@@ -30,10 +30,10 @@ private Q_SLOTS:
             Frm_AddChengJ window;
             testing::ScriptedMessages messages;
             for (const auto &[xue, score] : scores) {
-                type(window, {u"Text1"_s, xue, u"Text2"_s, u"Li"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
+                testing::type(window, {u"Text1"_s, xue, u"Text2"_s, u"Li"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
                               u"Text6"_s, u"June"_s, u"Text7"_s, u"Hall"_s, u"Combo2"_s, u"Elective"_s,
                               u"Text8"_s, score});
-                press(window, u"Command1"_s);
+                testing::click(window, u"Command1"_s);
                 if (messages.texts().last() != u"AddSuccess!"_s)
                     refused << xue;
             }
@@ -41,10 +41,10 @@ private Q_SLOTS:
         QCOMPARE(refused, (QStringList{u"1007"_s, u"1008"_s}));
         {
             Frm_StruWeiG window;
-            type(window, {u"Text1"_s, u"2001"_s, u"Text2"_s, u"Wang"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
+            testing::type(window, {u"Text1"_s, u"2001"_s, u"Text2"_s, u"Wang"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
                           u"Text6"_s, u"June"_s, u"Text7"_s, u"Hall"_s, u"Text8"_s, u"Late"_s});
             testing::ScriptedMessages messages;
-            press(window, u"Command1"_s);
+            testing::click(window, u"Command1"_s);
             QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         }
 
@@ -64,7 +64,7 @@ private Q_SLOTS:
         });
         Frm_CountChengJ count;
         count.control<QCheckBox>(u"Check4"_s)->setChecked(true);
-        press(count, u"Command1"_s);
+        testing::click(count, u"Command1"_s);
         listed.sort();
         QCOMPARE(listed, (QStringList{u"1001"_s, u"1003"_s, u"1004"_s, u"1010"_s}));
         QStringList selected;

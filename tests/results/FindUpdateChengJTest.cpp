@@ -32,11 +32,11 @@ const QString kNoRow = u"No result has this Xue; nothing was changed."_s;
 QStringList enquire(const QStringList &boxes, const QStringList &options, QStringList *messageTexts = nullptr)
 {
     Frm_FindChengJ query;
-    type(query, boxes);
+    testing::type(query, boxes);
     for (const QString &option : options)
         query.control<QRadioButton>(option)->setChecked(true);
     testing::ScriptedMessages messages;
-    press(query, u"Command1"_s);
+    testing::click(query, u"Command1"_s);
     if (messageTexts)
         *messageTexts = messages.texts();
     const ui::WindowFactory next = query.takeNext();
@@ -161,6 +161,13 @@ private Q_SLOTS:
                                                 << QStringList{u"1001"_s, u"1002"_s, u"1003"_s};
         QTest::newRow("Semester, one day") << u"Semester"_s << u"2004-12-31"_s << u"2004-12-31"_s
                                            << QStringList{u"1003"_s};
+        QTest::newRow("ExaminationTime over June") << u"ExaminationTime"_s << u"2004-6-1"_s << u"2004-6-30"_s
+                                                   << QStringList{u"1001"_s, u"1002"_s, u"1003"_s};
+        QTest::newRow("ExaminationTime, the last day with a time")
+            << u"ExaminationTime"_s << u"2004-6-30"_s << u"2004-6-30"_s << QStringList{u"1002"_s, u"1003"_s};
+        QTest::newRow("ExaminationTime, years typed outside the list")
+            << u"ExaminationTime"_s << u"1990-1-1"_s << u"2030-12-31"_s
+            << QStringList{u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s};
     }
 
     void timeQuery()
@@ -199,10 +206,10 @@ private Q_SLOTS:
         auto *grid = edit.control<ui::Grid>(u"DataGrid1"_s);
         QCOMPARE(grid->columns().size(), 11);
         QCOMPARE(grid->allRows().size(), 1);
-        type(edit, changed(u"1002"_s));
+        testing::type(edit, changed(u"1002"_s));
         testing::ScriptedMessages messages;
         messages.answer(ui::Answer::No);
-        press(edit, u"Command1"_s);
+        testing::click(edit, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{kLaws});
         QCOMPARE(grid->columns(), kResultColumns);
         QCOMPARE(grid->allRows().size(), 2);
@@ -228,6 +235,8 @@ private Q_SLOTS:
         semesterKept[4] = u"2004-02-01"_s;
         QTest::newRow("Semester from DTPicker2") << u"1001"_s << QDate() << QDate(2008, 9, 1) << written
                                                  << QStringList{kLaws};
+        QTest::newRow("DTPicker1 changes no column") << u"1001"_s << QDate(2008, 9, 1) << QDate() << semesterKept
+                                                     << QStringList{kLaws};
         QTest::newRow("leading blank names no row") << u" 1001"_s << QDate() << QDate(2008, 9, 1) << before
                                                     << QStringList{kLaws, kNoRow};
     }
@@ -250,10 +259,10 @@ private Q_SLOTS:
             edit.control<ui::DatePicker>(u"DTPicker1"_s)->setDate(picker1);
         if (picker2.isValid())
             edit.control<ui::DatePicker>(u"DTPicker2"_s)->setDate(picker2);
-        type(edit, changed(xue));
+        testing::type(edit, changed(xue));
         testing::ScriptedMessages shown;
         shown.answer(ui::Answer::Yes);
-        press(edit, u"Command1"_s);
+        testing::click(edit, u"Command1"_s);
         QCOMPARE(shown.texts(), messages);
         QCOMPARE(db.rows(u"select * from Results_Table where Xue = '1001'"_s), QList<QStringList>{after});
         QCOMPARE(db.rows(u"select * from Results_Table where Xue = '1002'"_s), other);
@@ -272,8 +281,8 @@ private Q_SLOTS:
         {
             Frm_Login login;
             login.show();
-            type(login, {u"Text1"_s, u"clerk"_s, u"Text2"_s, u"secret"_s, u"Combo1"_s, u"Users"_s});
-            press(login, u"Command1"_s);
+            testing::type(login, {u"Text1"_s, u"clerk"_s, u"Text2"_s, u"secret"_s, u"Combo1"_s, u"Users"_s});
+            testing::click(login, u"Command1"_s);
         }
         QCOMPARE(Module1::AdminFlag, qint16(0));
         Frm_Main *main = nullptr;
@@ -286,15 +295,15 @@ private Q_SLOTS:
         testing::ModalRecorder windows([&](QDialog &dialog) {
             auto &window = static_cast<ui::Window &>(dialog);
             if (window.objectName() == u"Frm_FindChengJ") {
-                type(window, {u"Combo1"_s, u"Xue"_s, u"Combo2"_s, u"="_s, u"Text1"_s, u"1001"_s});
+                testing::type(window, {u"Combo1"_s, u"Xue"_s, u"Combo2"_s, u"="_s, u"Text1"_s, u"1001"_s});
                 window.control<QRadioButton>(u"Option3"_s)->setChecked(true);
-                press(window, u"Command1"_s);
+                testing::click(window, u"Command1"_s);
             } else if (window.objectName() == u"Frm_UpdateChengJ") {
                 window.show();
                 gridRows = window.control<ui::Grid>(u"DataGrid1"_s)->rowCount();
-                press(window, u"Command1"_s); // every box empty
-                type(window, changed(u"1001"_s));
-                press(window, u"Command1"_s);
+                testing::click(window, u"Command1"_s); // every box empty
+                testing::type(window, changed(u"1001"_s));
+                testing::click(window, u"Command1"_s);
             }
         });
         QVERIFY(main->command(u"Mun_FindChengJ"_s)->isEnabled());

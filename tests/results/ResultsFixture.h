@@ -1,12 +1,12 @@
 #pragma once
-// What the results tests share: typing into a window's boxes by name, a result row and an
-// irregularity row written straight into the table, and the table read back.
+// What the results tests share: the nine columns of each kind of grid, reading a window's
+// boxes, and a result row and an irregularity row written straight into the table.
 
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
-#include <QPushButton>
 #include <QStringList>
 
 namespace results_test {
@@ -20,15 +20,6 @@ inline const QStringList kIrregularityColumns{
     QStringLiteral("Xue"),  QStringLiteral("tName"),           QStringLiteral("Grade"),
     QStringLiteral("Professional"), QStringLiteral("Semester"), QStringLiteral("ExaminationTime"),
     QStringLiteral("TestSite"), QStringLiteral("TypeDiscipline"), QStringLiteral("Remarks")};
-
-// Sets the boxes named in NAMES_AND_TEXTS (name, text, name, text, …) as typed.
-inline void type(ui::Window &window, const QStringList &namesAndTexts)
-{
-    for (qsizetype i = 0; i + 1 < namesAndTexts.size(); i += 2)
-        ui::setTextOf(window.control(namesAndTexts.at(i)), namesAndTexts.at(i + 1));
-}
-
-inline void press(ui::Window &window, const QString &button) { window.control<QPushButton>(button)->click(); }
 
 // The texts of the named boxes, in order.
 inline QStringList texts(const ui::Window &window, const QStringList &names)

@@ -64,9 +64,9 @@ private Q_SLOTS:
         Frm_StruWeiG window;
         window.control<ui::DatePicker>(u"DTPicker1"_s)->setDate({2003, 3, 3});
         window.control<ui::DatePicker>(u"DTPicker2"_s)->setDate({2003, 4, 4});
-        type(window, irregularity(u"3001"_s, kind, typed));
+        testing::type(window, irregularity(u"3001"_s, kind, typed));
         testing::ScriptedMessages messages;
-        press(window, u"Command1"_s);
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         QCOMPARE(db.rows(u"select Xue, Semester, ExaminationTime, TypeDiscipline, Remarks, typeof(naturecourses), "
                          "typeof(ScoresSubjects) from Results_Table"_s),
@@ -83,27 +83,27 @@ private Q_SLOTS:
         testing::TestDatabase db;
         {
             Frm_AddChengJ results;
-            type(results, {u"Text1"_s, u"1001"_s, u"Text2"_s, u"Li Ming"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
+            testing::type(results, {u"Text1"_s, u"1001"_s, u"Text2"_s, u"Li Ming"_s, u"Text3"_s, u"G1"_s, u"Text4"_s, u"Maths"_s,
                            u"Text6"_s, u"June"_s, u"Text7"_s, u"Hall 1"_s, u"Combo2"_s, u"Compulsory"_s, u"Text8"_s,
                            u"75"_s});
             testing::ScriptedMessages messages;
-            press(results, u"Command1"_s);
+            testing::click(results, u"Command1"_s);
             QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         }
         addIrregularity(db, u"1002"_s);
         Frm_StruWeiG window;
         testing::ScriptedMessages messages;
-        type(window, irregularity(u"1001"_s, u"Late"_s, {}));
-        press(window, u"Command1"_s);
+        testing::type(window, irregularity(u"1001"_s, u"Late"_s, {}));
+        testing::click(window, u"Command1"_s);
         QCOMPARE(texts(window, {u"Text1"_s, u"Text8"_s}), (QStringList{u"1001"_s, u"Late"_s}));
         messages.answer(ui::Answer::Yes);
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         // A number no row carries: nothing is removed, and the user is told so.
-        type(window, irregularity(u"1009"_s, {}, {}));
+        testing::type(window, irregularity(u"1009"_s, {}, {}));
         messages.answer(ui::Answer::Yes);
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         // Required boxes empty: nothing is asked.
-        press(window, u"Command2"_s);
+        testing::click(window, u"Command2"_s);
         QCOMPARE(messages.texts(), (QStringList{u"Students Already exists，Please Re - Input！"_s,
                                                 u"You Determined To Remove？"_s, u"You Determined To Remove？"_s,
                                                 u"Without this record, nothing was Removed！"_s,
@@ -121,8 +121,8 @@ private Q_SLOTS:
         testing::ScriptedMessages messages;
         QStringList boxes = irregularity(u"3001"_s, u"Late"_s, u"x"_s);
         boxes[9] = u" "_s; // Text6
-        type(window, boxes);
-        press(window, u"Command1"_s);
+        testing::type(window, boxes);
+        testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(),
                  QStringList{u"StudentsExamination irregularitiesInformation can not be empty, please fill out！"_s});
         QCOMPARE(texts(window, {u"Text1"_s, u"Text6"_s, u"Text9"_s}), (QStringList{u"3001"_s, u" "_s, u"x"_s}));
