@@ -1,6 +1,8 @@
 #include "Commands.h"
 
+#include "Check.h"
 #include "Copies.h"
+#include "Exchange.h"
 #include "PasswordPrompt.h"
 #include "SampleData.h"
 #include "store/Blanks.h"
@@ -169,4 +171,33 @@ int runBackup(const QCommandLineParser &line)
 int runRestore(const QCommandLineParser &line)
 {
     return report(restoreFile(line.positionalArguments().first(), fileArgument(line, 1)));
+}
+
+int runCheck(const QCommandLineParser &line)
+{
+    const CheckReport report = checkFile(fileArgument(line, 0));
+    std::fputs(qPrintable(report.text), stdout);
+    return report.problems == 0 ? 0 : 1;
+}
+
+int runUpgrade(const QCommandLineParser &line) { return report(upgradeFile(fileArgument(line, 0))); }
+
+int runExport(const QCommandLineParser &line)
+{
+    const QStringList arguments = line.positionalArguments();
+    if (!useDatabase(fileArgument(line, 1)))
+        return 1;
+    return report(exportTable(arguments.first(), line.value(u"to"_s)));
+}
+
+int runImport(const QCommandLineParser &line)
+{
+    const QStringList arguments = line.positionalArguments();
+    if (!useDatabase(fileArgument(line, 2)))
+        return 1;
+    QString badRows;
+    const auto outcome = importTable(arguments.at(0), arguments.at(1), {.skipBad = line.isSet(u"skip-bad"_s)}, badRows);
+    if (!badRows.isEmpty())
+        tell(badRows);
+    return report(outcome);
 }

@@ -17,3 +17,7 @@ int runResetPassword(const QCommandLineParser &line);
 int runSample(const QCommandLineParser &line);
 int runBackup(const QCommandLineParser &line);
 int runRestore(const QCommandLineParser &line);
+int runCheck(const QCommandLineParser &line);
+int runUpgrade(const QCommandLineParser &line);
+int runExport(const QCommandLineParser &line);
+int runImport(const QCommandLineParser &line);

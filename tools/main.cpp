@@ -42,6 +42,17 @@ QList<CommandSpec> commands()
          {file, {u"DEST"_s, u"A new file, or a folder to put a dated copy in."_s}}, 1, 2, runBackup},
         {u"restore"_s, u"SRC [FILE]"_s, u"Puts a sound copy in the place of the database, keeping the old one."_s, {},
          {{u"SRC"_s, u"The copy to restore (made by backup)."_s}, file}, 1, 2, runRestore},
+        {u"check"_s, u"[FILE]"_s, u"Checks the file; exit status 0 only when all is well."_s, {}, {file}, 0, 1, runCheck},
+        {u"upgrade"_s, u"[FILE]"_s, u"Adds what a file made by an older init lacks: indexes, the schema version."_s, {},
+         {file}, 0, 1, runUpgrade},
+        {u"export"_s, u"TABLE [--to CSV] [FILE]"_s, u"Writes a table as CSV (standard output unless --to)."_s,
+         {{u"to"_s, u"A new CSV file to write."_s, u"CSV"_s}},
+         {{u"TABLE"_s, u"Class_Table, Student_records, Curriculum_Table, Results_Table, Paying_Table or Profile."_s}, file},
+         1, 2, runExport},
+        {u"import"_s, u"TABLE CSV [--skip-bad] [FILE]"_s, u"Adds the rows of a CSV file to a table, all or none."_s,
+         {{u"skip-bad"_s, u"Write the good rows and list the bad ones."_s}},
+         {{u"TABLE"_s, u"The table to add to."_s}, {u"CSV"_s, u"The CSV file, with a header row."_s}, file}, 2, 3,
+         runImport},
     };
 }
 

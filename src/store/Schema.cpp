@@ -87,6 +87,8 @@ Result<> createDatabaseFile(const QString &file, const QString &userName, const 
                     break;
                 }
             }
+            if (!failure && !query.exec(u"PRAGMA user_version = %1"_s.arg(kVersion)))
+                failure = query.lastError().databaseText();
             if (!failure) {
                 query.prepare(u"insert into Profile (tUser, tPassword, Status) values (?, ?, 'Administrator')"_s);
                 query.addBindValue(userName);

@@ -1,0 +1,106 @@
+// velmora-admin check on sound and faulty files, and upgrade of a file an older init made.
+
+#include "AdminRun.h"
+#include "store/Schema.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::admin;
+using testing::Run;
+
+class CheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aSoundFileIsWell();
+    void aPlantedFaultIsFound_data();
+    void aPlantedFaultIsFound();
+    void upgradeAddsWhatAnOlderFileLacksAndNothingElse();
+};
+
+void CheckTest::aSoundFileIsWell()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"30"_s, db.path()}).exitCode, 0);
+    const Run run = admin({u"check"_s, db.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(run.out.contains(u"All is well."_s), qPrintable(run.output));
+}
+
+void CheckTest::aPlantedFaultIsFound_data()
+{
+    QTest::addColumn<QStringList>("plant"); // statements, or "damage" for bytes written over a page
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("duplicate key, trimmed and in other letters")
+        << QStringList{u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
+                       u"insert into Class_Table (Grade, Professional) values (' 1a ', 'BIOLOGY')"_s}
+        << u"Class_Table: 1 keys are held by more than one row"_s;
+    QTest::newRow("an index missing") << QStringList{u"drop index Student_key"_s} << u"Student_key is missing"_s;
+    QTest::newRow("an older version") << QStringList{u"PRAGMA user_version = 0"_s} << u"made by an older init"_s;
+    QTest::newRow("no date rule, no calendar date")
+        << QStringList{u"drop table Paying_Table"_s,
+                       u"create table Paying_Table (Grade TEXT COLLATE NOCASE, Xue TEXT COLLATE NOCASE, "
+                       "tName TEXT COLLATE NOCASE, Professional TEXT COLLATE NOCASE, Semester TEXT, "
+                       "tDate TEXT, SemesterCost TEXT COLLATE NOCASE, actualpayment TEXT COLLATE NOCASE, "
+                       "delinquent TEXT COLLATE NOCASE)"_s,
+                       u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
+        << u"Paying_Table.Semester: 1 rows hold no calendar date"_s;
+    QTest::newRow("a column missing")
+        << QStringList{u"alter table Results_Table drop column TestSite"_s} << u"Results_Table has no column TestSite"_s;
+    QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
+}
+
+void CheckTest::aPlantedFaultIsFound()
+{
+    QFETCH(QStringList, plant);
+    QFETCH(QString, reported);
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"300"_s, db.path()}).exitCode, 0);
+    if (plant == QStringList{u"damage"_s}) {
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(4096, '\x5a'));
+    } else {
+        for (const QString &sql : plant)
+            db.exec(sql);
+    }
+    const Run run = admin({u"check"_s, db.path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(reported), qPrintable(run.output));
+    QVERIFY2(run.out.contains(u"problems found"_s), qPrintable(run.output));
+}
+
+void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"40"_s, db.path()}).exitCode, 0);
+    // What an older init wrote: the tables alone, no indexes, no version.
+    for (const QStringList &index : db.rows(u"select name from sqlite_master where type = 'index'"_s))
+        db.exec(u"drop index "_s + index[0]);
+    db.exec(u"PRAGMA user_version = 0"_s);
+    const auto tablesBefore = db.rows(u"select name, sql from sqlite_master where type = 'table' order by name"_s);
+    const auto classesBefore = db.rows(u"select rowid, * from Class_Table order by rowid"_s);
+    QCOMPARE(admin({u"check"_s, db.path()}).exitCode, 1);
+
+    const Run upgraded = admin({u"upgrade"_s, db.path()});
+    QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.output));
+    const Run checked = admin({u"check"_s, db.path()});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.output));
+    QCOMPARE(db.rows(u"PRAGMA user_version"_s)[0][0], QString::number(store::schema::kVersion));
+    QCOMPARE(db.rows(u"select name, sql from sqlite_master where type = 'table' order by name"_s), tablesBefore);
+    QCOMPARE(db.rows(u"select rowid, * from Class_Table order by rowid"_s), classesBefore);
+    // Every index the schema defines is there.
+    for (const QString &sql : store::schema::statements()) {
+        if (sql.startsWith(u"CREATE INDEX"_s))
+            QVERIFY2(!db.rows(u"select 1 from sqlite_master where sql = ?"_s, {sql}).isEmpty(), qPrintable(sql));
+    }
+    const Run again = admin({u"upgrade"_s, db.path()});
+    QVERIFY2(again.exitCode == 0 && again.output.contains(u"up to date"_s), qPrintable(again.output));
+}
+
+VELMORA_TEST(CheckTest)
+#include "CheckTest.moc"

@@ -1,0 +1,16 @@
+#pragma once
+// check: whether a database file is fit for the program, as a short report. upgrade: adds
+// what a file made by an older init lacks (indexes, the schema version) and nothing else.
+
+#include "store/Result.h"
+
+#include <QString>
+
+struct CheckReport {
+    QString text;     // one line per aspect, for the person at the terminal
+    int problems = 0; // 0: all is well
+};
+
+CheckReport checkFile(const QString &file);
+
+store::Result<QString> upgradeFile(const QString &file);
