@@ -179,7 +179,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     layoutBox->addWidget(bar);
     layoutBox->addWidget(m_scroll, 1);
 
-    // The actions, not the buttons: a key reaches the action, a click the button's action.
+    // The work hangs on the actions: a shortcut triggers its action without its button.
     connect(print->defaultAction(), &QAction::triggered, this, &ReportPreview::printWithDialog);
     connect(save->defaultAction(), &QAction::triggered, this, &ReportPreview::saveWithDialog);
     connect(m_first->defaultAction(), &QAction::triggered, this, [this] { showPage(0); });
@@ -218,23 +218,25 @@ void ReportPreview::updatePageControls()
     const QSignalBlocker blocker(m_pageNumber);
     m_pageNumber->setValue(m_page + 1);
     m_pageTotal->setText(u"of %1"_s.arg(m_document.pageCount()));
-    m_first->setEnabled(m_page > 0);
-    m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page < m_document.pageCount() - 1);
-    m_last->setEnabled(m_page < m_document.pageCount() - 1);
+    // The actions, so that their keys stop too; the buttons follow them.
+    m_first->defaultAction()->setEnabled(m_page > 0);
+    m_previous->defaultAction()->setEnabled(m_page > 0);
+    m_next->defaultAction()->setEnabled(m_page < m_document.pageCount() - 1);
+    m_last->defaultAction()->setEnabled(m_page < m_document.pageCount() - 1);
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QKeyCombination pressed = key->keyCombination();
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         for (const QAction *action : {m_first->defaultAction(), m_previous->defaultAction(),
                                       m_next->defaultAction(), m_last->defaultAction()}) {
-            if (action->shortcut() == QKeySequence(pressed)) {
-                event->ignore(); // not the box's: the shortcut map runs the action
-                return true;
-            }
+            if (action->shortcut() != pressed)
+                continue;
+            // Not the box's key: the action takes it, and where it is off (on the first or
+            // last page) the key does nothing rather than step the box.
+            event->ignore();
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);
