@@ -5,6 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
 
@@ -13,7 +16,7 @@ namespace ui {
 class GridRows : public QAbstractTableModel {
 public:
     static constexpr int kPageRows = 128;
-    static constexpr int kKeptPages = 12;
+    static constexpr int kKeptPages = 4;
 
     using FailureHandler = std::function<void(const QString &)>;
 
@@ -144,8 +147,13 @@ store::Result<> Grid::run(const store::Statement &statement)
 {
     m_rows->clear();
     m_failureShown = false;
-    if (!m_connection)
+    if (!m_connection) {
         m_connection = std::make_unique<store::Connection>();
+        // A grid reads a page at a time: a small page cache is enough, and counting a long
+        // table does not fill a large one.
+        if (m_connection->isOpen())
+            QSqlQuery(m_connection->database()).exec(u"PRAGMA cache_size = -256"_s);
+    }
     if (!m_connection->isOpen())
         return m_connection->opened();
     return m_rows->show(m_connection->database(), statement);
