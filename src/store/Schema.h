@@ -11,8 +11,9 @@ namespace store::schema {
 
 // The schema's version, kept in the file's user_version: init writes it, velmora-admin upgrade
 // brings an older file to it, check reports a file that lags behind. Raise it with every
-// change to the statements below.
-inline constexpr int kVersion = 1;
+// change to the statements below. 1: the tables and their key indexes; 2: an index on each
+// column a query window compares.
+inline constexpr int kVersion = 2;
 
 // The statements that create the tables and their indexes, in order.
 QStringList statements();

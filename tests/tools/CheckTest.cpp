@@ -49,7 +49,7 @@ void CheckTest::aPlantedFaultIsFound_data()
                        u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
         << u"Paying_Table.Semester: 1 rows hold no calendar date"_s;
     QTest::newRow("a column missing")
-        << QStringList{u"alter table Results_Table drop column TestSite"_s} << u"Results_Table has no column TestSite"_s;
+        << QStringList{u"alter table Results_Table drop column Remarks"_s} << u"Results_Table has no column Remarks"_s;
     QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
 }
 
