@@ -2,10 +2,13 @@
 
 #include "ui/Captions.h"
 #include "ui/DatePicker.h"
+#include "ui/FieldNames.h"
 #include "ui/Grid.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,9 +37,43 @@ protected:
     }
     void showPopup() override
     {
-        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 4);
+        // As wide as the longest entry, but never wider than the screen it opens on.
+        const int wanted = view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 4;
+        const QScreen *shownOn = screen();
+        view()->setMinimumWidth(shownOn ? std::min(wanted, shownOn->availableGeometry().width()) : wanted);
         QComboBox::showPopup();
     }
+};
+
+// A push button that Enter presses while it has the focus, as Space does. It is never a
+// window's default button on its own, so Enter in a text box does not press it.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A check box or option button that answers a click anywhere in its box, not only on its
+// mark and its caption.
+template <class Button>
+class WholeBoxButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
 QWidget *makeControl(const ControlDef &def, QWidget *parent)
@@ -70,13 +107,13 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         return combo;
     }
     case Kind::Button: {
-        // No button is pressed by Enter unless a window makes it its default.
-        auto *button = new QPushButton(def.caption, parent);
+        // Enter presses the button that has the focus; none is a default button of its own.
+        auto *button = new PushButton(def.caption, parent);
         button->setAutoDefault(false);
         return button;
     }
-    case Kind::CheckBox: return new QCheckBox(def.caption, parent);
-    case Kind::OptionButton: return new QRadioButton(def.caption, parent);
+    case Kind::CheckBox: return new WholeBoxButton<QCheckBox>(def.caption, parent);
+    case Kind::OptionButton: return new WholeBoxButton<QRadioButton>(def.caption, parent);
     case Kind::Frame: return new QGroupBox(def.caption, parent);
     case Kind::DatePicker: return new DatePicker(def.date, parent);
     case Kind::ListBox: {
@@ -106,6 +143,7 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls)
     }
     // The captions' own face is wider than the one the layouts were drawn for.
     fitCaptions(window);
+    nameFieldsByTheirLabels(window);
 }
 
 QString textOf(const QWidget *control)
@@ -129,9 +167,10 @@ QString textOf(const QWidget *control)
 
 void setTextOf(QWidget *control, const QString &text)
 {
-    if (auto *box = qobject_cast<QLineEdit *>(control))
+    if (auto *box = qobject_cast<QLineEdit *>(control)) {
         box->setText(text);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        box->setCursorPosition(0); // a long value shows from its beginning
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
         memo->setPlainText(text);
     else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         combo->setEditText(text);

@@ -135,6 +135,7 @@ Grid::Grid(QWidget *parent)
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) { clickRow(index.row()); });
     // A click on a row's selector at its left is a click on that row too.
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &Grid::clickRow);
+    setUpKeyboard();
 }
 
 Grid::~Grid()

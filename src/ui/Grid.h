@@ -44,8 +44,15 @@ Q_SIGNALS:
     // the user once.
     void readFailed(const QString &reason);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void reportReadFailure(const QString &reason);
+    // The keyboard (GridKeys.cpp): the arrow keys move the current row, Space or Return
+    // chooses it as a click does, Tab leaves the grid.
+    void setUpKeyboard();
+    bool chooseByKey(const QKeyEvent *event);
 
     std::unique_ptr<store::Connection> m_connection;
     GridRows *m_rows = nullptr;

@@ -3,10 +3,16 @@
 #include "store/Module1.h"
 #include "ui/Fonts.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpacerItem>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +21,72 @@ namespace ui {
 namespace {
 
 MessageHook g_hook;
+
+// After a message, the box that next takes the focus in the message's window (the one the
+// window puts it in, or the one that had it) has its whole text selected, so that typing
+// replaces what was refused. The user's next key or click ends the watch.
+class SelectAfterMessage : public QObject {
+public:
+    static void watch(QWidget *parent)
+    {
+        if (!parent || !qApp)
+            return;
+        static SelectAfterMessage *watcher = new SelectAfterMessage(qApp);
+        if (!watcher->m_window)
+            qApp->installEventFilter(watcher);
+        watcher->m_window = parent->window();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            stop();
+            break;
+        case QEvent::FocusIn: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!m_window) {
+                stop();
+            } else if (widget && widget->window() == m_window &&
+                       static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason && selectAllOf(widget)) {
+                stop();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    static bool selectAllOf(QWidget *widget)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else if (auto *box = qobject_cast<QLineEdit *>(widget))
+            box->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            spin->selectAll();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+            memo->selectAll();
+        else
+            return false;
+        return true;
+    }
+
+    void stop()
+    {
+        m_window = nullptr;
+        qApp->removeEventFilter(this);
+    }
+
+    QPointer<QWidget> m_window;
+};
 
 QMessageBox::StandardButton toStandard(Answer answer)
 {
@@ -27,9 +99,8 @@ QMessageBox::StandardButton toStandard(Answer answer)
     return QMessageBox::Ok;
 }
 
-} // namespace
-
-Answer message(QWidget *parent, const Message &box)
+// Shows the box (or hands it to the test hook) and returns the button pressed.
+Answer ask(QWidget *parent, const Message &box)
 {
     if (g_hook)
         return g_hook(box);
@@ -66,6 +137,15 @@ Answer message(QWidget *parent, const Message &box)
                : box.buttons == Buttons::YesNo ? Answer::No
                                                : Answer::Cancel;
     }
+}
+
+} // namespace
+
+Answer message(QWidget *parent, const Message &box)
+{
+    const Answer answer = ask(parent, box);
+    SelectAfterMessage::watch(parent);
+    return answer;
 }
 
 void inform(QWidget *parent, const QString &text, const QString &title, Icon icon)

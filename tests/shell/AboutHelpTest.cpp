@@ -99,19 +99,22 @@ void AboutHelpTest::aboutTexts()
 void AboutHelpTest::closeKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << u"cmdSysInfo"_s;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << u"cmdOK"_s;
 }
 
 void AboutHelpTest::closeKeys()
 {
     QFETCH(int, key);
+    QFETCH(QString, focus);
     testing::ScriptedMessages messages;
     frm_About about;
     about.show();
     QVERIFY(QTest::qWaitForWindowActive(&about));
-    // Also from the other button: its own click needs Space, Enter means "Determined".
-    about.control(u"cmdSysInfo"_s)->setFocus();
+    // Esc closes from either button; Enter presses the button that has the focus (the other
+    // button's own Enter is tested over every window).
+    about.control(focus)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));

@@ -1,0 +1,506 @@
+// What the hands and a screen reader expect of every window of the program, checked over all of
+// them (a window added to the menu is checked here as soon as it is there): Enter presses the
+// focused button and nothing else, a grid row chosen by the keys does what a click does, option
+// buttons and check boxes answer a click anywhere in their box, date pickers take a typed date,
+// and every field carries its label's caption as its accessible name.
+
+#include "shell/EveryWindow.h"
+#include "shell/Frm_Main.h"
+#include "shell/frm_About.h"
+#include "store/Module1.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/Grid.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QStringList kTables{u"Class_Table"_s, u"Student_records"_s, u"Curriculum_Table"_s, u"Results_Table"_s,
+                          u"Paying_Table"_s};
+const QStringList kDateColumns{u"DateBirth"_s, u"AdmissionTime"_s, u"Semester"_s, u"tDate"_s};
+
+// Three rows in every record table, each value telling its column and row; the second row's
+// values are long, so that a box filled from it must be scrolled to show its beginning.
+void seed(testing::TestDatabase &db)
+{
+    for (const QString &table : kTables) {
+        const QList<QStringList> columns = db.rows(u"select name from pragma_table_info(?)"_s, {table});
+        for (int row = 0; row < 3; ++row) {
+            QStringList names;
+            QStringList marks;
+            QVariantList values;
+            for (const QStringList &column : columns) {
+                const QString name = column.first();
+                names << name;
+                marks << u"?"_s;
+                if (kDateColumns.contains(name))
+                    values << QDate(2000 + row, 3, 7).toString(Qt::ISODate);
+                else if (name == u"ScoresSubjects"_s)
+                    values << 60 + row;
+                else
+                    values << (u"%1 %2"_s.arg(name).arg(row) + (row == 1 ? QString(60, u'x') : QString()));
+            }
+            db.exec(u"insert into %1 (%2) values (%3)"_s.arg(table, names.join(u", "_s), marks.join(u", "_s)), values);
+        }
+    }
+    db.addAccount(u"clerk"_s, u"secret"_s, u"Users"_s);
+}
+
+void closeMainWindows()
+{
+    QList<Frm_Main *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<Frm_Main *>(widget))
+            windows << main;
+    }
+    qDeleteAll(windows);
+}
+
+// Every window once, found with a database in place (entry windows read their grid on opening).
+const QList<NamedWindow> &windows()
+{
+    static const QList<NamedWindow> all = [] {
+        testing::TestDatabase db;
+        testing::ScriptedMessages messages;
+        return everyWindow();
+    }();
+    return all;
+}
+
+ui::WindowFactory factoryOf(const QString &className)
+{
+    for (const NamedWindow &window : windows()) {
+        if (window.className == className)
+            return window.factory;
+    }
+    return {};
+}
+
+void addWindowRows()
+{
+    QTest::addColumn<QString>("window");
+    for (const NamedWindow &window : windows())
+        QTest::newRow(qPrintable(window.className)) << window.className;
+}
+
+// Opens a fresh window of CLASSNAME, shown and active. The about box starts no program.
+std::unique_ptr<ui::Window> open(const QString &className)
+{
+    std::unique_ptr<ui::Window> window = factoryOf(className)(nullptr);
+    if (auto *about = qobject_cast<frm_About *>(window.get()))
+        about->setStarter([](const QString &) { return false; });
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("%s did not become active", qPrintable(className));
+    return window;
+}
+
+template <class T>
+QList<T *> shown(const QWidget *window)
+{
+    QList<T *> found;
+    for (T *widget : window->findChildren<T *>()) {
+        if (!widget->objectName().isEmpty() && widget->isVisibleTo(window) && widget->isEnabled())
+            found << widget;
+    }
+    return found;
+}
+
+QStringList namesOf(const QList<QPushButton *> &buttons)
+{
+    QStringList names;
+    for (const QPushButton *button : buttons)
+        names << button->objectName();
+    return names;
+}
+
+// What a window shows: every field's text (and where its cursor stands), every button's state.
+QStringList snapshot(const QWidget *window)
+{
+    QStringList lines;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_"_s))
+            continue;
+        if (auto *box = qobject_cast<const QLineEdit *>(widget))
+            lines << u"%1 = %2 (cursor %3)"_s.arg(name, box->text()).arg(box->cursorPosition());
+        else if (qobject_cast<const QComboBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
+                 qobject_cast<const QAbstractSpinBox *>(widget))
+            lines << u"%1 = %2"_s.arg(name, ui::textOf(widget));
+        else if (auto *button = qobject_cast<const QPushButton *>(widget))
+            lines << u"%1 %2"_s.arg(name, button->isEnabled() ? u"enabled"_s : u"disabled"_s);
+    }
+    return lines;
+}
+
+// The grid of a window showing rows; an edit window that has no query yet is given one over
+// each table in turn, and keeps the first one on which a click on a row does something.
+struct GridWindow {
+    std::unique_ptr<ui::Window> window;
+    ui::Grid *grid = nullptr;
+};
+
+GridWindow openWithRows(const QString &className)
+{
+    GridWindow opened{open(className)};
+    const auto grids = opened.window->findChildren<ui::Grid *>();
+    opened.grid = grids.isEmpty() ? nullptr : grids.first();
+    return opened;
+}
+
+void clickRow(ui::Grid *grid, int row)
+{
+    const int y = grid->rowViewportPosition(row) + grid->rowHeight(row) / 2;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->columnViewportPosition(0) + 5, y));
+}
+
+// The accessibility tree of a window as lines "role name", one per interface, indented.
+void dumpTree(QAccessibleInterface *node, int depth, QStringList &lines)
+{
+    if (!node)
+        return;
+    const QObject *object = node->object();
+    lines << u"%1%2 %3 \"%4\""_s.arg(QString(2 * depth, u' '))
+                 .arg(int(node->role()))
+                 .arg(object ? object->objectName() : QString(), node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i)
+        dumpTree(node->child(i), depth + 1, lines);
+}
+
+// A field as a screen reader sees it: not the inner text box of a combo box or date picker.
+bool isField(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    if (!widget || widget->objectName().isEmpty())
+        return false;
+    if (qobject_cast<const QLineEdit *>(widget))
+        return !qobject_cast<const QComboBox *>(widget->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox *>(widget->parentWidget());
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QListWidget *>(widget);
+}
+
+void collectFields(QAccessibleInterface *node, QList<QAccessibleInterface *> &fields)
+{
+    if (!node)
+        return;
+    if (isField(node->object()))
+        fields << node;
+    for (int i = 0; i < node->childCount(); ++i)
+        collectFields(node->child(i), fields);
+}
+
+} // namespace
+
+class UsableWindowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<testing::TestDatabase>();
+        seed(*m_db);
+        m_messages = std::make_unique<testing::ScriptedMessages>();
+        m_modals = std::make_unique<testing::ModalRecorder>();
+        Module1::AdminFlag = 1;
+        Module1::CurrentUser = u"admin"_s;
+        Module1::LastQuery = {};
+    }
+    void cleanup()
+    {
+        closeMainWindows();
+        m_modals.reset();
+        m_messages.reset();
+        m_db.reset();
+        Module1::AdminFlag = 0;
+        Module1::CurrentUser.clear();
+        Module1::LastQuery = {};
+    }
+
+    void everyWindowIsListed();
+    void enterPressesTheFocusedButton_data() { addWindowRows(); }
+    void enterPressesTheFocusedButton();
+    void gridRowChosenByKeysIsAClick_data() { addWindowRows(); }
+    void gridRowChosenByKeysIsAClick();
+    void choicesAnswerAClickAnywhereInTheirBox_data() { addWindowRows(); }
+    void choicesAnswerAClickAnywhereInTheirBox();
+    void datePickersTakeATypedDate_data() { addWindowRows(); }
+    void datePickersTakeATypedDate();
+    void fieldsAreNamedByTheirLabels_data() { addWindowRows(); }
+    void fieldsAreNamedByTheirLabels();
+    void labelsFoundOnRealWindows_data();
+    void labelsFoundOnRealWindows();
+
+private:
+    std::unique_ptr<testing::TestDatabase> m_db;
+    std::unique_ptr<testing::ScriptedMessages> m_messages;
+    std::unique_ptr<testing::ModalRecorder> m_modals;
+};
+
+void UsableWindowsTest::everyWindowIsListed()
+{
+    QStringList names;
+    for (const NamedWindow &window : windows())
+        names << window.className;
+    for (const QString &expected : {u"Frm_Login"_s, u"Frm_AddClass"_s, u"Frm_UpdateClass"_s, u"Frm_FindDangA"_s,
+                                    u"Frm_UpdateDangA"_s, u"frm_About"_s})
+        QVERIFY2(names.contains(expected), qPrintable(names.join(u' ')));
+}
+
+void UsableWindowsTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, window);
+    const QStringList buttons = namesOf(shown<QPushButton>(open(window).get()));
+    for (const QString &name : buttons) {
+        // Each button in a window of its own: a press may close the window or empty its boxes.
+        const std::unique_ptr<ui::Window> opened = open(window);
+        auto *button = opened->control<QPushButton>(name);
+        QStringList pressed;
+        for (QPushButton *any : opened->findChildren<QPushButton *>())
+            QObject::connect(any, &QPushButton::clicked, opened.get(), [&pressed, any] { pressed << any->objectName(); });
+        button->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(pressed, QStringList{name});
+        closeMainWindows();
+    }
+
+    // Enter in a one-line box presses no button (the windows have no default button, except
+    // the about box, which has no box).
+    const std::unique_ptr<ui::Window> opened = open(window);
+    QStringList pressed;
+    for (QPushButton *any : opened->findChildren<QPushButton *>())
+        QObject::connect(any, &QPushButton::clicked, opened.get(), [&pressed, any] { pressed << any->objectName(); });
+    for (QLineEdit *box : shown<QLineEdit>(opened.get())) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QVERIFY2(pressed.isEmpty(), qPrintable(pressed.join(u' ')));
+}
+
+void UsableWindowsTest::gridRowChosenByKeysIsAClick()
+{
+    QFETCH(QString, window);
+    GridWindow probe = openWithRows(window);
+    if (!probe.grid)
+        QSKIP("no grid");
+    probe.window.reset();
+
+    // An edit window shows the rows of the last query: over each table in turn, the first on
+    // which a click on a row changes the window (else the first table).
+    const bool needsQuery = [&] {
+        GridWindow opened = openWithRows(window);
+        return opened.grid->model()->rowCount() == 0;
+    }();
+    if (needsQuery) {
+        store::Statement chosen{u"select * from %1"_s.arg(kTables.first()), {}};
+        for (const QString &table : kTables) {
+            Module1::LastQuery = {u"select * from %1"_s.arg(table), {}};
+            GridWindow opened = openWithRows(window);
+            const QStringList before = snapshot(opened.window.get());
+            clickRow(opened.grid, 1);
+            if (snapshot(opened.window.get()) != before) {
+                chosen = Module1::LastQuery;
+                break;
+            }
+        }
+        Module1::LastQuery = chosen;
+    }
+
+    const auto byKeys = [&](Qt::Key choose) {
+        GridWindow opened = openWithRows(window);
+        opened.grid->setFocus(Qt::TabFocusReason); // the first row becomes current
+        QTest::keyClick(opened.grid, Qt::Key_Down);
+        QTest::keyClick(opened.grid, choose);
+        const QStringList shownAfter = snapshot(opened.window.get());
+        // Tab goes on to the next control.
+        QTest::keyClick(opened.grid, Qt::Key_Tab);
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == opened.grid || opened.grid->isAncestorOf(focus))
+            QTest::qFail("Tab stayed in the grid", __FILE__, __LINE__);
+        return shownAfter;
+    };
+
+    GridWindow clicked = openWithRows(window);
+    QVERIFY2(clicked.grid->model()->rowCount() >= 2, qPrintable(Module1::LastQuery.sql));
+    clickRow(clicked.grid, 1);
+    const QStringList afterClick = snapshot(clicked.window.get());
+    QCOMPARE(clicked.grid->currentRowIndex(), 1);
+    // A long value copied into a box shows from its beginning.
+    for (const QString &line : afterClick)
+        QVERIFY2(!line.contains(u"(cursor"_s) || line.endsWith(u"(cursor 0)"_s), qPrintable(line));
+    clicked.window.reset();
+
+    QCOMPARE(byKeys(Qt::Key_Space), afterClick);
+    QCOMPARE(byKeys(Qt::Key_Return), afterClick);
+}
+
+void UsableWindowsTest::choicesAnswerAClickAnywhereInTheirBox()
+{
+    QFETCH(QString, window);
+    bool any = false;
+    // The centre of the box, its right end (past the caption), its left end (on the mark).
+    for (const auto &where : {std::function<QPoint(QRect)>([](QRect r) { return r.center(); }),
+                              std::function<QPoint(QRect)>([](QRect r) { return QPoint(r.right() - 2, r.center().y()); }),
+                              std::function<QPoint(QRect)>([](QRect r) { return QPoint(r.left() + 2, r.center().y()); })}) {
+        const std::unique_ptr<ui::Window> opened = open(window);
+        for (QAbstractButton *choice : shown<QAbstractButton>(opened.get())) {
+            if (!qobject_cast<QRadioButton *>(choice) && !qobject_cast<QCheckBox *>(choice))
+                continue;
+            any = true;
+            const bool was = choice->isChecked();
+            const QPoint at = where(choice->rect());
+            QTest::mouseClick(choice, Qt::LeftButton, {}, at);
+            const bool expected = qobject_cast<QRadioButton *>(choice) ? true : !was;
+            QVERIFY2(choice->isChecked() == expected,
+                     qPrintable(u"%1 clicked at %2,%3 of %4x%5"_s.arg(choice->objectName())
+                                    .arg(at.x()).arg(at.y()).arg(choice->width()).arg(choice->height())));
+        }
+    }
+    if (!any)
+        QSKIP("no option button or check box");
+}
+
+void UsableWindowsTest::datePickersTakeATypedDate()
+{
+    QFETCH(QString, window);
+    QStringList pickers;
+    {
+        const std::unique_ptr<ui::Window> opened = open(window);
+        for (const ui::DatePicker *picker : shown<ui::DatePicker>(opened.get()))
+            pickers << picker->objectName();
+    }
+    if (pickers.isEmpty())
+        QSKIP("no date picker");
+    for (const QString &name : pickers) {
+        const std::unique_ptr<ui::Window> opened = open(window);
+        auto *picker = opened->control<ui::DatePicker>(name);
+        const QDate opening = picker->date();
+        auto *text = picker->findChild<QLineEdit *>();
+        const auto clickAndType = [&](const QString &typed) {
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 2, text->height() / 2));
+            QCOMPARE(text->selectedText(), text->text());
+            QTest::keyClicks(picker, typed);
+            QTest::keyClick(picker, Qt::Key_Tab);
+        };
+        clickAndType(u"1985-06-15"_s);
+        QCOMPARE(picker->date(), QDate(1985, 6, 15));
+        clickAndType(u"19900231"_s); // no day of the calendar: refused, the date kept
+        QCOMPARE(picker->date(), QDate(1985, 6, 15));
+        QCOMPARE(ui::textOf(picker), u"1985-06-15"_s);
+        // From the keyboard alone: Tab into it selects the whole date, typing replaces it.
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, u"2001-2-3"_s);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(picker->date(), QDate(2001, 2, 3));
+        QVERIFY(!picker->hasFocus());
+        QVERIFY(opening.isValid());
+    }
+}
+
+void UsableWindowsTest::fieldsAreNamedByTheirLabels()
+{
+    QFETCH(QString, window);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(opened.get());
+    QVERIFY(root);
+    QStringList tree;
+    dumpTree(root, 0, tree);
+    QList<QAccessibleInterface *> fields;
+    collectFields(root, fields);
+
+    // The captions a field may be named by: labels, check boxes and option buttons, frames.
+    QStringList captions;
+    for (const QLabel *label : opened->findChildren<QLabel *>())
+        captions << label->text().trimmed();
+    for (const QAbstractButton *choice : opened->findChildren<QAbstractButton *>())
+        captions << choice->text().trimmed();
+    for (const QGroupBox *frame : opened->findChildren<QGroupBox *>())
+        captions << frame->title().trimmed();
+
+    for (QAccessibleInterface *field : fields) {
+        const auto *widget = static_cast<const QWidget *>(field->object());
+        const QString name = widget->accessibleName();
+        const QString what = u"%1 (\"%2\") in\n%3"_s.arg(widget->objectName(), name, tree.join(u'\n'));
+        QVERIFY2(!name.isEmpty(), qPrintable(u"no name: "_s + what));
+        // A combo box is read by its text on this desktop, and by its label through the relation.
+        if (field->role() != QAccessible::ComboBox)
+            QVERIFY2(field->text(QAccessible::Name) == name, qPrintable(what));
+        // The name is a caption, maybe followed by a unit's ("从 Year").
+        const QString first = name.section(u' ', 0, 0);
+        QVERIFY2(captions.contains(name) || (captions.contains(first) && captions.contains(name.section(u' ', 1))),
+                 qPrintable(u"no such caption: "_s + what));
+        // A label that names the field is its buddy, and a screen reader finds it as its label.
+        for (const QLabel *label : opened->findChildren<QLabel *>()) {
+            if (label->buddy() != widget)
+                continue;
+            QVERIFY2(name.startsWith(label->text().trimmed()), qPrintable(what));
+            bool related = false;
+            for (const auto &[other, relation] : field->relations(QAccessible::Label))
+                related = related || other->object() == label;
+            // (Qt gives list boxes no label relation, and finds labels among a field's siblings.)
+            QVERIFY2(related || field->role() == QAccessible::List || label->parentWidget() != widget->parentWidget(),
+                     qPrintable(u"no relation: "_s + what));
+        }
+    }
+}
+
+void UsableWindowsTest::labelsFoundOnRealWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("login user") << u"Frm_Login"_s << u"Text1"_s << u"User："_s;
+    QTest::newRow("login password") << u"Frm_Login"_s << u"Text2"_s << u"Password："_s;
+    QTest::newRow("login status") << u"Frm_Login"_s << u"Combo1"_s << u"Status："_s;
+    QTest::newRow("class grade") << u"Frm_AddClass"_s << u"Text1"_s << u"Grade："_s;
+    QTest::newRow("student operator 2") << u"Frm_FindDangA"_s << u"Combo4"_s << u"Operators："_s;
+    QTest::newRow("student value 2") << u"Frm_FindDangA"_s << u"Text2"_s << u"Conditions2："_s;
+    // A unit after a box belongs to that box, not to the next one.
+    QTest::newRow("from year") << u"Frm_FindDangA"_s << u"Combo6"_s << u"从 Year"_s;
+    QTest::newRow("from month") << u"Frm_FindDangA"_s << u"Combo7"_s << u"In"_s;
+    QTest::newRow("to day") << u"Frm_FindDangA"_s << u"Combo11"_s << u"Day"_s;
+    // The option button above its frame leads on to the frame's first box.
+    QTest::newRow("date column") << u"Frm_FindDangA"_s << u"Combo5"_s << u"TimeEnquiries："_s;
+    QTest::newRow("class statistics") << u"Frm_CountClass"_s << u"Text2"_s << u"Professional："_s;
+    QTest::newRow("removal list") << u"Frm_DelUser"_s << u"List1"_s << u"tUser："_s;
+}
+
+void UsableWindowsTest::labelsFoundOnRealWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    if (!factoryOf(window))
+        QSKIP("window not in the program");
+    const std::unique_ptr<ui::Window> opened = open(window);
+    QWidget *control = opened->control(field);
+    QVERIFY(control);
+    QCOMPARE(control->accessibleName(), name);
+    // As a screen reader reads it (a combo box by its text and its label relation).
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
+    if (node->role() != QAccessible::ComboBox)
+        QCOMPARE(node->text(QAccessible::Name), name);
+}
+
+VELMORA_TEST(UsableWindowsTest)
+#include "UsableWindowsTest.moc"
