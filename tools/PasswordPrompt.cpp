@@ -27,8 +27,6 @@ void restoreAndDie(int signal)
 
 std::optional<std::string> readHidden(const char *prompt)
 {
-    std::fprintf(stderr, "%s", prompt);
-    std::fflush(stderr);
     struct sigaction previous[std::size(kSignals)];
     struct sigaction handler {};
     handler.sa_handler = restoreAndDie;
@@ -40,6 +38,9 @@ std::optional<std::string> readHidden(const char *prompt)
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     g_quiet = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    // The prompt only once echo is off, so nothing typed right after it is ever shown.
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
     std::string line;
     const bool ok = static_cast<bool>(std::getline(std::cin, line));
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
