@@ -4,6 +4,7 @@
 #include "store/Blanks.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Numbers.h"
 #include "store/RecordStatements.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlError>
-#include <cmath>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,16 +69,12 @@ QString valueProblem(const store::Column &column, QVariant &value)
         return {};
     }
     case store::ColumnType::Score: {
-        const QString number = store::trimBlanks(text);
-        bool ok = false;
-        const qlonglong whole = number.toLongLong(&ok);
-        if (ok) {
-            value = whole;
-            return {};
-        }
-        const double fraction = number.toDouble(&ok);
-        if (ok && std::isfinite(fraction)) {
-            value = fraction;
+        // The entry windows' rule; the number is stored as a number, without the blanks around it.
+        if (store::isDecimalNumber(text)) {
+            const QString number = store::trimBlanks(text);
+            bool whole = false;
+            const qlonglong integer = number.toLongLong(&whole);
+            value = whole ? QVariant(integer) : QVariant(number.toDouble());
             return {};
         }
         return u"%1 \"%2\" is not a number"_s.arg(column.name, text);

@@ -1,15 +1,12 @@
 #include "forms/Fields.h"
 
 #include "store/Blanks.h"
+#include "store/Numbers.h"
 #include "ui/DatePicker.h"
 #include "ui/Grid.h"
 #include "ui/Window.h"
 
-#include <QRegularExpression>
 #include <QWidget>
-
-#include <cmath>
-#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,17 +25,6 @@ const Field *fieldOf(std::span<const Field> fields, const QString &column)
             return &field;
     }
     return nullptr;
-}
-
-bool isDecimalNumber(const QString &text)
-{
-    // ASCII digits only: \d would take the digits of every script.
-    static const QRegularExpression number(u"^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
-    const QString trimmed = store::trimBlanks(text);
-    if (!number.match(trimmed).hasMatch())
-        return false;
-    // "5e400" has the form of a number but no finite value.
-    return std::isfinite(std::strtod(trimmed.toLatin1().constData(), nullptr));
 }
 
 QString notANumberMessage(const QString &column)
@@ -84,7 +70,7 @@ bool Record::anyRequiredBlank() const
 const Field *Record::firstNonNumericScore() const
 {
     for (const Value &value : m_values) {
-        if (value.score && !isDecimalNumber(value.text))
+        if (value.score && !store::isDecimalNumber(value.text))
             return value.field;
     }
     return nullptr;

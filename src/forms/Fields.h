@@ -49,12 +49,6 @@ struct WrittenColumn {
     WriteRule rule = WriteRule::Always;
 };
 
-// Whether TEXT, without the blanks around it, is a finite decimal number: an optional sign,
-// digits with an optional decimal point, and an optional exponent ("75", "-3", "+2.5", "1.5e1").
-// Full-width digits, decimal commas, hexadecimal, infinities and anything around the number
-// are not.
-bool isDecimalNumber(const QString &text);
-
 // What a window says when a score box holds no number, naming the box's column.
 QString notANumberMessage(const QString &column);
 
