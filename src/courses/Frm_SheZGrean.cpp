@@ -1,5 +1,7 @@
 #include "courses/Frm_SheZGrean.h"
 
+#include "courses/CourseFields.h"
+
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
 
@@ -38,18 +40,7 @@ const forms::EntryTable kSheZGrean{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8520, 6360, 1215, 495}},
     },
     .kind = &store::kinds::courses(),
-    .fields = {
-        {u"Text1"_s, u"Professional"_s, true},
-        {u"Text2"_s, u"Grade"_s, true},
-        {u"DTPicker1"_s, u"Semester"_s, false},
-        {u"Text4"_s, u"CourseTitle"_s, true},
-        {u"Text5"_s, u"Textbook"_s, true},
-        {u"Text6"_s, u"Renketeachers"_s, true},
-        {u"Text7"_s, u"ClassTime"_s, true},
-        {u"Text8"_s, u"Schoolsites"_s, true},
-        {u"Combo1"_s, u"naturecourses"_s, true},
-        {u"Combo2"_s, u"natureExamination"_s, true},
-    },
+    .fields = courses::fields(),
     .gridQuery = u"select * from Curriculum_Table order by Professional"_s,
     .gridCopy = {
         {u"Text1"_s, u"Professional"_s},

@@ -1,5 +1,6 @@
 #include "courses/Frm_UpdateGrean.h"
 
+#include "courses/CourseFields.h"
 #include "courses/Frm_FindGrean.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,18 +42,7 @@ const forms::EditTable kUpdateGrean{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8880, 6360, 1215, 495}},
     },
     .kind = &store::kinds::courses(),
-    .fields = {
-        {u"Text1"_s, u"Professional"_s, true},
-        {u"Text2"_s, u"Grade"_s, true},
-        {u"DTPicker1"_s, u"Semester"_s},
-        {u"Text4"_s, u"CourseTitle"_s, true},
-        {u"Text5"_s, u"Textbook"_s, true},
-        {u"Text6"_s, u"Renketeachers"_s, true},
-        {u"Text7"_s, u"ClassTime"_s, true},
-        {u"Text8"_s, u"Schoolsites"_s, true},
-        {u"Combo1"_s, u"naturecourses"_s, true},
-        {u"Combo2"_s, u"natureExamination"_s, true},
-    },
+    .fields = courses::fields(),
     .written = {
         {u"Semester"_s}, {u"Textbook"_s}, {u"Renketeachers"_s}, {u"ClassTime"_s}, {u"Schoolsites"_s},
         {u"naturecourses"_s}, {u"natureExamination"_s},
