@@ -2,6 +2,8 @@
 #include "reports/TextFit.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -131,6 +133,53 @@ QStringList collisions(const reports::PageModel &page)
             if (sameLine && left.left() + left.width() + reports::kColumnGap > right.left())
                 found << u"%1 and %2 touch"_s.arg(a.control, b.control);
         }
+    }
+    return found;
+}
+
+QStringList strayInk(const QString &file, const reports::ReportDocument &document)
+{
+    constexpr int kTwipsPerPixel = 10; // 144 dpi
+    constexpr int kSlack = 15;         // anti-aliasing may grey the pixel beside a glyph's edge
+    QStringList found;
+    QTemporaryDir dir;
+    for (int index = 0; index < document.pageCount(); ++index) {
+        const QString prefix = dir.filePath(u"page"_s);
+        QProcess render;
+        render.start(u"pdftoppm"_s, {u"-r"_s, u"144"_s, u"-gray"_s, u"-png"_s, u"-singlefile"_s, u"-f"_s,
+                                     QString::number(index + 1), u"-l"_s, QString::number(index + 1), file, prefix});
+        const bool rendered = render.waitForFinished(60000) && render.exitCode() == 0;
+        const QImage image(prefix + u".png"_s);
+        if (!rendered || image.isNull()) {
+            found << u"page %1 could not be rendered"_s.arg(index + 1);
+            continue;
+        }
+        QList<QRect> boxes;
+        for (const reports::PageText &text : document.page(index).texts) {
+            if (!text.text.isEmpty())
+                boxes << text.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        }
+        int stray = 0;
+        QPoint firstStray;
+        const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y) {
+            const uchar *line = gray.constScanLine(y);
+            for (int x = 0; x < gray.width(); ++x) {
+                if (line[x] >= 160)
+                    continue;
+                const QPoint twips((x * 2 + 1) * kTwipsPerPixel / 2, (y * 2 + 1) * kTwipsPerPixel / 2);
+                if (std::none_of(boxes.begin(), boxes.end(), [&](const QRect &box) { return box.contains(twips); })) {
+                    if (stray++ == 0)
+                        firstStray = twips;
+                }
+            }
+        }
+        if (stray > 0)
+            found << u"page %1: %2 dark pixel(s) outside the texts' boxes, the first at x=%3 y=%4 twips"_s
+                         .arg(index + 1)
+                         .arg(stray)
+                         .arg(firstStray.x())
+                         .arg(firstStray.y());
     }
     return found;
 }

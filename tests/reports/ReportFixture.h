@@ -30,6 +30,11 @@ QStringList visibleWords(const reports::ReportDocument &document);
 // boxes that overlap or come closer than the gap kept between columns. Empty when none.
 QStringList collisions(const reports::PageModel &page);
 
+// Ink on the pages of the PDF FILE, as a viewer shows them (pdftoppm), that lies outside every
+// text box of the same page of DOCUMENT: a text painted past its box, over its neighbour's
+// room. One line per page with stray ink; empty when there is none.
+QStringList strayInk(const QString &file, const reports::ReportDocument &document);
+
 // The texts of the field CONTROL on every page of PREVIEW's report, in order.
 QStringList fieldTexts(const reports::ReportPreview &preview, const QString &control);
 

@@ -48,8 +48,9 @@ class ReportLayoutsTest : public QObject {
 private Q_SLOTS:
     // Each layout's pages from the fixture, with a row too long for every field, compared with
     // a copy reviewed against the layout tables (VELMORA_WRITE_GOLDEN=1 writes the copies afresh
-    // for review). Nothing is drawn over anything else, and the PDF's text layer holds exactly
-    // the words the pages show: a cut value is written as it shows, with its ellipsis.
+    // for review). Nothing is drawn over anything else, neither in the page's boxes nor in the
+    // saved PDF as a viewer draws it, and the PDF's text layer holds exactly the words the pages
+    // show: a cut value is written as it shows, with its ellipsis.
     void goldenPages_data()
     {
         QTest::addColumn<int>("report");
@@ -66,7 +67,7 @@ private Q_SLOTS:
         QString dumped;
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"report.pdf"_s);
-        QStringList visible;
+        QStringList visible, ink;
         QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
                                [&](ReportPreview &preview) {
                                    dumped = reportfixture::dumpAll(preview.document());
@@ -74,6 +75,9 @@ private Q_SLOTS:
                                        QCOMPARE(reportfixture::collisions(preview.document().page(page)), QStringList{});
                                    visible = reportfixture::visibleWords(preview.document());
                                    QVERIFY(preview.saveAsPdf(pdf));
+                                   // As a viewer draws the file: no ink between or past the boxes.
+                                   if (reportfixture::havePdfText())
+                                       ink = reportfixture::strayInk(pdf, preview.document());
                                    // The window shows the caption and size the copy lists.
                                    QCOMPARE(preview.objectName(), layout.name);
                                    QCOMPARE(preview.windowTitle(), layout.caption);
@@ -81,10 +85,12 @@ private Q_SLOTS:
                                    QVERIFY(!preview.windowIcon().isNull());
                                }));
         QVERIFY(dumped.contains(u"…"_s)); // the long row is cut somewhere
-        if (reportfixture::havePdfText())
+        if (reportfixture::havePdfText()) {
             QCOMPARE(reportfixture::words(reportfixture::pdfText(pdf)), visible);
-        else
+            QVERIFY2(ink.isEmpty(), qPrintable(ink.join(u"\n"_s)));
+        } else {
             qWarning("pdftotext is missing: the PDF's text layer was not read");
+        }
         QFile golden(goldenPath(layout.name));
         if (qEnvironmentVariableIsSet("VELMORA_WRITE_GOLDEN")) {
             QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
