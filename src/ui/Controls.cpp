@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QComboBox>
+#include <QFrame>
+#include <QLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +42,19 @@ protected:
         // As wide as the longest entry, but never wider than the screen it opens on.
         const int wanted = view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 4;
         const QScreen *shownOn = screen();
-        view()->setMinimumWidth(shownOn ? std::min(wanted, shownOn->availableGeometry().width()) : wanted);
+        if (!shownOn) {
+            view()->setMinimumWidth(wanted);
+            QComboBox::showPopup();
+            return;
+        }
+        // The list's own frame and margins come on top of the view.
+        int around = 0;
+        if (auto *list = qobject_cast<QFrame *>(view()->parentWidget())) {
+            around += 2 * list->frameWidth();
+            if (list->layout())
+                around += list->layout()->contentsMargins().left() + list->layout()->contentsMargins().right();
+        }
+        view()->setMinimumWidth(std::min(wanted, shownOn->availableGeometry().width() - around));
         QComboBox::showPopup();
     }
 };

@@ -8,6 +8,7 @@
 #include "shell/Frm_Main.h"
 #include "shell/frm_About.h"
 #include "store/Module1.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -144,8 +145,9 @@ QStringList snapshot(const QWidget *window)
             continue;
         if (auto *box = qobject_cast<const QLineEdit *>(widget))
             lines << u"%1 = %2 (cursor %3)"_s.arg(name, box->text()).arg(box->cursorPosition());
-        else if (qobject_cast<const QComboBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
-                 qobject_cast<const QAbstractSpinBox *>(widget))
+        else if (auto *combo = qobject_cast<const QComboBox *>(widget); combo && combo->lineEdit())
+            lines << u"%1 = %2 (cursor %3)"_s.arg(name, combo->currentText()).arg(combo->lineEdit()->cursorPosition());
+        else if (qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
             lines << u"%1 = %2"_s.arg(name, ui::textOf(widget));
         else if (auto *button = qobject_cast<const QPushButton *>(widget))
             lines << u"%1 %2"_s.arg(name, button->isEnabled() ? u"enabled"_s : u"disabled"_s);
@@ -249,6 +251,12 @@ private Q_SLOTS:
     void fieldsAreNamedByTheirLabels();
     void labelsFoundOnRealWindows_data();
     void labelsFoundOnRealWindows();
+    void comboListsFitTheScreen_data() { addWindowRows(); }
+    void comboListsFitTheScreen();
+    void boxFocusedAfterAMessageIsSelected_data() { addWindowRows(); }
+    void boxFocusedAfterAMessageIsSelected();
+    void refusedBoxIsSelected_data();
+    void refusedBoxIsSelected();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -284,17 +292,25 @@ void UsableWindowsTest::enterPressesTheFocusedButton()
         closeMainWindows();
     }
 
-    // Enter in a one-line box presses no button (the windows have no default button, except
-    // the about box, which has no box).
+    // Enter in a box, a combo box or a picker presses no button (the windows have no default
+    // button, except the about box, which has no box).
     const std::unique_ptr<ui::Window> opened = open(window);
     QStringList pressed;
     for (QPushButton *any : opened->findChildren<QPushButton *>())
         QObject::connect(any, &QPushButton::clicked, opened.get(), [&pressed, any] { pressed << any->objectName(); });
-    for (QLineEdit *box : shown<QLineEdit>(opened.get())) {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(box, Qt::Key_Return);
+    QList<QWidget *> fields;
+    for (QLineEdit *box : shown<QLineEdit>(opened.get()))
+        fields << box;
+    for (QComboBox *combo : shown<QComboBox>(opened.get()))
+        fields << combo;
+    for (ui::DatePicker *picker : shown<ui::DatePicker>(opened.get()))
+        fields << picker;
+    for (QWidget *field : fields) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QVERIFY2(pressed.isEmpty(), qPrintable(pressed.join(u' ')));
+    QVERIFY(opened->isVisible());
 }
 
 void UsableWindowsTest::gridRowChosenByKeysIsAClick()
@@ -332,11 +348,17 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
         QTest::keyClick(opened.grid, Qt::Key_Down);
         QTest::keyClick(opened.grid, choose);
         const QStringList shownAfter = snapshot(opened.window.get());
-        // Tab goes on to the next control.
-        QTest::keyClick(opened.grid, Qt::Key_Tab);
-        const QWidget *focus = QApplication::focusWidget();
-        if (!focus || focus == opened.grid || opened.grid->isAncestorOf(focus))
-            QTest::qFail("Tab stayed in the grid", __FILE__, __LINE__);
+        // Tab goes on to the next control, Shift+Tab back to the one before, the row kept.
+        const int row = opened.grid->currentRowIndex();
+        for (const auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            opened.grid->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(opened.grid, Qt::Key_Tab, modifier);
+            const QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus == opened.grid || opened.grid->isAncestorOf(focus))
+                QTest::qFail("Tab stayed in the grid", __FILE__, __LINE__);
+        }
+        if (opened.grid->currentRowIndex() != row)
+            QTest::qFail("Tab moved the grid's row", __FILE__, __LINE__);
         return shownAfter;
     };
 
@@ -500,6 +522,139 @@ void UsableWindowsTest::labelsFoundOnRealWindows()
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
     if (node->role() != QAccessible::ComboBox)
         QCOMPARE(node->text(QAccessible::Name), name);
+}
+
+void UsableWindowsTest::comboListsFitTheScreen()
+{
+    QFETCH(QString, window);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    const QList<QComboBox *> combos = shown<QComboBox>(opened.get());
+    if (combos.isEmpty())
+        QSKIP("no combo box");
+    for (QComboBox *combo : combos) {
+        const QRect screen = combo->screen()->availableGeometry();
+        // A short entry wider than the box is shown whole; a very long one (a name pasted
+        // ten thousand times) opens a list no wider than the screen.
+        for (const QString &entry : {QString(2 * combo->width() / combo->fontMetrics().horizontalAdvance(u'W') + 1, u'W'),
+                                     QString(10000, u'W')}) {
+            combo->addItem(entry);
+            combo->showPopup();
+            const QWidget *list = combo->view()->window();
+            QVERIFY2(list->isVisible(), qPrintable(combo->objectName()));
+            const QRect shownAt = list->frameGeometry();
+            const QString what = u"%1: list %2 wide at %3, screen %4 wide"_s.arg(combo->objectName())
+                                     .arg(shownAt.width()).arg(shownAt.left()).arg(screen.width());
+            QVERIFY2(shownAt.width() <= screen.width() && screen.contains(shownAt.topLeft()) &&
+                         shownAt.right() <= screen.right(), qPrintable(what));
+            if (entry.size() < 10000)
+                QVERIFY2(combo->view()->width() >= combo->fontMetrics().horizontalAdvance(entry), qPrintable(what));
+            combo->hidePopup();
+            combo->removeItem(combo->count() - 1);
+        }
+    }
+}
+
+namespace {
+// The boxes of a window that the user types into: text boxes, combo boxes, date pickers.
+QList<QWidget *> typedBoxes(const QWidget *window)
+{
+    QList<QWidget *> boxes;
+    for (QLineEdit *box : shown<QLineEdit>(window)) {
+        if (isField(box)) // not the text box inside a combo box or a picker
+            boxes << box;
+    }
+    for (QComboBox *combo : shown<QComboBox>(window))
+        boxes << combo;
+    for (ui::DatePicker *picker : shown<ui::DatePicker>(window))
+        boxes << picker;
+    return boxes;
+}
+
+QLineEdit *editOf(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line;
+    return box->findChild<QLineEdit *>();
+}
+} // namespace
+
+void UsableWindowsTest::boxFocusedAfterAMessageIsSelected()
+{
+    QFETCH(QString, window);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    const QList<QWidget *> boxes = typedBoxes(opened.get());
+    if (boxes.isEmpty())
+        QSKIP("no box");
+    for (QWidget *box : boxes) {
+        if (!qobject_cast<ui::DatePicker *>(box))
+            ui::setTextOf(box, u"what was typed"_s);
+        QLineEdit *edit = editOf(box);
+        QVERIFY(edit && !edit->text().isEmpty());
+        // The window refuses, then puts the focus in the box: typing replaces its text.
+        opened->setFocus(Qt::OtherFocusReason);
+        edit->deselect();
+        ui::inform(opened.get(), u"refused"_s);
+        box->setFocus(Qt::OtherFocusReason);
+        QVERIFY2(edit->selectedText() == edit->text(), qPrintable(box->objectName()));
+        // Without a message before it, a focus the program gives leaves the text as it is.
+        opened->setFocus(Qt::OtherFocusReason);
+        edit->deselect();
+        edit->setCursorPosition(2);
+        box->setFocus(Qt::OtherFocusReason);
+        if (!qobject_cast<ui::DatePicker *>(box))
+            QVERIFY2(!edit->hasSelectedText(), qPrintable(box->objectName()));
+    }
+}
+
+void UsableWindowsTest::refusedBoxIsSelected_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("duplicate class") << u"Frm_AddClass"_s
+                                     << QStringList{u"Text1"_s, u"Grade 0"_s, u"Text2"_s, u"Professional 0"_s}
+                                     << u"Command1"_s << u"Text1"_s;
+    QTest::newRow("score not a number") << u"Frm_AddChengJ"_s << QStringList{u"Text8"_s, u"sixty"_s}
+                                        << u"Command1"_s << u"Text8"_s;
+    QTest::newRow("years in the wrong order") << u"Frm_FindDangA"_s
+                                              << QStringList{u"Combo6"_s, u"2001"_s, u"Combo9"_s, u"2000"_s}
+                                              << u"Option4"_s << u"Combo6"_s;
+    QTest::newRow("account incomplete") << u"Frm_AddUser"_s << QStringList{u"Text2"_s, u""_s, u"Text3"_s, u""_s}
+                                        << u"Command1"_s << u"Text1"_s;
+}
+
+void UsableWindowsTest::refusedBoxIsSelected()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, focus);
+    if (!factoryOf(window))
+        QSKIP("window not in the program");
+    const std::unique_ptr<ui::Window> opened = open(window);
+    // Every box holds a new value of its own, then the case's own texts.
+    for (QWidget *box : typedBoxes(opened.get())) {
+        if (!qobject_cast<ui::DatePicker *>(box))
+            ui::setTextOf(box, u"new "_s + box->objectName());
+    }
+    testing::type(*opened, typed);
+    // An option button chooses the time query; the window's action is its first button.
+    if (auto *choice = opened->control<QRadioButton>(button)) {
+        choice->click();
+        button = u"Command1"_s;
+    }
+    auto *pressed = opened->control<QPushButton>(button);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(m_messages->shown.size(), 1);
+    QWidget *box = opened->control(focus);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QLineEdit *edit = editOf(box);
+    QVERIFY(!edit->text().isEmpty());
+    QCOMPARE(edit->selectedText(), edit->text());
+    // Typing replaces the refused text.
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    QCOMPARE(ui::textOf(box), u"7"_s);
 }
 
 VELMORA_TEST(UsableWindowsTest)
