@@ -349,7 +349,11 @@ bool ReportPreview::print(QPrinter &printer, int first, int last)
 
 void ReportPreview::saveWithDialog()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The user's documents, or their home where there is no such folder (the dialog would
+    // otherwise open in the program's own folder, beside the database).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
     QFileDialog dialog(this, u"Save as PDF"_s, QDir(folder).filePath(m_document.layout().caption + u".pdf"_s),
                        u"PDF files (*.pdf)"_s);
     dialog.setObjectName(u"SavePdfDialog"_s);

@@ -55,6 +55,7 @@ public:
                 return int(QDialog::Accepted);
             }
             if (auto *save = qobject_cast<QFileDialog *>(&dialog); save && !file.isEmpty()) {
+                saveFolder = save->directory().absolutePath();
                 save->selectFile(file);
                 return int(QDialog::Accepted);
             }
@@ -63,6 +64,7 @@ public:
     }
     ~DialogAnswers() { ui::setModalHook({}); }
     QStringList opened;
+    QString saveFolder; // where the file dialog opened
 };
 
 // The rows (G numbers) a PDF file lists, in order, and whether it has the report's title.
@@ -174,6 +176,9 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answers.opened, (QStringList{u"PrintDialog"_s, u"SavePdfDialog"_s}));
         QCOMPARE(pdfPages(saved), 3);
+        // In the user's documents or home, never in the program's folder beside the database.
+        QVERIFY2(QDir(answers.saveFolder).exists(), qPrintable(answers.saveFolder));
+        QVERIFY(QDir(answers.saveFolder) != QDir(QCoreApplication::applicationDirPath()));
     }
 
     // "Current page" and a page range print the rows the preview showed on those pages, on
