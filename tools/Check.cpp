@@ -2,6 +2,7 @@
 
 #include "SqliteFile.h"
 #include "store/Blanks.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 #include "store/Schema.h"
 
@@ -48,7 +49,7 @@ QStringList columnDefinitions(const QString &createTable)
     return parts;
 }
 
-// The schema's statements for the table and its indexes, by name.
+// The schema's statements for its tables, by name (its indexes are store::indexes()).
 struct Definition {
     QString name;
     QString sql;
@@ -189,8 +190,8 @@ public:
     void indexes()
     {
         QStringList faults;
-        for (const Definition &index : schemaObjects(u"INDEX"_s)) {
-            const auto stored = m_file.column(u"select sql from sqlite_master where type = 'index' and name = '%1'"_s.arg(index.name));
+        for (const store::SchemaObject &index : store::indexes()) {
+            const auto stored = m_file.column(u"select sql from sqlite_master where type = '%1' and name = '%2'"_s.arg(index.type, index.name));
             if (!stored)
                 return fault(u"indexes"_s, stored.reason());
             if (stored->isEmpty())
@@ -279,17 +280,21 @@ store::Result<QString> upgradeFile(const QString &file)
     (void)opened.exec(u"PRAGMA synchronous = FULL"_s); // on disk before it says so
     if (auto begun = opened.exec(u"BEGIN IMMEDIATE"_s); !begun)
         return store::Failure{begun.reason()};
-    for (const Definition &index : schemaObjects(u"INDEX"_s)) {
-        const auto present = opened.column(u"select 1 from sqlite_master where type = 'index' and name = '%1'"_s.arg(index.name));
+    for (const store::SchemaObject &index : store::indexes()) {
+        const auto present = opened.column(u"select 1 from sqlite_master where type = '%1' and name = '%2'"_s.arg(index.type, index.name));
         if (!present) {
             (void)opened.exec(u"ROLLBACK"_s);
             return store::Failure{present.reason()};
         }
         if (!present->isEmpty())
             continue;
-        if (auto created = opened.exec(index.sql); !created) {
-            (void)opened.exec(u"ROLLBACK"_s);
-            return store::Failure{u"%1\nNothing was changed."_s.arg(created.reason())};
+        for (const QString &sql : {index.sql, index.fill}) {
+            if (sql.isEmpty())
+                continue;
+            if (auto created = opened.exec(sql); !created) {
+                (void)opened.exec(u"ROLLBACK"_s);
+                return store::Failure{u"%1\nNothing was changed."_s.arg(created.reason())};
+            }
         }
         added << index.name;
     }

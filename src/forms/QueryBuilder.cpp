@@ -13,16 +13,22 @@ QString selectFrom(const QString &table, const QStringList &result)
     return u"select %1 from %2"_s.arg(result.isEmpty() ? u"*"_s : result.join(u", "_s), table);
 }
 
-// One condition with a placeholder for its value. A contains condition never matches a
-// column that holds no value (instr() gives null) nor one that holds the empty text, so an
-// empty value matches every non-empty text. instr() takes the value as plain text: quotes,
-// % and _ in it are only characters.
-QString conditionText(const Condition &condition)
+// One condition with a placeholder for each of its values. A contains condition never
+// matches a column that holds no value (instr() gives null) nor one that holds the empty text,
+// so an empty value matches every non-empty text. instr() takes the value as plain text: quotes,
+// % and _ in it are only characters. Where SEARCH serves the column, it first narrows the rows
+// to those that may hold the text, and the same test then picks the very rows it picks alone.
+store::Statement conditionOf(const Condition &condition, const store::SearchTable *search)
 {
     switch (condition.op) {
-    case Operator::Equals: return u"%1 = ?"_s.arg(condition.column);
-    case Operator::Contains:
-        return u"(%1 <> '' and instr(lower(%1), lower(?)) > 0)"_s.arg(condition.column);
+    case Operator::Equals: return {u"%1 = ?"_s.arg(condition.column), {condition.value}};
+    case Operator::Contains: {
+        const QString contains = u"%1 <> '' and instr(lower(%1), lower(?)) > 0"_s.arg(condition.column);
+        if (search && search->columns.contains(condition.column) && store::narrows(condition.value))
+            return {u"(%1 and %2)"_s.arg(contains, store::narrowing(*search, condition.column)),
+                    {condition.value, store::phraseOf(condition.value)}};
+        return {u"(%1)"_s.arg(contains), {condition.value}};
+    }
     }
     return {};
 }
@@ -71,7 +77,7 @@ std::optional<Operator> operatorOf(const QString &text, bool likeRecognised)
 
 std::optional<store::Statement> category(const QString &table, const QStringList &result,
                                          const QStringList &listed, const QList<Condition> &conditions,
-                                         Join join)
+                                         Join join, const store::SearchTable *search)
 {
     if (conditions.isEmpty())
         return std::nullopt;
@@ -82,8 +88,9 @@ std::optional<store::Statement> category(const QString &table, const QStringList
     store::Statement statement;
     QStringList parts;
     for (const Condition &condition : conditions) {
-        parts << conditionText(condition);
-        statement.values << condition.value;
+        const store::Statement part = conditionOf(condition, search);
+        parts << part.sql;
+        statement.values << part.values;
     }
     const QString joined = parts.size() == 1 ? parts.first()
                            : u"(%1)"_s.arg(parts.join(join == Join::And ? u") and ("_s : u") or ("_s));

@@ -4,6 +4,7 @@
 // the list is refused before any statement text is made. No widgets here.
 
 #include "store/Database.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 
 #include <QDate>
@@ -32,10 +33,12 @@ struct Condition {
 enum class Join { And, Or };
 
 // "select <columns> from <table> where ...": one or two conditions (two joined by JOIN).
-// RESULT empty means every column. nullopt when a condition's column is not in LISTED.
+// RESULT empty means every column. nullopt when a condition's column is not in LISTED. SEARCH,
+// the table's search table where the file holds it, lets a contains condition read few rows;
+// the rows are the same with or without it.
 std::optional<store::Statement> category(const QString &table, const QStringList &result,
                                          const QStringList &listed, const QList<Condition> &conditions,
-                                         Join join = Join::And);
+                                         Join join = Join::And, const store::SearchTable *search = nullptr);
 
 // The rows of KIND whose date COLUMN lies from FROM to TO, both days included. A date column
 // holds yyyy-MM-dd and is compared as stored; a text column is compared as the day its text

@@ -160,7 +160,11 @@ void QueryForm::categoryQuery()
             return;
         }
     }
-    const auto statement = query::category(m_table.kind->table, {}, m_table.columns, conditions, join);
+    // The file's search table, where it holds one, finds a contains condition's rows fast.
+    const store::Connection connection;
+    const store::SearchTable *search =
+        connection.isOpen() ? store::usableSearchTable(connection.database(), m_table.kind->table) : nullptr;
+    const auto statement = query::category(m_table.kind->table, {}, m_table.columns, conditions, join, search);
     if (!statement) {
         warn(m_table.noCondition);
         return;

@@ -1,5 +1,7 @@
 #include "store/Paging.h"
 
+#include "store/Indexes.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -173,7 +175,7 @@ Result<> PagedQuery::open()
 
     const auto match = kOneTable.match(m_statement.sql);
     const bool plain = match.hasMatch() && !match.captured(u"shown"_s).contains(kNotPlain) &&
-                       !match.captured(u"where"_s).contains(kNotPlainWhere);
+                       !withoutNarrowings(match.captured(u"where"_s)).contains(kNotPlainWhere);
     if (!plain) {
         m_columns = *columns;
         return openByPosition();

@@ -8,6 +8,7 @@
 // by row id: without a condition the count is the table's own and the ids of a window come from
 // the key order (an index serves it); with a condition one pass lists the ids of the rows it
 // selects. A statement without an order keeps the table's order (the order rows were entered).
+// A condition narrowed by a search table (store/Indexes.h) is read by row id the same way.
 // Any other select is counted and read by position.
 
 #include "store/Database.h"

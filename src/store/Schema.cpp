@@ -1,6 +1,6 @@
 #include "store/Schema.h"
 
-#include "store/Blanks.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 
 #include <QFile>
@@ -37,56 +37,6 @@ QString tableSql(const RecordKind &kind)
     return u"CREATE TABLE %1 (%2)"_s.arg(kind.table, columns.join(u", "_s));
 }
 
-// Key lookups, removals, edits and the grids' orders (each grid is ordered by the first key
-// column) use the plain index; the trimmed duplicate tests use the expression index.
-QStringList indexSql(const RecordKind &kind)
-{
-    QStringList all{u"CREATE INDEX %1_key ON %2 (%3)"_s.arg(kind.indexStem, kind.table, kind.key.join(u", "_s))};
-    if (kind.duplicateTest == KeyMatch::Trimmed) {
-        QStringList trimmed;
-        for (const QString &column : kind.key)
-            trimmed << trimmedSql(column) + u" COLLATE NOCASE"_s;
-        all << u"CREATE INDEX %1_keyTrimmed ON %2 (%3)"_s.arg(kind.indexStem, kind.table, trimmed.join(u", "_s));
-    }
-    return all;
-}
-
-// The columns the query windows let the user compare, by kind: each gets an index of its own
-// (unless it already leads the key's), so an equality or a date range that matches few rows
-// reads few rows however long the table.
-struct QueriedColumns {
-    const RecordKind &(*kind)();
-    QStringList columns;
-};
-
-const QueriedColumns kQueried[] = {
-    {kinds::classes, {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s}},
-    {kinds::students,
-     {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"National"_s, u"Origin"_s,
-      u"PoliticalLandscape"_s, u"PostalCode"_s, u"Tel"_s, u"DateBirth"_s, u"AdmissionTime"_s}},
-    {kinds::courses,
-     {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s, u"Textbook"_s, u"Renketeachers"_s, u"naturecourses"_s,
-      u"natureExamination"_s, u"Semester"_s}},
-    {kinds::results,
-     {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"ExaminationTime"_s, u"TestSite"_s, u"naturecourses"_s,
-      u"ScoresSubjects"_s, u"Semester"_s}},
-    {kinds::payments,
-     {u"Grade"_s, u"Xue"_s, u"tName"_s, u"Professional"_s, u"actualpayment"_s, u"delinquent"_s}},
-};
-
-QStringList queriedIndexSql(const QueriedColumns &queried)
-{
-    const RecordKind &kind = queried.kind();
-    QStringList all;
-    for (const QString &column : queried.columns) {
-        Q_ASSERT_X(kind.hasColumn(column), "store::schema", qPrintable(kind.table + u"."_s + column));
-        if (!kind.hasColumn(column) || column == kind.key.value(0))
-            continue;
-        all << u"CREATE INDEX %1_%2 ON %3 (%2)"_s.arg(kind.indexStem, column, kind.table);
-    }
-    return all;
-}
-
 } // namespace
 
 QStringList statements()
@@ -94,10 +44,11 @@ QStringList statements()
     QStringList all;
     for (const RecordKind *kind : kinds::all())
         all << tableSql(*kind);
-    for (const RecordKind *kind : kinds::all())
-        all << indexSql(*kind);
-    for (const QueriedColumns &queried : kQueried)
-        all << queriedIndexSql(queried);
+    for (const SchemaObject &object : indexes()) {
+        all << object.sql;
+        if (!object.fill.isEmpty())
+            all << object.fill;
+    }
     return all;
 }
 

@@ -216,6 +216,7 @@ private Q_SLOTS:
         QTest::newRow("underscore") << u"like"_s << u"_"_s << QStringList{u"S6"_s};
         QTest::newRow("semicolon") << u"like"_s << u";"_s << QStringList{u"S7"_s};
         QTest::newRow("or 1=1, like") << u"like"_s << u"' or 1=1 --"_s << QStringList();
+        QTest::newRow("search operators, like") << u"like"_s << u"\"x\" OR y* NEAR(z)"_s << QStringList();
         QTest::newRow("or 1=1, equal") << u"="_s << u"' or 1=1 --"_s << QStringList();
         QTest::newRow("a whole name with a quote") << u"="_s << u"o'brien"_s << QStringList{u"S4"_s};
         QTest::newRow("statement after a semicolon")
@@ -236,10 +237,14 @@ private Q_SLOTS:
             enquire(window);
             return Module1::LastQuery;
         };
-        const QString plain = statementFor(u"plain"_s).sql;
+        // A plain value as long: a contains of three or more characters is narrowed by the search table.
+        const QString plain = statementFor(QString(value.size(), u'x')).sql;
         QCOMPARE(statementFor(value).sql, plain);
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(Module1::LastQuery.values, QVariantList{value});
+        QVariantList values{value};
+        if (op == u"like"_s && store::narrows(value))
+            values << store::phraseOf(value);
+        QCOMPARE(Module1::LastQuery.values, values);
         QCOMPARE(lastQueryKeys(), keys);
         QCOMPARE(db.rows(u"select count(*) from Student_records"_s).value(0).value(0), u"7"_s);
     }

@@ -1,6 +1,7 @@
 // velmora-admin check on sound and faulty files, and upgrade of a file an older init made.
 
 #include "AdminRun.h"
+#include "store/Indexes.h"
 #include "store/Schema.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -78,11 +79,16 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
 {
     testing::TestDatabase db;
     QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"40"_s, db.path()}).exitCode, 0);
-    // What an older init wrote: the tables alone, no indexes, no version.
-    for (const QStringList &index : db.rows(u"select name from sqlite_master where type = 'index'"_s))
+    // What an older init wrote: the tables alone, no indexes, no search tables, no version.
+    for (const QStringList &index : db.rows(u"select name from sqlite_master where type = 'index' and sql is not null"_s))
         db.exec(u"drop index "_s + index[0]);
+    for (const store::SchemaObject &index : store::indexes()) {
+        if (index.type != u"index"_s)
+            db.exec(u"drop %1 %2"_s.arg(index.type, index.name));
+    }
     db.exec(u"PRAGMA user_version = 0"_s);
-    const auto tablesBefore = db.rows(u"select name, sql from sqlite_master where type = 'table' order by name"_s);
+    const QString recordTables = u"select name, sql from sqlite_master where type = 'table' and name not like '%\\_search%' escape '\\' order by name"_s;
+    const auto tablesBefore = db.rows(recordTables);
     const auto classesBefore = db.rows(u"select rowid, * from Class_Table order by rowid"_s);
     QCOMPARE(admin({u"check"_s, db.path()}).exitCode, 1);
 
@@ -91,13 +97,16 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
     const Run checked = admin({u"check"_s, db.path()});
     QVERIFY2(checked.exitCode == 0, qPrintable(checked.output));
     QCOMPARE(db.rows(u"PRAGMA user_version"_s)[0][0], QString::number(store::schema::kVersion));
-    QCOMPARE(db.rows(u"select name, sql from sqlite_master where type = 'table' order by name"_s), tablesBefore);
+    QCOMPARE(db.rows(recordTables), tablesBefore);
     QCOMPARE(db.rows(u"select rowid, * from Class_Table order by rowid"_s), classesBefore);
-    // Every index the schema defines is there.
-    for (const QString &sql : store::schema::statements()) {
-        if (sql.startsWith(u"CREATE INDEX"_s))
-            QVERIFY2(!db.rows(u"select 1 from sqlite_master where sql = ?"_s, {sql}).isEmpty(), qPrintable(sql));
+    // Every index the schema defines is there, and each search table holds every row.
+    for (const store::SchemaObject &index : store::indexes()) {
+        QVERIFY2(!db.rows(u"select 1 from sqlite_master where sql = ?"_s, {index.sql}).isEmpty(), qPrintable(index.sql));
+        if (index.type == u"table"_s)
+            db.exec(u"insert into %1 (%1, rank) values ('integrity-check', 1)"_s.arg(index.name));
     }
+    QCOMPARE(db.rows(u"select count(*) from Student_search where Student_search.tName match '\"Arden\"'"_s),
+             db.rows(u"select count(*) from Student_records where tName like '%Arden%'"_s));
     const Run again = admin({u"upgrade"_s, db.path()});
     QVERIFY2(again.exitCode == 0 && again.output.contains(u"up to date"_s), qPrintable(again.output));
 }

@@ -1,0 +1,174 @@
+// A "contains" narrowed by the search table selects exactly the rows the plain statement
+// selects, on one file, after inserts, corrections and removals; and a file without the
+// search table (or with one of its triggers gone) is queried the plain way.
+#include "forms/QueryBuilder.h"
+#include "store/Indexes.h"
+#include "store/Module1.h"
+#include "students/Frm_FindDangA.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "ui/Controls.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using forms::query::Condition;
+using forms::query::Join;
+using forms::query::Operator;
+
+namespace {
+
+const QStringList kListed{u"Xue"_s, u"tName"_s, u"Origin"_s, u"Tel"_s, u"DateBirth"_s};
+
+// Names and places that try the edges: letter case in and beyond ASCII, Chinese, quotes, the
+// search language's operators, blanks, empty and missing values.
+void addStudents(testing::TestDatabase &db)
+{
+    const QList<QVariantList> students{
+        {u"S1"_s, u"Ada Arden"_s, u"North Town"_s, u"555-0101"_s, u"1990-03-01"_s},
+        {u"S2"_s, u"ADA ARDEN"_s, u"north town"_s, u"555-0102"_s, u"1990-03-02"_s},
+        {u"S3"_s, u"Émile Éclair"_s, u"Île Verte"_s, u"555-0103"_s, u"1991-12-31"_s},
+        {u"S4"_s, u"émile éclair"_s, u"île verte"_s, u"555 0104"_s, QVariant()},
+        {u"S5"_s, u"张三丰"_s, u"北京市海淀区"_s, u"010-1234"_s, u"2000-02-29"_s},
+        {u"S6"_s, u"O\"Neil \"Jr\""_s, u"Town OR Village"_s, u"*555*"_s, u"1985-01-01"_s},
+        {u"S7"_s, u"  Bo  Brisk  "_s, u""_s, QVariant(), u"1985-01-02"_s},
+        {u"S8"_s, QVariant(), QVariant(), u""_s, QVariant()},
+        {u"S9"_s, u"Cai NEAR(Calder)"_s, u"Town-7"_s, u"555-0109"_s, u"1999-09-09"_s},
+    };
+    for (const QVariantList &row : students)
+        db.exec(u"insert into Student_records (Xue, tName, Origin, Tel, DateBirth) values (?, ?, ?, ?, ?)"_s, row);
+}
+
+QList<QStringList> rowsOf(testing::TestDatabase &db, const store::Statement &statement)
+{
+    return db.rows(statement.sql + u" order by rowid"_s, statement.values);
+}
+
+const store::SearchTable &studentSearch()
+{
+    const store::SearchTable *search = store::searchTableOf(u"Student_records"_s);
+    Q_ASSERT(search);
+    return *search;
+}
+
+} // namespace
+
+class ContainsSearchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sameRowsAsThePlainStatement_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("letter case") << u"tName"_s << u"ada arden"_s << 2;
+        QTest::newRow("inside a word") << u"tName"_s << u"rde"_s << 2;
+        QTest::newRow("accented capitals are not folded") << u"tName"_s << u"Émile"_s << 1;
+        QTest::newRow("accented small letters") << u"tName"_s << u"éclair"_s << 1;
+        QTest::newRow("Chinese, three characters") << u"tName"_s << u"张三丰"_s << 1;
+        QTest::newRow("Chinese, inside") << u"Origin"_s << u"海淀"_s << 1;
+        QTest::newRow("two characters, not narrowed") << u"Origin"_s << u"Vi"_s << 1;
+        QTest::newRow("one character") << u"Tel"_s << u"*"_s << 1;
+        QTest::newRow("double quotes") << u"tName"_s << u"\"Jr\""_s << 1;
+        QTest::newRow("a lone double quote and more") << u"tName"_s << u"O\"Ne"_s << 1;
+        QTest::newRow("OR is a word") << u"Origin"_s << u"Town OR"_s << 1;
+        QTest::newRow("NEAR( is text") << u"tName"_s << u"NEAR(Cal"_s << 1;
+        QTest::newRow("star is text") << u"Tel"_s << u"*555"_s << 1;
+        QTest::newRow("hyphen") << u"Origin"_s << u"Town-7"_s << 1;
+        QTest::newRow("blanks inside") << u"tName"_s << u"Bo  Brisk"_s << 1;
+        QTest::newRow("a blank at the start") << u"Tel"_s << u" 0104"_s << 1;
+        QTest::newRow("no row") << u"tName"_s << u"Nobody Here"_s << 0;
+        QTest::newRow("a date column") << u"DateBirth"_s << u"1990-03"_s << 2;
+        QTest::newRow("a leap day") << u"DateBirth"_s << u"-02-29"_s << 1;
+        QTest::newRow("the whole text") << u"Origin"_s << u"north town"_s << 2;
+        QTest::newRow("longer than any text") << u"Origin"_s << u"North Town and far beyond"_s << 0;
+    }
+    void sameRowsAsThePlainStatement()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        testing::TestDatabase db;
+        addStudents(db);
+        const QList<Condition> conditions{Condition{column, Operator::Contains, value}};
+        const auto plain = forms::query::category(u"Student_records"_s, {}, kListed, conditions);
+        const auto narrowed = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join::And,
+                                                     &studentSearch());
+        QVERIFY(plain && narrowed);
+        QCOMPARE(narrowed->sql.contains(u"_search"_s), store::narrows(value));
+        const QList<QStringList> expected = rowsOf(db, *plain);
+        QCOMPARE(expected.size(), rows);
+        QCOMPARE(rowsOf(db, *narrowed), expected);
+    }
+
+    // Corrections and removals reach the search table through its triggers: after them both
+    // statements still agree, for two conditions joined either way.
+    void sameRowsAfterWrites_data()
+    {
+        QTest::addColumn<int>("join");
+        QTest::newRow("and") << int(Join::And);
+        QTest::newRow("or") << int(Join::Or);
+    }
+    void sameRowsAfterWrites()
+    {
+        QFETCH(int, join);
+        testing::TestDatabase db;
+        addStudents(db);
+        db.exec(u"update Student_records set tName = 'Ada Moved', Origin = 'South Town' where Xue = 'S1'"_s);
+        db.exec(u"delete from Student_records where Xue = 'S2'"_s);
+        db.exec(u"update Student_records set Origin = 'North Town' where Xue = 'S8'"_s);
+        db.exec(u"insert into Student_records (Xue, tName, Origin) values ('S10', 'Ada Again', 'NORTH TOWN')"_s);
+        db.exec(u"insert into Student_search (Student_search, rank) values ('integrity-check', 1)"_s);
+        for (const auto &[first, second] : std::initializer_list<std::pair<QString, QString>>{
+                 {u"Ada"_s, u"North"_s}, {u"arden"_s, u"town"_s}, {u"Moved"_s, u"South Town"_s}, {u"Ad"_s, u"th T"_s}}) {
+            const QList<Condition> conditions{Condition{u"tName"_s, Operator::Contains, first},
+                                              Condition{u"Origin"_s, Operator::Contains, second}};
+            const auto plain = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join(join));
+            const auto narrowed = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join(join),
+                                                         &studentSearch());
+            QVERIFY(plain && narrowed);
+            QCOMPARE(rowsOf(db, *narrowed), rowsOf(db, *plain));
+        }
+    }
+
+    // The query window narrows where the file holds the search table whole, and reads the plain
+    // way where it does not (a file made before it, or one that lost a trigger), with the same rows.
+    void windowUsesTheSearchTableOnlyWhereWhole_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("whole") << QString() << true;
+        QTest::newRow("no search table") << u"drop table Student_search"_s << false;
+        QTest::newRow("a trigger gone") << u"drop trigger Student_search_update"_s << false;
+    }
+    void windowUsesTheSearchTableOnlyWhereWhole()
+    {
+        QFETCH(QString, removed);
+        QFETCH(bool, narrowed);
+        testing::TestDatabase db;
+        addStudents(db);
+        if (!removed.isEmpty())
+            db.exec(removed);
+        if (!narrowed)
+            db.exec(u"drop trigger if exists Student_search_insert"_s); // writes still work without the table
+        db.exec(u"insert into Student_records (Xue, tName, Origin) values ('S10', 'Ada Again', 'NORTH TOWN')"_s);
+        testing::ScriptedMessages messages;
+        testing::ModalRecorder modals;
+        Module1::LastQuery = {};
+        Frm_FindDangA window;
+        window.findChild<QRadioButton *>(u"Option1"_s)->setChecked(true);
+        ui::setTextOf(window.control(u"Combo1"_s), u"Origin"_s);
+        ui::setTextOf(window.control(u"Combo2"_s), u"like"_s);
+        ui::setTextOf(window.control(u"Text1"_s), u"north TOWN"_s);
+        window.control<QPushButton>(u"Command1"_s)->click();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(Module1::LastQuery.sql.contains(u"Student_search"_s), narrowed);
+        QCOMPARE(db.rows(u"select Xue from ("_s + Module1::LastQuery.sql + u") order by Xue"_s, Module1::LastQuery.values),
+                 (QList<QStringList>{{u"S1"_s}, {u"S10"_s}, {u"S2"_s}}));
+    }
+};
+
+VELMORA_TEST(ContainsSearchTest)
+#include "ContainsSearchTest.moc"
