@@ -2,6 +2,7 @@
 
 #include "store/Module1.h"
 #include "ui/Fonts.h"
+#include "ui/Window.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -126,7 +127,9 @@ Answer ask(QWidget *parent, const Message &box)
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
-    switch (dialog.exec()) {
+    const int pressed = dialog.exec();
+    giveKeyboardBack(parent);
+    switch (pressed) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

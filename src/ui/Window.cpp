@@ -75,7 +75,15 @@ int showModal(QDialog &dialog)
 {
     if (g_modalHook)
         return g_modalHook(dialog);
-    return dialog.exec();
+    const int result = dialog.exec();
+    giveKeyboardBack(dialog.parentWidget());
+    return result;
+}
+
+void giveKeyboardBack(QWidget *behind)
+{
+    if (QWidget *window = behind ? behind->window() : nullptr; window && window->isVisible())
+        window->activateWindow();
 }
 
 void setModalHook(ModalHook hook) { g_modalHook = std::move(hook); }

@@ -71,6 +71,10 @@ int showModal(QDialog &dialog);
 using ModalHook = std::function<int(QDialog &)>;
 void setModalHook(ModalHook hook);
 
+// After a modal window or message has closed, the window behind it takes the keyboard again,
+// also where no window manager hands it back.
+void giveKeyboardBack(QWidget *behind);
+
 // Opens FIRST modally, then whatever each window names as its next, one after the other, so a
 // long query → edit → Back → query chain never nests event loops.
 void runChain(const WindowFactory &first, QWidget *parent);
