@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/AccessibleCombo.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void initialiseApplication()
     installFontSubstitutions();
     QApplication::setWindowIcon(applicationIcon());
     QApplication::setStyle(new StarPasswordStyle);
+    installAccessibleCombo();
 }
 
 QIcon applicationIcon()

@@ -212,6 +212,28 @@ void collectFields(QAccessibleInterface *node, QList<QAccessibleInterface *> &fi
         collectFields(node->child(i), fields);
 }
 
+// The boxes of a window that the user types into: text boxes, combo boxes, date pickers.
+QList<QWidget *> typedBoxes(const QWidget *window)
+{
+    QList<QWidget *> boxes;
+    for (QLineEdit *box : shown<QLineEdit>(window)) {
+        if (isField(box)) // not the text box inside a combo box or a picker
+            boxes << box;
+    }
+    for (QComboBox *combo : shown<QComboBox>(window))
+        boxes << combo;
+    for (ui::DatePicker *picker : shown<ui::DatePicker>(window))
+        boxes << picker;
+    return boxes;
+}
+
+QLineEdit *editOf(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line;
+    return box->findChild<QLineEdit *>();
+}
+
 } // namespace
 
 class UsableWindowsTest : public QObject {
@@ -443,6 +465,11 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
 {
     QFETCH(QString, window);
     const std::unique_ptr<ui::Window> opened = open(window);
+    // Every box holds a text, so that a field read by its text would not pass.
+    for (QWidget *box : typedBoxes(opened.get())) {
+        if (!qobject_cast<ui::DatePicker *>(box))
+            ui::setTextOf(box, u"typed "_s + box->objectName());
+    }
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(opened.get());
     QVERIFY(root);
     QStringList tree;
@@ -464,9 +491,10 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
         const QString name = widget->accessibleName();
         const QString what = u"%1 (\"%2\") in\n%3"_s.arg(widget->objectName(), name, tree.join(u'\n'));
         QVERIFY2(!name.isEmpty(), qPrintable(u"no name: "_s + what));
-        // A combo box is read by its text on this desktop, and by its label through the relation.
-        if (field->role() != QAccessible::ComboBox)
-            QVERIFY2(field->text(QAccessible::Name) == name, qPrintable(what));
+        // Read by its label's caption, also when it holds a text; a combo box's text is its value.
+        QVERIFY2(field->text(QAccessible::Name) == name, qPrintable(what));
+        if (field->role() == QAccessible::ComboBox)
+            QVERIFY2(field->text(QAccessible::Value) == ui::textOf(widget), qPrintable(what));
         // The name is a caption, maybe followed by a unit's ("从 Year").
         const QString first = name.section(u' ', 0, 0);
         QVERIFY2(captions.contains(name) || (captions.contains(first) && captions.contains(name.section(u' ', 1))),
@@ -518,10 +546,10 @@ void UsableWindowsTest::labelsFoundOnRealWindows()
     QWidget *control = opened->control(field);
     QVERIFY(control);
     QCOMPARE(control->accessibleName(), name);
-    // As a screen reader reads it (a combo box by its text and its label relation).
-    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
-    if (node->role() != QAccessible::ComboBox)
-        QCOMPARE(node->text(QAccessible::Name), name);
+    // As a screen reader reads it, also once the field holds a text.
+    if (!qobject_cast<ui::DatePicker *>(control))
+        ui::setTextOf(control, u"typed"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), name);
 }
 
 void UsableWindowsTest::comboListsFitTheScreen()
@@ -554,29 +582,6 @@ void UsableWindowsTest::comboListsFitTheScreen()
     }
 }
 
-namespace {
-// The boxes of a window that the user types into: text boxes, combo boxes, date pickers.
-QList<QWidget *> typedBoxes(const QWidget *window)
-{
-    QList<QWidget *> boxes;
-    for (QLineEdit *box : shown<QLineEdit>(window)) {
-        if (isField(box)) // not the text box inside a combo box or a picker
-            boxes << box;
-    }
-    for (QComboBox *combo : shown<QComboBox>(window))
-        boxes << combo;
-    for (ui::DatePicker *picker : shown<ui::DatePicker>(window))
-        boxes << picker;
-    return boxes;
-}
-
-QLineEdit *editOf(QWidget *box)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        return line;
-    return box->findChild<QLineEdit *>();
-}
-} // namespace
 
 void UsableWindowsTest::boxFocusedAfterAMessageIsSelected()
 {
