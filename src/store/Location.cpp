@@ -9,12 +9,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace store {
 namespace {
 
-// Installed by cmake --install or the package: <prefix>/bin beside <prefix>/share, where the
-// launcher lies.
+// Installed by cmake --install or the package: the launcher lies in <prefix>/share/applications
+// for a program in <prefix>/bin.
 bool isInstalled(const QString &programFolder)
 {
-    const QDir folder(programFolder);
-    return QFileInfo::exists(folder.filePath(u"../share/applications/" VELMORA_APP_ID ".desktop"_s));
+    return QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral(VELMORA_LAUNCHER_FROM_PROGRAM)));
 }
 
 } // namespace
