@@ -19,7 +19,7 @@ fail() {
   exit 1
 }
 
-DESTDIR=$scratch/root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$scratch/root "${CMAKE:-cmake}" --install "$build" --prefix /usr >/dev/null
 usr=$scratch/root/usr
 installed=(bin/velmora bin/velmora-admin "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
            "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/velmora.1.gz share/man/man1/velmora-admin.1.gz)

@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 
-(cd "$build" && cpack -B "$scratch" >"$scratch/cpack.log" 2>&1) || fail "cpack: $(cat "$scratch/cpack.log")"
+(cd "$build" && "${CPACK:-cpack}" -B "$scratch" >"$scratch/cpack.log" 2>&1) || fail "cpack: $(cat "$scratch/cpack.log")"
 shopt -s nullglob
 packages=("$scratch"/velmora_*.deb)
 [ ${#packages[@]} -eq 1 ] || fail "cpack made no velmora_*.deb: $(ls "$scratch")"
