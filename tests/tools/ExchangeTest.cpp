@@ -116,12 +116,16 @@ void ExchangeTest::badRowsAreListedAndNothingIsWritten()
     QVERIFY2(!run.output.contains(u"     2\t"_s), qPrintable(run.output));
     QCOMPARE(db.rows(u"select count(*) from Paying_Table"_s)[0][0], u"1"_s);
 
-    // A score that is no number, in the results table.
+    // Scores the entry windows refuse, in the results table: a word, full-width digits, no finite value.
     const QString results = dir.filePath(u"results.csv"_s);
-    writeFile(results, "Xue,ScoresSubjects\nR1,85\nR2,eighty\n");
+    writeFile(results, "Xue,ScoresSubjects\nR1, 85 \nR2,eighty\nR3,\xef\xbc\x98\xef\xbc\x95\nR4,1e999\n");
     const Run scores = admin({u"import"_s, u"Results_Table"_s, results, db.path()});
     QCOMPARE(scores.exitCode, 1);
-    QVERIFY2(scores.output.contains(u"     3\tScoresSubjects \"eighty\" is not a number"_s), qPrintable(scores.output));
+    for (const QString &line : {u"     3\tScoresSubjects \"eighty\" is not a number"_s,
+                                u"     4\tScoresSubjects \"\uFF18\uFF15\" is not a number"_s,
+                                u"     5\tScoresSubjects \"1e999\" is not a number"_s})
+        QVERIFY2(scores.output.contains(line), qPrintable(line + u"\n---\n"_s + scores.output));
+    QVERIFY2(!scores.output.contains(u"     2\t"_s), qPrintable(scores.output));
     QCOMPARE(db.rows(u"select count(*) from Results_Table"_s)[0][0], u"0"_s);
 }
 
