@@ -5,7 +5,7 @@
 # Screenshots and the trees go to the folder given (default: build/desktop-check).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing xvfb xauth xdotool imagemagick dbus at-spi2-core python3-pyatspi
-build
+build_programs
 
 OUT=$(mkdir -p "${1:-$BUILD_DIR/desktop-check}" && cd "${1:-$BUILD_DIR/desktop-check}" && pwd)
 APP=$(mktemp -d)
