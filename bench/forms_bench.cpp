@@ -4,12 +4,15 @@
 //   - a "like" query carried into the edit window's grid (goal: at most 1.5 times the same
 //     statement run by the sqlite3 shell on the same file);
 //   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows).
-// Without arguments it makes the two files with velmora-admin and runs each measurement in a
-// fresh process of its own:  bench_forms [LARGE_ROWS]
+// It makes the two files with velmora-admin (kept in DIR when given) and runs each measurement
+// in a fresh process of its own, started as velmora starts, that reports its own peak memory:
+//   bench_forms [--dir DIR] [LARGE_ROWS]
+#include "shell/Startup.h"
 #include "store/Module1.h"
 #include "store/Database.h"
-#include "store/Password.h"
-#include "store/Schema.h"
+#include "store/Kinds.h"
+#include "store/RecordStatements.h"
+#include "support/Measure.h"
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
@@ -23,22 +26,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::median;
 
 double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
@@ -56,7 +54,7 @@ int measureOpen()
     QCoreApplication::processEvents();
     const auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
     const double ms = msSince(timer);
-    std::printf("%.3f %ld %d\n", ms, peakKilobytes(), grid->rowCount());
+    std::printf("%.3f %ld %d\n", ms, bench::ownPeakKilobytes(), grid->rowCount());
     return grid->rowCount() > 0 ? 0 : 1;
 }
 
@@ -109,10 +107,44 @@ int measureActions()
         (void)grid.run({u"select * from Student_records order by Xue"_s, {}});
         reread.push_back(msSince(timer));
     }
-    for (auto *list : {&add, &remove, &laws, &reread})
-        std::sort(list->begin(), list->end());
-    std::printf("%.3f %.3f %.3f %.3f\n", add[add.size() / 2], remove[remove.size() / 2], laws[laws.size() / 2],
-                reread[reread.size() / 2]);
+    // The database work of each click alone: the very statements the windows run (duplicate
+    // test and insert, update by key, delete by key), each on a connection of its own.
+    const store::RecordKind &kind = store::kinds::students();
+    std::vector<double> writeAdd, writeLaws, writeRemove;
+    for (int i = 0; i < 20; ++i) {
+        const QString xue = u"W%1"_s.arg(i, 6, 10, QChar(u'0'));
+        store::records::ColumnValues values, changed;
+        for (const store::Column &column : kind.columns) {
+            if (column.type != store::ColumnType::Text || kind.key.contains(column.name))
+                continue;
+            values << store::records::ColumnValue{column.name, u"first"_s};
+            changed << store::records::ColumnValue{column.name, u"second"_s};
+        }
+        values << store::records::ColumnValue{u"Xue"_s, xue};
+        QElapsedTimer timer;
+        timer.start();
+        {
+            store::Connection connection;
+            if (*connection.exists(store::records::duplicateTest(kind, {xue})))
+                return 1;
+            (void)connection.execute(store::records::insert(kind, values));
+        }
+        writeAdd.push_back(msSince(timer));
+        timer.restart();
+        {
+            store::Connection connection;
+            (void)connection.execute(store::records::changeByKey(kind, changed, {xue}).statement);
+        }
+        writeLaws.push_back(msSince(timer));
+        timer.restart();
+        {
+            store::Connection connection;
+            (void)connection.execute(store::records::removeByKey(kind, {xue}));
+        }
+        writeRemove.push_back(msSince(timer));
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", median(add), median(remove), median(laws), median(reread),
+                median(writeAdd), median(writeRemove), median(writeLaws));
     return 0;
 }
 
@@ -147,66 +179,18 @@ int measureLike()
     }
     std::sort(statement.begin(), statement.end());
     // The statement as the sqlite3 shell runs it: the values written in as literals.
-    QString sql = Module1::LastQuery.sql;
-    for (const QVariant &value : Module1::LastQuery.values)
-        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + value.toString().replace(u"'"_s, u"''"_s) + u"'"_s);
-    std::printf("%.3f %.3f %d\n%s\n", clickToRows, statement[2], rows, qPrintable(sql));
+    std::printf("%.3f %.3f %d\n%s\n", clickToRows, statement[2], rows, qPrintable(bench::withLiterals(Module1::LastQuery)));
     return rows > 0 ? 0 : 1;
 }
 
 // --- the driver ---------------------------------------------------------------------------
 
-QStringList runSelf(const QString &mode, const QString &file)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(), {mode, file});
-    process.waitForFinished(600000);
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
+QStringList runSelf(const QString &mode, const QString &file) { return bench::runChild({mode, file}); }
 
-QString makeFile(const QTemporaryDir &dir, const QString &name, int rows)
+int drive(const QString &dir, int largeRows)
 {
-    const QString file = dir.filePath(name);
-    if (const auto created = store::schema::createDatabaseFile(file, u"admin"_s, *store::password::hash(u"secret"_s));
-        !created)
-        qFatal("%s", qPrintable(created.reason()));
-    QProcess::execute(QStringLiteral(VELMORA_ADMIN), {u"sample"_s, u"--rows"_s, QString::number(rows), file});
-    return file;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double sqliteShellMs(const QString &file, const QString &sql)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        QProcess shell;
-        shell.start(u"sqlite3"_s, {file});
-        shell.write((u".timer on\n"_s + sql + u";\n"_s).toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(600000);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        const auto match = QRegularExpression(u"Run Time: real ([0-9.]+)"_s).match(out);
-        if (match.hasMatch())
-            times.push_back(match.captured(1).toDouble() * 1000.0);
-    }
-    return times.empty() ? -1 : median(times);
-}
-
-int drive(int largeRows)
-{
-    QTemporaryDir dir;
-    std::printf("making the files (100 and %d rows in every table)...\n", largeRows);
-    std::fflush(stdout);
-    const QString small = makeFile(dir, u"small.mdb"_s, 100);
-    const QString large = makeFile(dir, u"large.mdb"_s, largeRows);
+    const QString small = bench::sampleFile(QDir(dir).filePath(u"rows100.mdb"_s), 100);
+    const QString large = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(largeRows)), largeRows);
 
     std::vector<double> openSmall, openLarge, memSmall, memLarge;
     for (int i = 0; i < 7; ++i) {
@@ -225,13 +209,13 @@ int drive(int largeRows)
                 median(memSmall), median(memLarge), largeRows, median(memLarge) / median(memSmall));
 
     const QStringList actions = runSelf(u"actions"_s, large).value(0).split(u' ');
-    const double reread = actions.value(3).toDouble();
-    std::printf("one click at %d rows, median of 20, grid re-read included: Increase %s ms, Remove %s ms, Laws %s ms\n",
-                largeRows, qPrintable(actions.value(0)), qPrintable(actions.value(1)), qPrintable(actions.value(2)));
-    std::printf("  of which re-reading the grid: %.3f ms; the database work alone: Increase %.3f ms, Remove %.3f ms, "
-                "Laws %.3f ms (goal < 2 each)\n",
-                reread, actions.value(0).toDouble() - reread, actions.value(1).toDouble() - reread,
-                actions.value(2).toDouble() - reread);
+    std::printf("one click at %d rows, median of 20, grid re-read included: Increase %s ms, Remove %s ms, Laws %s ms "
+                "(re-reading the grid alone: %s ms)\n",
+                largeRows, qPrintable(actions.value(0)), qPrintable(actions.value(1)), qPrintable(actions.value(2)),
+                qPrintable(actions.value(3)));
+    std::printf("  the database work alone, a connection each, median of 20: Increase %s ms, Remove %s ms, Laws %s ms "
+                "(goal < 2 each)\n",
+                qPrintable(actions.value(4)), qPrintable(actions.value(5)), qPrintable(actions.value(6)));
 
     std::vector<double> clickTimes, statementTimes;
     QString sql;
@@ -243,7 +227,7 @@ int drive(int largeRows)
         statementTimes.push_back(out[0].split(u' ')[1].toDouble());
         sql = out[1];
     }
-    const double shell = sqliteShellMs(large, sql);
+    const double shell = bench::sqliteShellMs(large, sql);
     std::printf("\"like\" query into the edit grid:   %.2f ms (statement into the grid); sqlite3 shell, same statement: "
                 "%.2f ms; ratio %.2f (goal <= 1.5)\n",
                 median(statementTimes), shell, median(statementTimes) / shell);
@@ -260,16 +244,28 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 3) {
-        store::setDatabasePath(QString::fromLocal8Bit(argv[2]));
-        const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == u"open"_s || mode == u"actions"_s || mode == u"like"_s) {
+        if (const auto prepared = prepareApplication(args.value(1)); !prepared)
+            qFatal("%s", qPrintable(prepared.reason()));
         if (mode == u"open"_s)
             return measureOpen();
         if (mode == u"actions"_s)
             return measureActions();
-        if (mode == u"like"_s)
-            return measureLike();
-        return 64;
+        return measureLike();
     }
-    return drive(argc > 1 ? std::max(100, atoi(argv[1])) : 100000);
+    QString dir;
+    int largeRows = 100000;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--dir"_s && i + 1 < args.size())
+            dir = args[++i];
+        else
+            largeRows = std::max(100, args[i].toInt());
+    }
+    QTemporaryDir temporary;
+    if (dir.isEmpty())
+        dir = temporary.path();
+    QDir().mkpath(dir);
+    return drive(dir, largeRows);
 }

@@ -8,7 +8,9 @@
 #include "reports/TextFit.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
+#include "shell/Startup.h"
 #include "store/Database.h"
+#include "support/Measure.h"
 #include "store/Schema.h"
 
 #include <QApplication>
@@ -198,10 +200,13 @@ PreviewFigures previewPeak(const QString &file)
     return figures;
 }
 
-double median(std::vector<double> values)
+using bench::median;
+
+// The application's names, style and fonts set up as velmora sets them, FILE as its database.
+void startAsProgram(const QString &file)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    if (const auto prepared = prepareApplication(file); !prepared)
+        qFatal("%s", qPrintable(prepared.reason()));
 }
 
 } // namespace
@@ -229,6 +234,7 @@ int main(int argc, char *argv[])
     const QString small = dir.filePath(u"small.mdb"_s), large = dir.filePath(u"large.mdb"_s);
     if (previewOnly) {
         fillResults(large, previewRows);
+        startAsProgram(large);
         const long before = statusKb("VmHWM:");
         const PreviewFigures figures = previewPeak(large);
         std::printf("preview alone, %d rows (%d pages): opened in %.0f ms, peak memory +%ld KiB "
@@ -237,6 +243,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     fillResults(small, rows);
+    startAsProgram(small);
     const std::vector<Drawn> texts = prepareBare();
     std::vector<double> report, bare;
     reportToPdf(dir.filePath(u"warm.pdf"_s)); // fonts and caches loaded once before timing

@@ -1,18 +1,18 @@
 // Large-table benchmark: the same figures side by side at 100 / 10,000 / 100,000 / 1,000,000
 // rows in every table (bench/README.md, "Large tables"). Every figure is taken in a fresh
-// process of its own that starts as velmora does (the application's fonts, style and icon set up,
-// the database path set) and reports its own peak memory (VmHWM) at its end.
+// process of its own that starts as velmora does (shell/Startup.h: the application's fonts, style
+// and icon set up, the database file checked) and reports its own peak memory (VmHWM) at its end.
 //   bench_rows [--dir DIR] [--runs R] [ROWS ...]
 // DIR keeps the sample files between runs (made with velmora-admin when missing).
-#include "forms/QueryBuilder.h"
 #include "reports/ReportPreview.h"
+#include "shell/Startup.h"
 #include "store/Database.h"
 #include "store/Module1.h"
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
 #include "reports/Frm_CountChengJ.h"
-#include "ui/Application.h"
+#include "support/Measure.h"
 #include "ui/Controls.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
@@ -40,19 +40,6 @@ namespace {
 
 double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-// This process's own peak resident memory.
-long peakKilobytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 void set(QWidget *window, const QString &name, const QString &text) { ui::setTextOf(window->findChild<QWidget *>(name), text); }
 
 // --- figures, each in a process of its own ----------------------------------------------------
@@ -76,7 +63,7 @@ int measureGrid()
     grid->viewport()->repaint();
     const double endMs = msSince(timer);
     const int lastShown = grid->rowAt(grid->viewport()->height() - 2);
-    std::printf("%.3f %.3f %ld %d %d %d %s\n", openMs, endMs, peakKilobytes(), grid->rowCount(),
+    std::printf("%.3f %.3f %ld %d %d %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), grid->rowCount(),
                 grid->verticalScrollBar()->maximum(), lastShown, qPrintable(grid->value(lastShown, 0)));
     return lastShown == grid->rowCount() - 1 ? 0 : 1;
 }
@@ -116,12 +103,13 @@ int measurePreview()
     window.findChild<QPushButton *>(u"Command1"_s)->click();
     if (pages.size() != 4)
         return 1;
-    std::printf("%.3f %.3f %.3f %.3f %d %ld\n", pages[0], pages[1], pages[2], pages[3], pageCount, peakKilobytes());
+    std::printf("%.3f %.3f %.3f %.3f %d %ld\n", pages[0], pages[1], pages[2], pages[3], pageCount, bench::ownPeakKilobytes());
     return 0;
 }
 
 // One query typed into Frm_FindDangA: the time from "Enquiries" to the edit window's first
-// rows drawn, and the statement alone into a grid that is shown (median of 5).
+// rows drawn (the window made and shown, as the menu command opens it after the query), and
+// the statement alone into a grid that is shown (median of 5).
 int measureQuery(const QString &kind)
 {
     ui::setMessageHook([](const ui::Message &box) {
@@ -129,18 +117,6 @@ int measureQuery(const QString &kind)
         return ui::Answer::Ok;
     });
     QElapsedTimer timer;
-    int rows = -1;
-    double clickMs = 0;
-    ui::setModalHook([&](QDialog &dialog) {
-        dialog.show();
-        QCoreApplication::processEvents();
-        if (auto *grid = dialog.findChild<ui::Grid *>(u"DataGrid1"_s)) {
-            grid->viewport()->repaint();
-            rows = grid->rowCount();
-        }
-        clickMs = msSince(timer);
-        return 0;
-    });
     {
         Frm_FindDangA query;
         if (kind == u"date"_s) {
@@ -158,9 +134,21 @@ int measureQuery(const QString &kind)
             set(&query, u"Combo2"_s, equal ? u"="_s : u"like"_s);
             set(&query, u"Text1"_s, equal ? u"Nobody Here"_s : u"Nowhere Town"_s);
         }
+        query.show();
+        QCoreApplication::processEvents();
         timer.start();
         query.findChild<QPushButton *>(u"Command1"_s)->click();
     }
+    int rows = -1;
+    {
+        Frm_UpdateDangA edit;
+        edit.show();
+        QCoreApplication::processEvents();
+        auto *grid = edit.findChild<ui::Grid *>(u"DataGrid1"_s);
+        grid->viewport()->repaint();
+        rows = grid->rowCount();
+    }
+    const double clickMs = msSince(timer);
     std::vector<double> statement;
     ui::Grid grid;
     grid.resize(600, 300);
@@ -171,96 +159,20 @@ int measureQuery(const QString &kind)
         grid.viewport()->repaint();
         statement.push_back(msSince(timer));
     }
-    std::sort(statement.begin(), statement.end());
-    QString sql = Module1::LastQuery.sql;
-    for (const QVariant &value : Module1::LastQuery.values)
-        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + value.toString().replace(u"'"_s, u"''"_s) + u"'"_s);
-    std::printf("%.3f %.3f %d %ld\n%s\n", clickMs, statement[2], rows, peakKilobytes(), qPrintable(sql));
+    std::printf("%.3f %.3f %d %ld\n%s\n", clickMs, bench::median(statement), rows, bench::ownPeakKilobytes(),
+                qPrintable(bench::withLiterals(Module1::LastQuery)));
     return rows >= 0 ? 0 : 1;
 }
 
 // --- the driver -------------------------------------------------------------------------------
 
-QStringList runChild(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), arguments);
-    process.waitForFinished(1800000);
-    if (process.exitCode() != 0)
-        std::fprintf(stderr, "child %s exited with %d\n", qPrintable(arguments.join(u' ')), process.exitCode());
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QString makeFile(const QString &dir, int rows)
-{
-    const QString file = QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows));
-    if (QFileInfo::exists(file))
-        return file;
-    std::printf("making %s ...\n", qPrintable(file));
-    std::fflush(stdout);
-    QProcess init;
-    init.start(QStringLiteral(VELMORA_ADMIN), {u"init"_s, file});
-    init.write("bench-password\nbench-password\n");
-    init.closeWriteChannel();
-    init.waitForFinished(60000);
-    QProcess::execute(QStringLiteral(VELMORA_ADMIN), {u"sample"_s, u"--rows"_s, QString::number(rows), file});
-    return file;
-}
-
-double sqliteShellMs(const QString &file, const QString &sql)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        QProcess shell;
-        shell.start(u"sqlite3"_s, {file});
-        shell.write((u".timer on\n"_s + sql + u";\n"_s).toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(600000);
-        const auto match = QRegularExpression(u"Run Time: real ([0-9.]+)"_s).match(QString::fromUtf8(shell.readAllStandardOutput()));
-        if (match.hasMatch())
-            times.push_back(match.captured(1).toDouble() * 1000.0);
-    }
-    return median(times);
-}
-
-// The medians of every field of a child's first output line over RUNS runs.
-std::vector<double> medians(const QStringList &arguments, int runs, QString *second = nullptr)
-{
-    std::vector<std::vector<double>> fields;
-    for (int run = 0; run < runs; ++run) {
-        const QStringList out = runChild(arguments);
-        if (out.isEmpty())
-            continue;
-        const QStringList parts = out.first().split(u' ');
-        fields.resize(std::max(fields.size(), size_t(parts.size())));
-        for (int i = 0; i < parts.size(); ++i)
-            fields[i].push_back(parts[i].toDouble());
-        if (second && out.size() > 1)
-            *second = out[1];
-    }
-    std::vector<double> result;
-    for (const auto &values : fields)
-        result.push_back(median(values));
-    return result;
-}
+using bench::childMedians;
 
 int drive(const QString &dir, int runs, const QList<int> &sizes)
 {
     std::map<int, QString> files;
     for (const int rows : sizes)
-        files[rows] = makeFile(dir, rows);
+        files[rows] = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
     const int smallest = sizes.first();
 
     std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes:\n", runs);
@@ -268,7 +180,7 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
                 "scroll max");
     double smallPeak = 0;
     for (const int rows : sizes) {
-        const auto grid = medians({u"grid"_s, files[rows]}, runs);
+        const auto grid = childMedians({u"grid"_s, files[rows]}, runs);
         if (grid.size() < 5)
             return 1;
         if (rows == smallest)
@@ -281,10 +193,10 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
     std::printf("%10s %8s %12s %10s %12s %10s %14s %8s\n", "rows", "pages", "first ms", "last ms", "last-1 ms",
                 "middle ms", "sqlite3 count", "ratio");
     for (const int rows : sizes) {
-        const auto preview = medians({u"preview"_s, files[rows]}, runs);
+        const auto preview = childMedians({u"preview"_s, files[rows]}, runs);
         if (preview.size() < 6)
             return 1;
-        const double count = sqliteShellMs(
+        const double count = bench::sqliteShellMs(
             files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null)"_s);
         std::printf("%10d %8.0f %12.2f %10.2f %12.2f %10.2f %14.2f %8.2f\n", rows, preview[4], preview[0], preview[1],
                     preview[2], preview[3], count, preview[0] / count);
@@ -296,7 +208,7 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
     for (const int rows : sizes) {
         for (const QString &kind : {u"equal"_s, u"contains"_s, u"date"_s}) {
             QString sql;
-            const auto query = medians({u"query"_s, files[rows], kind}, runs, &sql);
+            const auto query = childMedians({u"query"_s, files[rows], kind}, runs, &sql);
             if (query.size() < 3)
                 return 1;
             std::printf("%10d %-9s %14.2f %14.2f %8.0f   %s\n", rows, qPrintable(kind), query[0], query[1], query[2],
@@ -317,8 +229,8 @@ int main(int argc, char *argv[])
     const QString mode = args.value(0);
     if (mode == u"grid"_s || mode == u"preview"_s || mode == u"query"_s) {
         // The start-up of velmora itself, less the sign-in window.
-        ui::initialiseApplication();
-        store::setDatabasePath(args.value(1));
+        if (const auto prepared = prepareApplication(args.value(1)); !prepared)
+            qFatal("%s", qPrintable(prepared.reason()));
         Module1::AdminFlag = 1;
         if (mode == u"grid"_s)
             return measureGrid();

@@ -13,11 +13,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-bool startApplication(const QString &folder)
+store::Result<> prepareApplication(const QString &databaseFile)
 {
     ui::initialiseApplication();
-    store::setDatabasePath(store::defaultDatabaseFile(folder));
-    if (const auto checked = store::checkDatabase(); !checked) {
+    store::setDatabasePath(databaseFile);
+    return store::checkDatabase();
+}
+
+bool startApplication(const QString &folder)
+{
+    if (const auto checked = prepareApplication(store::defaultDatabaseFile(folder)); !checked) {
         const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
         // An existing file is never overwritten: the office restores its copy or moves it away.
         const QString advice = QFileInfo::exists(store::databasePath())
