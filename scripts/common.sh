@@ -40,13 +40,14 @@ build() {
 build_programs() {
   local stamp=$BUILD_DIR/.programs-built
   local sources=("$ROOT/CMakeLists.txt" "$ROOT/src" "$ROOT/tools" "$ROOT/data")
-  if [ -e "$stamp" ] && [ -x "$BUILD_DIR/src/velmora" ] && [ -x "$BUILD_DIR/tools/velmora-admin" ] &&
+  if [ -e "$stamp" ] && [ -x "$BUILD_DIR/src/velmora" ] && [ -e "$BUILD_DIR/src/velmora-printing.so" ] &&
+     [ -x "$BUILD_DIR/tools/velmora-admin" ] &&
      [ -z "$(find "${sources[@]}" -newer "$stamp" -print -quit)" ]; then
     return 0
   fi
   [ -e "$BUILD_DIR/CMakeCache.txt" ] || configure
   # Stamped with the time the build began, so a file saved during the build counts next time.
   touch "$stamp.new"
-  cmake --build "$BUILD_DIR" -j"$JOBS" --target velmora velmora-admin
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target velmora velmora_printing velmora-admin
   mv "$stamp.new" "$stamp"
 }

@@ -1,15 +1,15 @@
 #include "reports/ReportDocument.h"
 
 #include "reports/PagePainter.h"
+#include "reports/Printing.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,47 +120,22 @@ Pagination ReportDocument::printedPages(QSize paper, int first, int last) const
 
 Outcome ReportDocument::print(QPrinter &printer, int first, int last, const PageProgress &progress) const
 {
-    printer.setFullPage(true); // the layout keeps its own margins from the paper's edge
-    const QSizeF points = printer.pageLayout().fullRectPoints().size();
-    const QSize paper(qRound(points.width() * 20), qRound(points.height() * 20));
-    const Pagination pagination = printedPages(paper, first, last);
-
-    // A printer that writes a PDF file writes it beside the file first, like writePdf.
-    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    std::unique_ptr<QTemporaryFile> partial;
-    if (!target.isEmpty()) {
-        partial = std::make_unique<QTemporaryFile>(target + u".XXXXXX.part"_s);
-        if (!partial->open())
-            return Outcome::Failed;
-        partial->close();
-        // The file gets the permissions a new file has, or those of the one it replaces.
-        const QFileInfo old(target);
-        partial->setPermissions(old.exists() ? old.permissions()
-                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        printer.setOutputFileName(partial->fileName());
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        printer.setOutputFileName(target);
+    const auto module = printingModule();
+    if (!module)
         return Outcome::Failed;
-    }
-    const bool whole = paintPages(painter, printer, m_layout, pagination, *m_rows, paper, progress);
-    if (!whole)
-        printer.abort(); // a print job is withdrawn; a partial PDF file is removed below
-    const bool ended = painter.end();
-    if (!target.isEmpty()) {
-        printer.setOutputFileName(target);
-        if (whole && ended) {
-            // Replaces an older file of that name in one step.
-            if (std::rename(QFile::encodeName(partial->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-                return Outcome::Failed;
-            partial->setAutoRemove(false);
-        }
-    }
-    if (!whole)
-        return Outcome::Cancelled;
-    return ended ? Outcome::Done : Outcome::Failed;
+    return (*module)->printOn(printer, [&](QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw) {
+        const Pagination pagination = printedPages(paper, first, last);
+        QPainter painter;
+        if (!painter.begin(&device))
+            return Outcome::Failed;
+        const bool whole = paintPages(painter, device, m_layout, pagination, *m_rows, paper, progress);
+        if (!whole)
+            withdraw();
+        const bool ended = painter.end();
+        if (!whole)
+            return Outcome::Cancelled;
+        return ended ? Outcome::Done : Outcome::Failed;
+    });
 }
 
 } // namespace reports

@@ -38,7 +38,8 @@ public:
     // Prints the rows of this document's pages FIRST … LAST (from 0; -1 for the last) on
     // PRINTER, laid out again for the printer's paper: what those pages showed, the report
     // header only with the first page and the report footer only with the last. A printer
-    // writing a PDF file writes it as writePdf does.
+    // writing a PDF file writes it as writePdf does. Printing is loaded on first use
+    // (reports/Printing.h); where it cannot be, the outcome is Failed.
     Outcome print(QPrinter &printer, int first = 0, int last = -1, const PageProgress &progress = {}) const;
     // The pages print() gives for FIRST … LAST on paper of the size PAPER (twips).
     Pagination printedPages(QSize paper, int first = 0, int last = -1) const;

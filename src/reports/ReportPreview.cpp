@@ -1,6 +1,7 @@
 #include "reports/ReportPreview.h"
 
 #include "reports/PagePainter.h"
+#include "reports/Printing.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -12,8 +13,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QKeyEvent>
 #include <QScreen>
@@ -366,24 +365,17 @@ void ReportPreview::saveWithDialog()
 
 void ReportPreview::printWithDialog()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_document.layout().caption);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(u"PrintDialog"_s);
-    dialog.setMinMax(1, std::max(m_document.pageCount(), 1));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (ui::showModal(dialog) != QDialog::Accepted)
+    const auto module = printingModule();
+    if (!module) {
+        ui::inform(this, module.reason(), {}, ui::Icon::Exclamation);
         return;
-    int first = 0, last = -1;
-    if (printer.printRange() == QPrinter::PageRange) {
-        first = printer.fromPage() - 1;
-        last = printer.toPage() - 1;
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        first = last = m_page;
     }
-    print(printer, first, last);
+    (*module)->printWithDialog({.parent = this,
+                                .documentName = m_document.layout().caption,
+                                .pageCount = m_document.pageCount(),
+                                .currentPage = m_page,
+                                .showModal = [](QDialog &dialog) { return ui::showModal(dialog); },
+                                .print = [this](QPrinter &printer, int first, int last) { print(printer, first, last); }});
 }
 
 } // namespace reports
