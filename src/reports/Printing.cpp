@@ -14,8 +14,11 @@ store::Result<const PrintingModule *> printingModule()
     static const PrintingModule *loaded = nullptr;
     if (loaded)
         return loaded;
-    // Beside the program; in the build tree, where it was built.
-    QStringList places{QDir(QCoreApplication::applicationDirPath()).filePath(u"velmora-printing.so"_s)};
+    // Beside the program (the application folder), where an install puts it, or in the build
+    // tree where it was built.
+    const QDir program(QCoreApplication::applicationDirPath());
+    QStringList places{program.filePath(u"velmora-printing.so"_s),
+                       program.filePath(QStringLiteral(VELMORA_PRINTING_FROM_PROGRAM "/velmora-printing.so"))};
 #ifdef VELMORA_PRINTING_MODULE
     places << QStringLiteral(VELMORA_PRINTING_MODULE);
 #endif

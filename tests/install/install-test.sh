@@ -30,6 +30,7 @@ for file in "${installed[@]}"; do
   [ -f "$usr/$file" ] || fail "cmake --install did not install $file"
 done
 [ -x "$usr/bin/velmora" ] && [ -x "$usr/bin/velmora-admin" ] || fail "the programs are not executable"
+[ -n "$(find "$usr/lib" -name velmora-printing.so)" ] || fail "cmake --install did not install the printing module"
 gzip -t "$usr"/share/man/man1/*.gz
 
 desktop-file-validate "$usr/share/applications/$id.desktop"

@@ -25,7 +25,7 @@ for file in ./usr/bin/velmora ./usr/bin/velmora-admin "./usr/share/applications/
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6core6 libqt6widgets6 libqt6sql6 libsodium23 libsqlite3-0 libqt6sql6-sqlite qt6-qpa-plugins; do
+for needed in libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6sql6 libsodium23 libsqlite3-0 libqt6sql6-sqlite qt6-qpa-plugins; do
   grep -Eq "(^|, )$needed( |,|\$)" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 echo "$(basename "$deb"): Depends: $depends"
