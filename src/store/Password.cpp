@@ -2,29 +2,43 @@
 
 #include "store/Blanks.h"
 
-#include <mutex>
+#include <QLibrary>
 #include <sodium.h>
 
 namespace store::password {
 namespace {
 
-void initialise()
+// libsodium, loaded the first time a password is hashed or checked (the sign-in window shows
+// without it): the three functions used, resolved once.
+struct Sodium {
+    decltype(&crypto_pwhash_str) hash = nullptr;
+    decltype(&crypto_pwhash_str_verify) verify = nullptr;
+};
+
+const Sodium &sodium()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (sodium_init() < 0)
+    static const Sodium loaded = [] {
+        QLibrary library(QStringLiteral(VELMORA_SODIUM));
+        const auto init = reinterpret_cast<decltype(&sodium_init)>(library.resolve("sodium_init"));
+        Sodium found{reinterpret_cast<decltype(&crypto_pwhash_str)>(library.resolve("crypto_pwhash_str")),
+                     reinterpret_cast<decltype(&crypto_pwhash_str_verify)>(library.resolve("crypto_pwhash_str_verify"))};
+        if (!init || !found.hash || !found.verify)
+            qFatal("libsodium could not be loaded: %s", qPrintable(library.errorString()));
+        if (init() < 0)
             qFatal("libsodium could not be initialised");
-    });
+        return found;
+    }();
+    return loaded;
 }
 
 } // namespace
 
 Result<QString> hash(const QString &entry)
 {
-    initialise();
+    const Sodium &library = sodium();
     const QByteArray utf8 = trimBlanks(entry).toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+    if (library.hash(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return Failure{QStringLiteral("There is not enough memory to protect the password.")};
     return QString::fromLatin1(out);
@@ -32,10 +46,10 @@ Result<QString> hash(const QString &entry)
 
 bool verify(const QString &entry, const QString &stored)
 {
-    initialise();
+    const Sodium &library = sodium();
     const QByteArray utf8 = trimBlanks(entry).toUtf8();
     const QByteArray hashText = stored.toLatin1();
-    return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(),
+    return library.verify(hashText.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
