@@ -1,6 +1,7 @@
 #include "accounts/Accounts.h"
 
 #include "store/Database.h"
+#include "store/Engine.h"
 #include "store/Password.h"
 #include "ui/Messages.h"
 
@@ -14,7 +15,8 @@ std::optional<QList<Account>> readAccounts(QWidget *window)
 {
     store::Connection connection;
     // Ordered by rowid: a plain scan could come back in the order of the name index instead.
-    const auto result = connection.select({u"select rowid, tUser from Profile order by rowid"_s, {}});
+    const auto result =
+        connection.select({u"select %1, tUser from Profile order by %1"_s.arg(store::sql::rowId()), {}});
     if (!result) {
         ui::databaseError(window, result.reason());
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "accounts/Frm_DelUser.h"
 
+#include "store/Engine.h"
 #include "accounts/Accounts.h"
 #include "store/Database.h"
 #include "ui/Controls.h"
@@ -72,7 +73,8 @@ void Frm_DelUser::removeChosen()
     // The office must keep one account that can manage accounts: the last account whose status
     // is exactly "Administrator" stays.
     const auto administrators = connection.select(
-        {u"select rowid from Profile where Status = ? COLLATE BINARY"_s, {kAdministrator}});
+        {u"select %1 from Profile where %2"_s.arg(store::sql::rowId(), store::sql::exactEquals(u"Status"_s)),
+         {kAdministrator}});
     if (!administrators) {
         ui::databaseError(this, administrators.reason());
         return;
@@ -88,7 +90,7 @@ void Frm_DelUser::removeChosen()
 
     // Exactly the account the entry shows: its own row, still under the name as stored.
     const auto removed =
-        connection.execute({u"delete from Profile where rowid = ? and tUser = ?"_s, {row, name}});
+        connection.execute({u"delete from Profile where %1 = ? and tUser = ?"_s.arg(store::sql::rowId()), {row, name}});
     if (!removed) {
         ui::databaseError(this, removed.reason());
         return;

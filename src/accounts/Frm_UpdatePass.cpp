@@ -1,5 +1,6 @@
 #include "accounts/Frm_UpdatePass.h"
 
+#include "store/Engine.h"
 #include "accounts/Accounts.h"
 #include "store/Database.h"
 #include "store/Password.h"
@@ -87,8 +88,8 @@ void Frm_UpdatePass::changePassword()
     // The list shows names as stored, some perhaps with surrounding blanks: both sides are
     // compared trimmed, so a name chosen from the list always finds its account.
     const auto found = connection.select(
-        {u"select rowid, tUser, tPassword from Profile where %1 COLLATE NOCASE = ? order by rowid"_s.arg(
-             store::trimmedSql(u"tUser"_s)),
+        {u"select %1, tUser, tPassword from Profile where %2 order by %1"_s.arg(
+             store::sql::rowId(), store::sql::caseBlindEquals(store::sql::trimmed(u"tUser"_s))),
          {store::trimBlanks(typedName)}});
     if (!found) {
         ui::databaseError(this, found.reason());
@@ -116,7 +117,7 @@ void Frm_UpdatePass::changePassword()
     if (!hash)
         return;
     const auto changed = connection.execute(
-        {u"update Profile set tPassword = ? where rowid = ?"_s, {*hash, account.value(0)}});
+        {u"update Profile set tPassword = ? where %1 = ?"_s.arg(store::sql::rowId()), {*hash, account.value(0)}});
     if (!changed) {
         ui::databaseError(this, changed.reason());
         return;

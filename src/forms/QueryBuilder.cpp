@@ -1,5 +1,7 @@
 #include "forms/QueryBuilder.h"
 
+#include "store/Engine.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -23,28 +25,23 @@ store::Statement conditionOf(const Condition &condition, const store::SearchTabl
     switch (condition.op) {
     case Operator::Equals: return {u"%1 = ?"_s.arg(condition.column), {condition.value}};
     case Operator::Contains: {
-        const QString contains = u"%1 <> '' and instr(lower(%1), lower(?)) > 0"_s.arg(condition.column);
+        const QString contains = store::sql::contains(condition.column);
         if (search && search->columns.contains(condition.column) && store::narrows(condition.value))
             return {u"(%1 and %2)"_s.arg(contains, store::narrowing(*search, condition.column)),
                     {condition.value, store::phraseOf(condition.value)}};
-        return {u"(%1)"_s.arg(contains), {condition.value}};
+        return {contains, {condition.value}};
     }
     }
     return {};
 }
 
-// The calendar day a column's value stands for, as yyyy-MM-dd text. A date column holds just
-// that. A text column's value counts as a day only when it is a date or a date and time that
-// date() reads and its first ten characters are that very yyyy-mm-dd: so "2004-06-30" and
-// "2004-06-30 16:30" are 30 June 2004, while "2004-6-30", "2004-02-30" (which date() would
-// move to March), a Julian day number such as "2453158", "now" or "June 2004" are no day.
+// The calendar day a column's value stands for, as yyyy-MM-dd text: a date column holds just
+// that; a text column's value counts as a day only as the store reads one (store::sql::dayOf).
 QString dayOf(const store::Column &column)
 {
     if (column.type == store::ColumnType::Date)
         return column.name;
-    const QString value = u"trim(%1)"_s.arg(column.name);
-    const QString day = u"substr(%1, 1, 10)"_s.arg(value);
-    return u"(case when date(%1) is not null and date(%2, '+0 days') = %2 then %2 end)"_s.arg(value, day);
+    return store::sql::dayOf(column.name);
 }
 
 // The value of a text that, trimmed, is a plain decimal number (leading zeros allowed), or -1.

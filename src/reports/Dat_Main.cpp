@@ -1,6 +1,7 @@
 #include "reports/Dat_Main.h"
 
 #include "reports/ReportPreview.h"
+#include "store/Engine.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -47,10 +48,10 @@ store::Result<store::Connection *> Dat_Main::Con()
 {
     // The run's database is set once at start-up; should it point elsewhere (a test's fresh
     // file), Con follows it. A file that could not be opened is tried again on the next use.
-    if (m_con && (!m_con->isOpen() || m_conPath != store::databasePath()))
+    if (m_con && (!m_con->isOpen() || m_conPath != store::connectionTarget()))
         close();
     if (!m_con) {
-        m_conPath = store::databasePath();
+        m_conPath = store::connectionTarget();
         m_con = std::make_unique<store::Connection>();
     }
     if (!m_con->isOpen())

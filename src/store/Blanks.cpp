@@ -51,4 +51,12 @@ QString trimmedSql(const QString &column)
     return u"trim(%1, %2)"_s.arg(column, blanks);
 }
 
+QString blankCharactersLiteral()
+{
+    QString literal = u"U&'"_s;
+    for (const char16_t blank : kBlanks)
+        literal += u"\\%1"_s.arg(int(blank), 4, 16, QChar(u'0')).toUpper();
+    return literal + u"'"_s;
+}
+
 } // namespace store

@@ -22,4 +22,7 @@ bool isBlankText(const QString &text);
 // database (and the expression indexes that serve them): trim(COLUMN, <the blanks>).
 QString trimmedSql(const QString &column);
 
+// The blanks as a PostgreSQL text literal (U&'\0009\000A…'), for the server's own trimming.
+QString blankCharactersLiteral();
+
 } // namespace store

@@ -1,5 +1,9 @@
 #include "store/Database.h"
 
+#include "store/Engine.h"
+#include "store/Kinds.h"
+#include "store/ServerConnection.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
@@ -41,6 +45,8 @@ QString databasePath() { return g_path; }
 
 Result<> checkDatabase()
 {
+    if (engine() == Engine::PostgreSQL)
+        return checkServerDatabase();
     const QFileInfo info(g_path);
     if (!info.exists())
         return Failure{u"The database file %1 does not exist."_s.arg(g_path)};
@@ -66,6 +72,10 @@ Result<> checkDatabase()
 Connection::Connection()
     : m_name(u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1)))
 {
+    if (engine() == Engine::PostgreSQL) {
+        m_opened = openServerConnection(m_name);
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
     // mode=rw opens an existing file only, so a wrong path never leaves an empty file behind.
     QUrl url = QUrl::fromLocalFile(QFileInfo(g_path).absoluteFilePath());
@@ -108,7 +118,7 @@ Result<Rows> Connection::select(const Statement &statement)
     Rows result;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        result.columns << record.fieldName(i);
+        result.columns << canonicalColumn(record.fieldName(i));
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());

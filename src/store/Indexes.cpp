@@ -1,6 +1,7 @@
 #include "store/Indexes.h"
 
 #include "store/Blanks.h"
+#include "store/Engine.h"
 #include "store/Kinds.h"
 
 #include <QRegularExpression>
@@ -149,7 +150,8 @@ const SearchTable *searchTableOf(const QString &table)
 const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table)
 {
     const SearchTable *search = searchTableOf(table);
-    if (!search)
+    // A server keeps no search tables: its plain test is the only way there.
+    if (!search || engine() != Engine::SQLite)
         return nullptr;
     // The search table and each of its triggers, as defined here: one missing trigger would
     // let the search table fall behind the table, and a search table that misses a row would

@@ -21,6 +21,17 @@ QStringList RecordKind::columnNames() const
     return names;
 }
 
+QString canonicalColumn(const QString &name)
+{
+    for (const RecordKind *kind : kinds::all()) {
+        for (const Column &column : kind->columns) {
+            if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+                return column.name;
+        }
+    }
+    return name;
+}
+
 namespace kinds {
 namespace {
 

@@ -40,6 +40,10 @@ struct RecordKind {
     QStringList columnNames() const;
 };
 
+// NAME as the kinds spell it ("grade" gives "Grade"): a server hands back column names in its
+// own letter case. A name no kind has is returned as it is.
+QString canonicalColumn(const QString &name);
+
 namespace kinds {
 
 const RecordKind &accounts();

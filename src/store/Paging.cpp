@@ -1,6 +1,8 @@
 #include "store/Paging.h"
 
+#include "store/Engine.h"
 #include "store/Indexes.h"
+#include "store/Kinds.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -148,8 +150,26 @@ Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &sta
     QStringList names;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
+        names << canonicalColumn(record.fieldName(i));
     return names;
+}
+
+// STATEMENT in an order that holds from one page's read to the next. A server's rows come
+// back in no promised order, and rows that tie in the statement's order may change places
+// between two reads; its row identity breaks the ties (the order the rows were stored in).
+QString positionedSql(const QString &sql)
+{
+    if (engine() != Engine::PostgreSQL)
+        return sql;
+    const auto match = kOneTable.match(sql);
+    if (!match.hasMatch() || match.captured(u"shown"_s).contains(kNotPlain) ||
+        match.captured(u"where"_s).contains(kNotPlainWhere))
+        return sql;
+    QString ordered = u"select %1 from %2"_s.arg(match.captured(u"shown"_s), match.captured(u"table"_s));
+    if (const QString where = match.captured(u"where"_s); !where.isEmpty())
+        ordered += u" where "_s + where;
+    const QString order = match.captured(u"order"_s).trimmed();
+    return ordered + u" order by "_s + (order.isEmpty() ? QString() : order + u", "_s) + sql::rowId();
 }
 
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
@@ -174,7 +194,9 @@ Result<> PagedQuery::open()
         return Failure{columns.reason()};
 
     const auto match = kOneTable.match(m_statement.sql);
-    const bool plain = match.hasMatch() && !match.captured(u"shown"_s).contains(kNotPlain) &&
+    // A server has no row ids to read by: it reads every statement by position.
+    const bool plain = engine() == Engine::SQLite && match.hasMatch() &&
+                       !match.captured(u"shown"_s).contains(kNotPlain) &&
                        !withoutNarrowings(match.captured(u"where"_s)).contains(kNotPlainWhere);
     if (!plain) {
         m_columns = *columns;
@@ -216,7 +238,7 @@ Result<> PagedQuery::open()
 Result<> PagedQuery::openByPosition()
 {
     m_mode = Mode::ByPosition;
-    const auto count = countOf(m_database, {u"select count(*) from (%1)"_s.arg(m_statement.sql), m_statement.values});
+    const auto count = countOf(m_database, {u"select count(*) from (%1) as counted"_s.arg(m_statement.sql), m_statement.values});
     if (!count) {
         m_columns.clear();
         return Failure{count.reason()};
@@ -284,7 +306,7 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     query.setForwardOnly(true);
     QVariantList values = m_statement.values;
     values << count << first;
-    if (auto ran = run(query, {u"select * from (%1) limit ? offset ?"_s.arg(m_statement.sql), values}); !ran)
+    if (auto ran = run(query, {u"select * from (%1) as paged limit ? offset ?"_s.arg(positionedSql(m_statement.sql)), values}); !ran)
         return Failure{ran.reason()};
     QList<QVariantList> rows;
     const int width = int(m_columns.size());

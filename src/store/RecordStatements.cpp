@@ -1,6 +1,7 @@
 #include "store/RecordStatements.h"
 
 #include "store/Blanks.h"
+#include "store/Engine.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ Statement duplicateTest(const RecordKind &kind, const QStringList &key)
     QVariantList values;
     for (qsizetype i = 0; i < kind.key.size(); ++i) {
         // The trimmed form is the expression the kind's trimmed-key index holds.
-        conditions << (trimmed ? trimmedSql(kind.key[i]) + u" COLLATE NOCASE = ?"_s : kind.key[i] + u" = ?"_s);
+        conditions << (trimmed ? sql::caseBlindEquals(sql::trimmed(kind.key[i])) : kind.key[i] + u" = ?"_s);
         values << (trimmed ? trimBlanks(key.value(i)) : key.value(i));
     }
     return {u"select 1 from %1 where %2 limit 1"_s.arg(kind.table, conditions.join(u" and "_s)), values};

@@ -1,3 +1,4 @@
+#include "store/Engine.h"
 #include "CourseFixture.h"
 
 #include "ui/Controls.h"
@@ -38,7 +39,7 @@ QList<QStringList> stored(testing::TestDatabase &db)
 
 QList<QStringList> byMajor(testing::TestDatabase &db)
 {
-    return db.rows(u"select * from Curriculum_Table order by Professional"_s);
+    return db.rows(u"select * from Curriculum_Table order by Professional, "_s + store::sql::rowId());
 }
 
 QStringList with(QStringList course, std::initializer_list<std::pair<int, QString>> changes)

@@ -280,7 +280,7 @@ private Q_SLOTS:
     {
         testing::TestDatabase db;
         addClasses(db);
-        db.exec(u"create trigger refuse before update on Class_Table begin select raise(abort, 'locked by the office'); end"_s);
+        db.refuse(u"update"_s, u"Class_Table"_s, u"locked by the office"_s);
         testing::ScriptedMessages messages;
         Frm_UpdateClass window;
         window.show();

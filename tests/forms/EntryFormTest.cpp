@@ -7,6 +7,7 @@
 #include "classes/Frm_AddClass.h"
 #include "forms/EntryForm.h"
 #include "students/Frm_AddDangA.h"
+#include "store/Engine.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/DatePicker.h"
@@ -166,7 +167,7 @@ void storeRecord(testing::TestDatabase &db, const Family &family, const Texts &o
 // The key columns of every stored row, as stored, in insertion order.
 QList<QStringList> storedKeys(testing::TestDatabase &db, const Family &family)
 {
-    return db.rows(u"select %1 from %2 order by rowid"_s.arg(family.key.join(u", "_s), family.table));
+    return db.rows(u"select %1 from %2 order by %3"_s.arg(family.key.join(u", "_s), family.table, store::sql::rowId()));
 }
 
 void addFamilies()
@@ -506,8 +507,7 @@ void EntryFormTest::refusedStatement()
     const Family &f = family(which);
     testing::TestDatabase db;
     storeRecord(db, f);
-    db.exec(u"create trigger refuse before %1 on %2 begin select raise(abort, 'refused by the office'); end"_s.arg(
-        event, f.table));
+    db.refuse(event, f.table, u"refused by the office"_s);
     Entry entry(f);
     entry.clickRow(f.record[0].text, f.record[1].text);
     if (event == u"insert"_s)
@@ -607,7 +607,7 @@ void EntryFormTest::asTypedKeyWindow()
     add(u"s1"_s);  // the database ignores letter case
     add(u"S1"_s);
     QCOMPARE(messages.texts(), (QStringList{u"AddSuccess!"_s, u"AddSuccess!"_s, u"duplicate"_s, u"duplicate"_s}));
-    QCOMPARE(db.rows(u"select Xue, Semester, TypeDiscipline is null from Results_Table order by rowid"_s),
+    QCOMPARE(db.rows(u"select Xue, Semester, TypeDiscipline is null from Results_Table order by "_s + store::sql::rowId()),
              (QList<QStringList>{{u"S1"_s, u"2009-02-28"_s, u"1"_s}, {u"S1 "_s, u"2009-02-28"_s, u"1"_s}}));
 
     window.control<ui::DatePicker>(u"DTPicker1"_s)->setDate({2011, 1, 1});

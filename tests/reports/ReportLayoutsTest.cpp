@@ -38,7 +38,10 @@ bool showAndInspect(Report report, const store::Statement &statement,
         QVERIFY(preview);
         check(*preview);
     });
-    return Dat_Main::instance().showReport(report, statement, nullptr).ok();
+    const auto shown = Dat_Main::instance().showReport(report, statement, nullptr);
+    if (!shown)
+        qWarning("the report was not shown: %s", qPrintable(shown.reason()));
+    return shown.ok();
 }
 
 } // namespace

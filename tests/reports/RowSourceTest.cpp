@@ -2,6 +2,7 @@
 // forward or back, with the same rows as the statement gives; a failed read is not mistaken
 // for an empty page.
 #include "reports/RowSource.h"
+#include "store/Engine.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -30,8 +31,9 @@ private Q_SLOTS:
         testing::TestDatabase db;
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "
                 "insert into Results_Table (Xue, tName, ScoresSubjects) "
-                "select printf('%04d', (i * 7919) % 2000), 'Ann ' || (i % 7), 30 + i % 70 from n"_s);
-        const QList<QStringList> expected = db.rows(sql + u" order by rowid"_s, values);
+                "select substr('0000' || cast((i * 7919) % 2000 as text), length(cast((i * 7919) % 2000 as text)) + 1), "
+                "'Ann ' || (i % 7), 30 + i % 70 from n"_s);
+        const QList<QStringList> expected = db.rows(sql + u" order by "_s + store::sql::rowId(), values);
         QVERIFY(expected.size() > 100);
 
         store::Connection connection;
@@ -72,7 +74,7 @@ private Q_SLOTS:
         db.exec(u"drop table Results_Table"_s);
         QVERIFY(rows.rows(0, 10, {u"Xue"_s}).isEmpty());
         QVERIFY(!rows.lastError());
-        QVERIFY(rows.lastError().reason().contains(u"Results_Table"_s));
+        QVERIFY(rows.lastError().reason().contains(u"Results_Table"_s, Qt::CaseInsensitive));
     }
 };
 

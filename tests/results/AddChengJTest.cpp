@@ -246,9 +246,9 @@ private Q_SLOTS:
         testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         QCOMPARE(db.rows(u"select Xue, tName, Grade, Professional, Semester, ExaminationTime, TestSite, "
-                         "naturecourses, ScoresSubjects, typeof(TypeDiscipline), typeof(Remarks) from Results_Table"_s),
+                         "naturecourses, ScoresSubjects, TypeDiscipline is null, Remarks is null from Results_Table"_s),
                  (QList<QStringList>{{u" 1001 "_s, u"Li Ming"_s, u"G1"_s, u"Maths"_s, u"2005-09-01"_s, u"June 2004"_s,
-                                      u"Hall 1"_s, u"Optional "_s, u"59"_s, u"null"_s, u"null"_s}}));
+                                      u"Hall 1"_s, u"Optional "_s, u"59"_s, u"1"_s, u"1"_s}}));
         QCOMPARE(picker(window, u"DTPicker1"_s)->date(), QDate(2005, 9, 1));
         QCOMPARE(picker(window, u"DTPicker2"_s)->date(), QDate(2006, 1, 15));
     }

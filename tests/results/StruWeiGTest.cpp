@@ -68,9 +68,9 @@ private Q_SLOTS:
         testing::ScriptedMessages messages;
         testing::click(window, u"Command1"_s);
         QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
-        QCOMPARE(db.rows(u"select Xue, Semester, ExaminationTime, TypeDiscipline, Remarks, typeof(naturecourses), "
-                         "typeof(ScoresSubjects) from Results_Table"_s),
-                 (QList<QStringList>{{u"3001"_s, u"2003-03-03"_s, u"May"_s, kind, stored, u"null"_s, u"null"_s}}));
+        QCOMPARE(db.rows(u"select Xue, Semester, ExaminationTime, TypeDiscipline, Remarks, naturecourses is null, "
+                         "ScoresSubjects is null from Results_Table"_s),
+                 (QList<QStringList>{{u"3001"_s, u"2003-03-03"_s, u"May"_s, kind, stored, u"1"_s, u"1"_s}}));
         QCOMPARE(texts(window, kBoxes), QStringList(kBoxes.size()));
         window.control<ui::Grid>(u"DataGrid1"_s)->clickRow(0);
         QCOMPARE(texts(window, {u"Text8"_s, u"Text9"_s}), (QStringList{kind, stored}));

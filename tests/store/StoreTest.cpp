@@ -117,7 +117,7 @@ void StoreTest::scoreMustBeANumber()
         {u"insert into Results_Table (Xue, ScoresSubjects) values ('1', ?)"_s, {typed}});
     QCOMPARE(bool(written), stored);
     if (!stored) {
-        QVERIFY(written.reason().contains(u"CHECK"_s, Qt::CaseInsensitive));
+        QCOMPARE(db.rows(u"select count(*) from Results_Table"_s), (QList<QStringList>{{u"0"_s}}));
         return;
     }
     QCOMPARE(db.rows(u"select ScoresSubjects from Results_Table"_s), (QList<QStringList>{{readBack}}));
@@ -179,6 +179,7 @@ void StoreTest::lookupsAndOrdersUseAnIndex_data()
 
 void StoreTest::lookupsAndOrdersUseAnIndex()
 {
+    VELMORA_FILE_ONLY("the plan is the file's own; a server plans by its statistics");
     QFETCH(QString, sql);
     testing::TestDatabase db;
     QVariantList values(sql.count(u'?'), u"x"_s);
@@ -231,7 +232,7 @@ void StoreTest::blanksAroundAValue()
     QCOMPARE(store::isBlankText(typed), trimmed.isEmpty());
     testing::TestDatabase db;
     store::Connection connection;
-    const auto byDatabase = connection.select({u"select %1"_s.arg(store::trimmedSql(u"?"_s)), {typed}});
+    const auto byDatabase = connection.select({u"select %1"_s.arg(store::sql::trimmed(u"CAST(? AS text)"_s)), {typed}});
     QVERIFY(byDatabase);
     QCOMPARE(byDatabase->rows.value(0).value(0).toString(), trimmed);
     // The duplicate test finds a stored key whatever blanks either side carries.

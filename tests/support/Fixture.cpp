@@ -1,8 +1,12 @@
 #include "support/Fixture.h"
 
+#include "store/Engine.h"
 #include "store/Password.h"
+#include "store/ServerSchema.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -16,19 +20,81 @@ QString secretHash()
     return hash;
 }
 
+std::optional<store::ServerSettings> testServer()
+{
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != u"postgresql"_s)
+        return std::nullopt;
+    return store::ServerSettings{
+        .host = qEnvironmentVariable("PGHOST"),
+        .port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432,
+        .name = qEnvironmentVariable("PGDATABASE", u"velmora_test"_s),
+        .user = qEnvironmentVariable("PGUSER", u"velmora_admin"_s),
+    };
+}
+
+bool onTestServer() { return testServer().has_value(); }
+
+namespace {
+
+// Runs SQL on the server outside any test schema; fatal when it is refused.
+void serverExec(const QString &sql)
+{
+    store::Connection connection;
+    if (!connection.isOpen())
+        qFatal("the test server cannot be reached: %s", qPrintable(connection.opened().reason()));
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        qFatal("the test server refused %s: %s", qPrintable(sql), qPrintable(store::reasonOf(query.lastError())));
+}
+
+} // namespace
+
 TestDatabase::TestDatabase()
     : m_path(m_dir.filePath(u"Information.mdb"_s))
 {
+    if (const auto server = testServer()) {
+        // A schema of its own on the test server, made from the same definitions as the file.
+        static int counter = 0;
+        m_schema = u"t%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++counter);
+        store::useServer(*server);
+        serverExec(u"CREATE SCHEMA %1"_s.arg(m_schema));
+        store::ServerSettings own = *server;
+        own.schema = m_schema;
+        store::useServer(own);
+        store::Connection connection;
+        QSqlDatabase db = connection.database();
+        if (const auto created = store::schema::createServerTables(db, u"admin"_s, secretHash()); !created)
+            qFatal("could not create the test tables: %s", qPrintable(created.reason()));
+        return;
+    }
     if (const auto created = store::schema::createDatabaseFile(m_path, u"admin"_s, secretHash()); !created)
         qFatal("could not create the test database: %s", qPrintable(created.reason()));
     store::setDatabasePath(m_path);
 }
 
-TestDatabase::~TestDatabase() { store::setDatabasePath({}); }
+TestDatabase::~TestDatabase()
+{
+    if (!m_schema.isEmpty()) {
+        store::ServerSettings shared = store::server();
+        shared.schema.clear();
+        store::useServer(shared);
+        serverExec(u"DROP SCHEMA %1 CASCADE"_s.arg(m_schema));
+        store::useFile();
+    }
+    store::setDatabasePath({});
+}
 
 void TestDatabase::exec(const QString &sql, const QVariantList &values)
 {
     store::Connection connection;
+    if (values.isEmpty() && onTestServer()) {
+        // A server prepares no schema statement: run it as it stands.
+        QSqlQuery query(connection.database());
+        if (!query.exec(sql))
+            QTest::qFail(qPrintable(u"fixture statement refused: %1"_s.arg(store::reasonOf(query.lastError()))), __FILE__,
+                         __LINE__);
+        return;
+    }
     if (const auto done = connection.execute({sql, values}); !done)
         QTest::qFail(qPrintable(u"fixture statement refused: %1"_s.arg(done.reason())), __FILE__, __LINE__);
 }
@@ -45,10 +111,27 @@ QList<QStringList> TestDatabase::rows(const QString &sql, const QVariantList &va
     for (const auto &row : result->rows) {
         QStringList texts;
         for (const QVariant &value : row)
-            texts << (value.isNull() ? QString() : value.toString());
+            // A server's truth values read as the file's 0 and 1.
+            if (value.isNull())
+                texts << QString();
+            else if (value.typeId() == QMetaType::Bool)
+                texts << (value.toBool() ? u"1"_s : u"0"_s);
+            else
+                texts << value.toString();
         rows << texts;
     }
     return rows;
+}
+
+void TestDatabase::refuse(const QString &event, const QString &table, const QString &reason)
+{
+    if (!onTestServer()) {
+        exec(u"create trigger refuse_%1 before %1 on %2 begin select raise(abort, '%3'); end"_s.arg(event, table, reason));
+        return;
+    }
+    exec(u"create function refuse_%1() returns trigger language plpgsql as $$ begin raise exception '%2'; end $$"_s.arg(
+        event, reason));
+    exec(u"create trigger refuse_%1 before %1 on %2 for each row execute function refuse_%1()"_s.arg(event, table));
 }
 
 void TestDatabase::addAccount(const QString &name, const QString &password, const QString &status)

@@ -3,6 +3,7 @@
 // message boxes, and a hook that records modal windows instead of waiting on them.
 
 #include "store/Database.h"
+#include "store/Engine.h"
 #include "ui/Messages.h"
 #include "ui/Window.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 namespace testing {
 
@@ -27,12 +29,28 @@ public:
     // The rows of a select, each value as text ("" for a missing value).
     QList<QStringList> rows(const QString &sql, const QVariantList &values = {});
     // Adds an account with a password hashed as the application hashes it.
+    // From now on the database refuses every EVENT ("insert", "update", "delete") on TABLE with
+    // REASON, as a rule of the office's database would.
+    void refuse(const QString &event, const QString &table, const QString &reason);
     void addAccount(const QString &name, const QString &password, const QString &status);
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    QString m_schema; // on a test server: the schema of its own
 };
+
+// The server the tests run against when VELMORA_TEST_ENGINE=postgresql (PGHOST, PGPORT,
+// PGDATABASE, PGUSER name it), or nullopt for the file.
+std::optional<store::ServerSettings> testServer();
+bool onTestServer();
+
+// Skips the current test where it holds for the file only (a file's own behaviour).
+#define VELMORA_FILE_ONLY(why)                                                                     \
+    do {                                                                                           \
+        if (::testing::onTestServer())                                                             \
+            QSKIP(why);                                                                            \
+    } while (false)
 
 // A password hash of "secret" made once per test program (hashing is slow on purpose).
 QString secretHash();

@@ -1,6 +1,7 @@
 // The toolkit adapter: controls made from tables, the date picker, the grid, the keys a dialog
 // must not act on, and the modal chain that never nests.
 
+#include "store/Engine.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -223,7 +224,8 @@ void fillShuffledResults(testing::TestDatabase &db)
 {
     db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
             "insert into Results_Table (Xue, tName, ScoresSubjects) "
-            "select printf('%04d', (i * 7919) % 3000), case when i % 5 then 'Ann ' || (i % 13) end, 30 + i % 70 "
+            "select substr('0000' || cast((i * 7919) % 3000 as text), length(cast((i * 7919) % 3000 as text)) + 1), "
+            "case when i % 5 <> 0 then 'Ann ' || (i % 13) end, 30 + i % 70 "
             "from n"_s);
 }
 
@@ -254,7 +256,7 @@ void ToolkitTest::gridSpansEveryRow()
     fillShuffledResults(db);
     QList<QStringList> expected = db.rows(sql, values);
     if (!sql.contains(u"order by"_s)) // no order asked: the order the rows were entered
-        expected = db.rows(sql + u" order by rowid"_s, values);
+        expected = db.rows(sql + u" order by "_s + store::sql::rowId(), values);
     QVERIFY(expected.size() > 500);
 
     ui::Grid grid;
@@ -294,6 +296,8 @@ void ToolkitTest::gridHoldsNoReadBetweenActions()
         QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
         (void)grid.grab();
         db.exec(u"update Results_Table set Remarks = 'seen' where Xue = '0001'"_s);
+        if (testing::onTestServer())
+            continue; // a server keeps no log beside a file
         const auto folded = db.rows(u"pragma wal_checkpoint(truncate)"_s);
         QCOMPARE(folded.value(0).value(0), u"0"_s); // 0: not blocked by any reader
     }

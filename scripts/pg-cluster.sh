@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL 15 cluster for the tests: made in a temporary folder, reached only
+# through a Unix socket in that folder, removed again by "stop".
+#   scripts/pg-cluster.sh start DIR   # prints nothing on success; the socket is DIR/socket
+#   scripts/pg-cluster.sh stop DIR
+set -euo pipefail
+BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
+command=${1:?start or stop}
+dir=${2:?the cluster folder}
+
+as_owner() {
+  # initdb refuses to run as root: the cluster then belongs to the "postgres" account.
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R postgres: "$dir"
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+case "$command" in
+start)
+  mkdir -p "$dir/socket"
+  [ "$(id -u)" -eq 0 ] && chown -R postgres: "$dir"
+  as_owner "$BIN/initdb" -D "$dir/data" -U velmora_admin --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+    { cat "$dir/initdb.log" >&2; exit 1; }
+  as_owner "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c max_connections=60" start >/dev/null ||
+    { cat "$dir/server.log" >&2; exit 1; }
+  chmod 777 "$dir/socket"
+  ;;
+stop)
+  [ -d "$dir/data" ] && as_owner "$BIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+  rm -rf "$dir"
+  ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac

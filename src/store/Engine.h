@@ -1,0 +1,66 @@
+#pragma once
+// Which database engine holds the office's records, and the one place where the statements of
+// the two engines differ. With no setting the program uses the file Information.mdb beside it
+// (SQLite); a setting in the group "Database" points it at a PostgreSQL server instead, so that
+// several office seats share one set of records.
+
+#include <QString>
+#include <optional>
+
+class QSettings;
+
+namespace store {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A PostgreSQL server as the settings name it. The password is never a setting: libpq finds it
+// in the user's password file (~/.pgpass) or service file, or the program asks for it.
+struct ServerSettings {
+    QString host;        // a host name, or the folder of a Unix socket
+    int port = 5432;
+    QString name;        // the database
+    QString user;
+    QString password;    // only what a prompt gave, for this run; never written anywhere
+    QString schema = {}; // a schema of its own (tests); empty: the database's default
+};
+
+// The server the settings group "Database" names (engine=postgresql, host, port, name, user),
+// or nullopt when the settings choose the file. Per-user settings win over machine-wide ones.
+std::optional<ServerSettings> serverFromSettings(QSettings &settings);
+std::optional<ServerSettings> serverFromSettings();
+
+// Every connection opened from now on goes to SERVER (or, after useFile(), to the file that
+// setDatabasePath() names).
+void useServer(const ServerSettings &server);
+void useFile();
+Engine engine();
+const ServerSettings &server();
+// Names where a connection opened now would go; it changes whenever that changes.
+QString connectionTarget();
+// Where the records are, for a message: the file's path or "database D on server H".
+QString whereTheRecordsAre();
+
+// The pieces of statements that differ between the engines.
+namespace sql {
+
+// COLUMN without the blanks around it (the blanks of store/Blanks.h), as the database takes
+// them off: the expression the trimmed-key indexes hold.
+QString trimmed(const QString &column);
+// "EXPR = ?", letter case ignored as every equality of the program ignores it.
+QString caseBlindEquals(const QString &expr);
+// "EXPR = ?", letter case compared too.
+QString exactEquals(const QString &expr);
+// Whether COLUMN's text contains the bound value, letter case ignored; never true for a column
+// that holds no value or the empty text.
+QString contains(const QString &column);
+// A date range over a column that holds yyyy-MM-dd text: COLUMN on or after the first bound
+// date and on or before the second.
+QString dateRange(const QString &column);
+// A free-text column read as a day: yyyy-mm-dd, optionally followed by a time, counts as that
+// day; any other text is no day (null), so it never lies in a range.
+QString dayOf(const QString &column);
+// The name of a row's own identity, stable while the row is neither changed nor removed.
+QString rowId();
+
+} // namespace sql
+} // namespace store

@@ -1,0 +1,61 @@
+#include "store/ServerConnection.h"
+
+#include "store/Database.h"
+#include "store/Engine.h"
+#include "store/Kinds.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+
+Result<> openServerConnection(const QString &name)
+{
+    const ServerSettings &settings = server();
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.name);
+    db.setUserName(settings.user);
+    if (!settings.password.isEmpty())
+        db.setPassword(settings.password);
+    // A server that does not answer is reported after a few seconds, not after minutes.
+    db.setConnectOptions(u"connect_timeout=5"_s);
+    if (!db.open())
+        return Failure{reasonOf(db.lastError())};
+    QSqlQuery query(db);
+    // Dates as yyyy-MM-dd, text in UTF-8; a test's own schema before the shared one.
+    QStringList setup{u"SET client_encoding TO 'UTF8'"_s, u"SET DateStyle TO ISO, YMD"_s, u"SET client_min_messages TO warning"_s};
+    if (!settings.schema.isEmpty())
+        setup << u"SET search_path TO \"%1\", public"_s.arg(QString(settings.schema).remove(u'"'));
+    for (const QString &statement : setup) {
+        if (!query.exec(statement))
+            return Failure{reasonOf(query.lastError())};
+    }
+    return {};
+}
+
+Result<> checkServerDatabase()
+{
+    const QString where = whereTheRecordsAre();
+    Connection connection;
+    if (!connection.isOpen())
+        return Failure{u"The records in %1 cannot be reached: %2"_s.arg(where, connection.opened().reason())};
+    const auto tables = connection.select(
+        {u"select lower(table_name) from information_schema.tables where table_schema = current_schema()"_s, {}});
+    if (!tables)
+        return Failure{u"The records in %1 cannot be read: %2"_s.arg(where, tables.reason())};
+    QStringList names;
+    for (const auto &row : tables->rows)
+        names << row.value(0).toString();
+    for (const RecordKind *kind : kinds::all()) {
+        if (!names.contains(kind->table.toLower()))
+            return Failure{u"%1 has no table %2."_s.arg(where, kind->table)};
+    }
+    return {};
+}
+
+} // namespace store
