@@ -205,9 +205,10 @@ Result<> PagedQuery::open()
     m_table = match.captured(u"table"_s);
     m_shown = match.captured(u"shown"_s);
     m_where = match.captured(u"where"_s);
+    // Rows that tie in the statement's order keep the order they were stored in, whatever plan
+    // the database chooses, so every read and both engines show them alike.
     m_order = match.captured(u"order"_s).trimmed();
-    if (m_order.isEmpty())
-        m_order = u"rowid"_s;
+    m_order = m_order.isEmpty() ? u"rowid"_s : m_order + u", rowid"_s;
 
     if (m_where.isEmpty()) {
         // The whole table: its count, and ids by position along the order (an index serves both).

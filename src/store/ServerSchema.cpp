@@ -56,7 +56,7 @@ QStringList serverStatements()
         // text and for a day the calendar lacks (a cast would fail the whole statement).
         u"CREATE OR REPLACE FUNCTION velmora_day(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $body$ "
         "BEGIN "
-        "IF t COLLATE \"C\" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}([ T].*)?$' THEN "
+        "IF t COLLATE \"C\" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}([ T][0-9]{2}:[0-9]{2}(:[0-9]{2}([.][0-9]+)?)?)?$' THEN "
         "RETURN to_char(make_date(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int), 'YYYY-MM-DD'); "
         "END IF; "
         "RETURN NULL; "

@@ -87,6 +87,7 @@ private Q_SLOTS:
     }
     void sameRowsAsThePlainStatement()
     {
+        VELMORA_FILE_ONLY("a file's search tables");
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(int, rows);
@@ -113,6 +114,7 @@ private Q_SLOTS:
     }
     void sameRowsAfterWrites()
     {
+        VELMORA_FILE_ONLY("a file's search tables");
         QFETCH(int, join);
         testing::TestDatabase db;
         addStudents(db);
@@ -145,6 +147,7 @@ private Q_SLOTS:
     }
     void windowUsesTheSearchTableOnlyWhereWhole()
     {
+        VELMORA_FILE_ONLY("a file's search tables");
         QFETCH(QString, removed);
         QFETCH(bool, narrowed);
         testing::TestDatabase db;

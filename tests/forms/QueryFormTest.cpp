@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(statementFor(value).sql, plain);
         QCOMPARE(messages.texts(), QStringList());
         QVariantList values{value};
-        if (op == u"like"_s && store::narrows(value))
+        if (op == u"like"_s && store::narrows(value) && !testing::onTestServer())
             values << store::phraseOf(value);
         QCOMPARE(Module1::LastQuery.values, values);
         QCOMPARE(lastQueryKeys(), keys);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     }
     void sameRowsAsBefore()
     {
+        VELMORA_FILE_ONLY("compares the file's earlier statements");
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(int, rows);
