@@ -7,7 +7,6 @@
 // It makes the two files with velmora-admin (kept in DIR when given) and runs each measurement
 // in a fresh process of its own, started as velmora starts, that reports its own peak memory:
 //   bench_forms [--dir DIR] [LARGE_ROWS]
-#include "shell/Startup.h"
 #include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
@@ -241,20 +240,14 @@ int drive(const QString &dir, int largeRows)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const QString mode = args.value(0);
-    if (mode == u"open"_s || mode == u"actions"_s || mode == u"like"_s) {
-        if (const auto prepared = prepareApplication(args.value(1)); !prepared)
-            qFatal("%s", qPrintable(prepared.reason()));
-        if (mode == u"open"_s)
-            return measureOpen();
-        if (mode == u"actions"_s)
-            return measureActions();
-        return measureLike();
-    }
+    if (const auto measured = bench::runMeasurement(
+            args, {{u"open"_s, [](const QStringList &) { return measureOpen(); }},
+                   {u"actions"_s, [](const QStringList &) { return measureActions(); }},
+                   {u"like"_s, [](const QStringList &) { return measureLike(); }}}))
+        return *measured;
     QString dir;
     int largeRows = 100000;
     for (int i = 0; i < args.size(); ++i) {

@@ -5,7 +5,6 @@
 //   bench_rows [--dir DIR] [--runs R] [ROWS ...]
 // DIR keeps the sample files between runs (made with velmora-admin when missing).
 #include "reports/ReportPreview.h"
-#include "shell/Startup.h"
 #include "store/Database.h"
 #include "store/Module1.h"
 #include "students/Frm_AddDangA.h"
@@ -222,22 +221,15 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const QString mode = args.value(0);
-    if (mode == u"grid"_s || mode == u"preview"_s || mode == u"query"_s) {
-        // The start-up of velmora itself, less the sign-in window.
-        if (const auto prepared = prepareApplication(args.value(1)); !prepared)
-            qFatal("%s", qPrintable(prepared.reason()));
-        Module1::AdminFlag = 1;
-        if (mode == u"grid"_s)
-            return measureGrid();
-        if (mode == u"preview"_s)
-            return measurePreview();
-        return measureQuery(args.value(2));
-    }
+    Module1::AdminFlag = 1;
+    if (const auto measured = bench::runMeasurement(
+            args, {{u"grid"_s, [](const QStringList &) { return measureGrid(); }},
+                   {u"preview"_s, [](const QStringList &) { return measurePreview(); }},
+                   {u"query"_s, [](const QStringList &more) { return measureQuery(more.value(0)); }}}))
+        return *measured;
     QString dir;
     int runs = 3;
     QList<int> sizes;

@@ -1,5 +1,7 @@
 #include "support/Measure.h"
 
+#include "shell/Startup.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,24 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace bench {
+
+void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+std::optional<int> runMeasurement(const QStringList &arguments, const QList<Measurement> &measurements)
+{
+    for (const Measurement &measurement : measurements) {
+        if (arguments.value(0) != measurement.name)
+            continue;
+        if (const auto prepared = prepareApplication(arguments.value(1)); !prepared)
+            qFatal("%s", qPrintable(prepared.reason()));
+        return measurement.run(arguments.mid(2));
+    }
+    return std::nullopt;
+}
 
 long ownPeakKilobytes()
 {

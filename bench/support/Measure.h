@@ -7,11 +7,27 @@
 
 #include "store/Database.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace bench {
+
+// The offscreen platform unless QT_QPA_PLATFORM names another; before the QApplication.
+void useOffscreenPlatform();
+
+// One figure a child process takes: "<name> <database file> [more arguments]".
+struct Measurement {
+    QString name;
+    std::function<int(const QStringList &more)> run;
+};
+// When ARGUMENTS (without the program) name one of MEASUREMENTS, starts as velmora starts with
+// its database file and runs it, giving its exit code; nullopt for any other arguments (the
+// driver's).
+std::optional<int> runMeasurement(const QStringList &arguments, const QList<Measurement> &measurements);
 
 // This process's peak resident memory in KiB, -1 where the kernel does not say.
 long ownPeakKilobytes();
