@@ -23,7 +23,7 @@ std::optional<QList<Account>> readAccounts(QWidget *window)
     }
     QList<Account> accounts;
     for (const QVariantList &row : result->rows)
-        accounts.append({row.value(0).toLongLong(), row.value(1).toString()});
+        accounts.append({row.value(0), row.value(1).toString()});
     return accounts;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class QWidget;
@@ -12,7 +13,7 @@ namespace accounts {
 
 // One account as the lists show it: its row in Profile and its name as stored.
 struct Account {
-    qint64 row = 0;
+    QVariant row; // the row's own identity, as the database gives it (a number in a file)
     QString name;
 };
 

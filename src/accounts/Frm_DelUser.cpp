@@ -79,7 +79,7 @@ void Frm_DelUser::removeChosen()
         ui::databaseError(this, administrators.reason());
         return;
     }
-    if (administrators->rows.size() == 1 && administrators->rows.first().value(0).toLongLong() == row.toLongLong()) {
+    if (administrators->rows.size() == 1 && administrators->rows.first().value(0).toString() == row.toString()) {
         accounts::warn(this, u"This is the last Administrator，it can not be removed！"_s);
         return;
     }

@@ -75,8 +75,10 @@ void EntryForm::increase()
         // A score is tested after the window's own checks, and nothing is written without it.
         if (notANumber)
             return {Outcome::NotANumber, {}};
+        // Another seat may have added the same key since the test: the server's unique rule
+        // refuses this row, and the user hears of a duplicate, as if the test had found it.
         if (const auto added = connection.execute(store::records::insert(m_kind, record.newRow())); !added)
-            return {Outcome::Refused, added.reason()};
+            return {added.keyTaken() ? Outcome::Duplicate : Outcome::Refused, added.reason()};
         return {Outcome::Added, {}};
     }();
 

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "shell/Frm_Login.h"
+#include "shell/ServerStart.h"
 #include "store/Database.h"
 #include "store/Location.h"
 #include "ui/Application.h"
@@ -22,6 +23,9 @@ store::Result<> prepareApplication(const QString &databaseFile)
 
 bool startApplication(const QString &folder)
 {
+    // A setting may point this computer at the office's database server instead of the file.
+    if (const auto server = store::serverFromSettings())
+        return startOnServer(*server);
     if (const auto checked = prepareApplication(store::defaultDatabaseFile(folder)); !checked) {
         const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
         // An existing file is never overwritten: the office restores its copy or moves it away.

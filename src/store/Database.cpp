@@ -29,6 +29,13 @@ QString reasonOf(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
+Failure failureOf(const QSqlError &error)
+{
+    // 23505: a server's unique_violation; 2067: a file's SQLITE_CONSTRAINT_UNIQUE.
+    const QString code = error.nativeErrorCode();
+    return Failure{reasonOf(error), code == u"23505"_s || code == u"2067"_s};
+}
+
 Result<> run(QSqlQuery &query, const Statement &statement)
 {
     if (!query.prepare(statement.sql))
@@ -36,7 +43,7 @@ Result<> run(QSqlQuery &query, const Statement &statement)
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        return Failure{reasonOf(query.lastError())};
+        return failureOf(query.lastError());
     return {};
 }
 
@@ -146,7 +153,7 @@ Result<int> Connection::execute(const Statement &statement)
 {
     QSqlQuery query(database());
     if (auto prepared = prepare(query, statement); !prepared)
-        return Failure{prepared.reason()};
+        return prepared.failure();
     return query.numRowsAffected();
 }
 

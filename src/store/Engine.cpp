@@ -23,11 +23,14 @@ std::optional<ServerSettings> serverFromSettings(QSettings &settings)
     const QString kind = settings.value(u"engine"_s).toString().trimmed().toLower();
     std::optional<ServerSettings> server;
     if (kind == u"postgresql"_s || kind == u"postgres"_s) {
+        const QString service = settings.value(u"service"_s).toString();
+        // A service entry names the database itself unless the settings say otherwise.
         server = ServerSettings{
             .host = settings.value(u"host"_s).toString(),
             .port = settings.value(u"port"_s, 5432).toInt(),
-            .name = settings.value(u"name"_s, u"velmora"_s).toString(),
+            .name = settings.value(u"name"_s, service.isEmpty() ? u"velmora"_s : QString()).toString(),
             .user = settings.value(u"user"_s).toString(),
+            .service = service,
         };
     }
     settings.endGroup();

@@ -20,6 +20,7 @@ struct ServerSettings {
     int port = 5432;
     QString name;        // the database
     QString user;
+    QString service;     // a libpq service file's entry; names the rest when given
     QString password;    // only what a prompt gave, for this run; never written anywhere
     QString schema = {}; // a schema of its own (tests); empty: the database's default
 };

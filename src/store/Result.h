@@ -15,6 +15,9 @@ struct Done {};
 // The reason a call failed.
 struct Failure {
     QString reason;
+    // The database refused a write because another row already holds its key: two seats added
+    // the same record at the same moment, and the server's own unique rule kept one.
+    bool keyTaken = false;
 };
 
 template <typename T = Done>
@@ -38,6 +41,9 @@ public:
 
     // The reason of a failure; empty when the call succeeded.
     QString reason() const { return ok() ? QString() : std::get<Failure>(m_state).reason; }
+    // The failure itself, to hand on unchanged; an empty one when the call succeeded.
+    Failure failure() const { return ok() ? Failure{} : std::get<Failure>(m_state); }
+    bool keyTaken() const { return !ok() && std::get<Failure>(m_state).keyTaken; }
 
 private:
     std::variant<T, Failure> m_state;

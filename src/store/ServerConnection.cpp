@@ -23,7 +23,9 @@ Result<> openServerConnection(const QString &name)
     if (!settings.password.isEmpty())
         db.setPassword(settings.password);
     // A server that does not answer is reported after a few seconds, not after minutes.
-    db.setConnectOptions(u"connect_timeout=5"_s);
+    // A service entry (~/.pg_service.conf) may name the rest, and a password with it.
+    db.setConnectOptions(settings.service.isEmpty() ? u"connect_timeout=5"_s
+                                                    : u"connect_timeout=5;service=%1"_s.arg(settings.service));
     if (!db.open())
         return Failure{reasonOf(db.lastError())};
     QSqlQuery query(db);

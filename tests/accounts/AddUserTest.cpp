@@ -3,6 +3,7 @@
 
 #include "accounts/Frm_AddUser.h"
 #include "store/Password.h"
+#include "store/Engine.h"
 #include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -25,7 +26,8 @@ struct AddUserWindow : testing::Driver<Frm_AddUser> {
     void determine() { click(u"Command1"_s); }
 };
 
-const QString kSelectAll = u"select tUser, tPassword, Status from Profile order by rowid"_s;
+// Read when called: the run decides its engine after start.
+QString selectAll() { return u"select tUser, tPassword, Status from Profile order by "_s + store::sql::rowId(); }
 
 } // namespace
 
@@ -106,7 +108,7 @@ void AddUserTest::refused()
 
     testing::TestDatabase database;
     database.addAccount(u" Carol "_s, u"secret"_s, u"Users"_s);
-    const auto before = database.rows(kSelectAll);
+    const auto before = database.rows(selectAll());
     testing::ScriptedMessages messages;
     AddUserWindow add;
     add.fill(name, password, confirmation, status);
@@ -114,7 +116,7 @@ void AddUserTest::refused()
 
     QCOMPARE(messages.only(), (ui::Message{message, u"Warning"_s}));
     QCOMPARE(add.window.focusWidget()->objectName(), focus);
-    QCOMPARE(database.rows(kSelectAll), before);
+    QCOMPARE(database.rows(selectAll()), before);
     // The boxes keep what was typed, so the user can correct it.
     QCOMPARE(add.text(u"Text1"_s), name);
     QCOMPARE(add.text(u"Text2"_s), password);
@@ -145,7 +147,8 @@ void AddUserTest::added()
     add.determine();
 
     QCOMPARE(messages.only(), (ui::Message{u"LoginSuccess！"_s, u"Tips"_s}));
-    const auto stored = database.rows(u"select tUser, tPassword, Status from Profile where rowid > 1"_s);
+    auto stored = database.rows(selectAll());
+    stored.removeFirst(); // the administrator every database starts with
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored[0][0], name);
     QCOMPARE(stored[0][2], status);

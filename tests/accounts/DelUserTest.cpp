@@ -4,6 +4,7 @@
 #include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_LiulanUser.h"
 #include "store/Module1.h"
+#include "store/Engine.h"
 #include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -41,7 +42,8 @@ struct RemoveWindow : testing::Driver<Frm_DelUser> {
 };
 
 const ui::Message kQuestion{u"Determined To Remove？"_s, u"Warning"_s, ui::Buttons::OkCancel};
-const QString kNames = u"select tUser from Profile order by rowid"_s;
+// Read when called: the run decides its engine after start.
+QString names() { return u"select tUser from Profile order by "_s + store::sql::rowId(); }
 
 QStringList column(const QList<QStringList> &rows)
 {
@@ -97,7 +99,7 @@ void DelUserTest::listsAccountsInTableOrderWithNoneChosen()
     QVERIFY(remove.list()->selectedItems().isEmpty());
     remove.remove();
     QCOMPARE(messages.only(), (ui::Message{u"Please entertUser！"_s, u"Warning"_s}));
-    QCOMPARE(column(m_database->rows(kNames)).size(), 4);
+    QCOMPARE(column(m_database->rows(names())).size(), 4);
 }
 
 void DelUserTest::keyboardChoosesAnEntry_data()
@@ -158,7 +160,7 @@ void DelUserTest::removal()
     remove.remove();
 
     QCOMPARE(messages.only(), kQuestion);
-    QCOMPARE(column(m_database->rows(kNames)), left);
+    QCOMPARE(column(m_database->rows(names())), left);
     QCOMPARE(remove.entries(), left);
     if (answer == Answer::Ok) {
         QVERIFY(remove.list()->selectedItems().isEmpty());
@@ -180,7 +182,7 @@ void DelUserTest::accountGoneMeanwhile()
     QCOMPARE(messages.texts(), (QStringList{kQuestion.text, u"tUserDoes not exist，nothing was removed！"_s}));
     QCOMPARE(messages.shown.last().title, u"Warning"_s);
     QVERIFY(remove.entries().contains(u"zed"_s));
-    QVERIFY(column(m_database->rows(kNames)).contains(u"ZED"_s));
+    QVERIFY(column(m_database->rows(names())).contains(u"ZED"_s));
 }
 
 void DelUserTest::lastAdministratorIsKept_data()
@@ -201,7 +203,7 @@ void DelUserTest::lastAdministratorIsKept()
     remove.remove();
 
     QCOMPARE(messages.only(), (ui::Message{u"This is the last Administrator，it can not be removed！"_s, u"Warning"_s}));
-    QVERIFY(column(m_database->rows(kNames)).contains(u"admin"_s));
+    QVERIFY(column(m_database->rows(names())).contains(u"admin"_s));
     QVERIFY(remove.entries().contains(u"admin"_s));
 }
 

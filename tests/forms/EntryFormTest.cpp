@@ -199,6 +199,8 @@ private Q_SLOTS:
     void gridOrderAfterChanges();
     void refusedStatement_data();
     void refusedStatement();
+    void keyTakenByAnotherSeat_data();
+    void keyTakenByAnotherSeat();
     void asTypedKeyWindow();
     void requiredRefusedEmpties_data();
     void requiredRefusedEmpties();
@@ -523,6 +525,33 @@ void EntryFormTest::refusedStatement()
     QCOMPARE(storedKeys(db, f).size(), 1);
     QVERIFY(!entry.fieldsEmpty());
     QCOMPARE(entry.text(u"Text3"_s), f.record[2].text);
+}
+
+void EntryFormTest::keyTakenByAnotherSeat_data()
+{
+    addFamilies();
+    QTest::newRow("class") << u"class"_s;
+    QTest::newRow("student") << u"student"_s;
+}
+
+// Another seat adds the same key between this window's duplicate test and its insert: the
+// server's unique rule refuses the row, and the user hears of a duplicate, not of a failure;
+// the fields keep what was typed and no second row is stored.
+void EntryFormTest::keyTakenByAnotherSeat()
+{
+    if (!testing::onTestServer())
+        QSKIP("only a server has seats that add at the same moment");
+    QFETCH(QString, which);
+    const Family &f = family(which);
+    testing::TestDatabase db;
+    db.refuseAsKeyTaken(f.table);
+    Entry entry(f);
+    entry.fill({{u"Text1"_s, f.record[0].text}, {u"Text2"_s, f.record[1].text}});
+    testing::ScriptedMessages messages;
+    entry.increase();
+    QCOMPARE(messages.texts(), QStringList{f.duplicate});
+    QCOMPARE(storedKeys(db, f).size(), 0);
+    QCOMPARE(entry.text(u"Text1"_s), f.record[0].text);
 }
 
 namespace {

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void tablesHaveTheirColumnsInOrder_data();
     void tablesHaveTheirColumnsInOrder();
     void equalityIgnoresLetterCase();
+    void serverKeepsOneRowPerKey_data();
+    void serverKeepsOneRowPerKey();
     void emptyAndBlankTextsAreKept();
     void scoreMustBeANumber_data();
     void scoreMustBeANumber();
@@ -83,6 +85,34 @@ void StoreTest::equalityIgnoresLetterCase()
     const auto found = db.rows(u"select Grade from Class_Table where Grade = ? and Professional = ?"_s,
                                {u"cs-2004"_s, u"COMPUTING"_s});
     QCOMPARE(found, (QList<QStringList>{{u"CS-2004"_s}}));
+}
+
+void StoreTest::serverKeepsOneRowPerKey_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("the same key") << u"CS-2004"_s << u"CS-2004"_s;
+    QTest::newRow("other letter case") << u"CS-2004"_s << u"cs-2004"_s;
+    QTest::newRow("letter case beyond ASCII") << u"Ärzte"_s << u"ärzte"_s;
+    QTest::newRow("blanks around") << u"CS-2004"_s << u"\u3000CS-2004\t"_s;
+}
+
+// Two seats adding one class at the same moment: the server itself keeps one row, and the
+// refused write says that its key was taken.
+void StoreTest::serverKeepsOneRowPerKey()
+{
+    if (!testing::onTestServer())
+        QSKIP("the file has one seat; its windows' duplicate test keeps the rule");
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    testing::TestDatabase db;
+    store::Connection connection;
+    const QString insert = u"insert into Class_Table (Grade, Professional) values (?, 'Computing')"_s;
+    QVERIFY(connection.execute({insert, {first}}));
+    const auto refused = connection.execute({insert, {second}});
+    QVERIFY(!refused);
+    QVERIFY(refused.keyTaken());
+    QCOMPARE(db.rows(u"select count(*) from Class_Table"_s), (QList<QStringList>{{u"1"_s}}));
 }
 
 void StoreTest::emptyAndBlankTextsAreKept()

@@ -134,6 +134,13 @@ void TestDatabase::refuse(const QString &event, const QString &table, const QStr
     exec(u"create trigger refuse_%1 before %1 on %2 for each row execute function refuse_%1()"_s.arg(event, table));
 }
 
+void TestDatabase::refuseAsKeyTaken(const QString &table)
+{
+    exec(u"create function key_taken() returns trigger language plpgsql as $$ begin "
+         "raise exception using errcode = 'unique_violation', message = 'duplicate key value'; end $$"_s);
+    exec(u"create trigger key_taken before insert on %1 for each row execute function key_taken()"_s.arg(table));
+}
+
 void TestDatabase::addAccount(const QString &name, const QString &password, const QString &status)
 {
     const QString hash = password == u"secret"_s ? secretHash() : *store::password::hash(password);
