@@ -1,8 +1,8 @@
 #include "Copies.h"
 
 #include "Files.h"
-#include "ProgramLock.h"
 #include "SqliteFile.h"
+#include "store/FileLock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -90,11 +90,11 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
         return store::Failure{u"%1 is the file to be replaced itself; nothing was changed."_s.arg(source)};
 
     // Held until the new file is in place: no program starts on the file meanwhile.
-    ExclusiveFileLock lock(file);
-    if (lock.state() == ExclusiveFileLock::State::InUse)
+    const auto lock = store::FileLock::acquire(file, store::FileLock::Mode::Exclusive);
+    if (lock.state() == store::FileLock::State::InUse)
         return store::Failure{u"Velmora has %1 open (perhaps waiting at its sign-in window). Close every Velmora "
                               "window and run the restore again. Nothing was changed."_s.arg(file)};
-    if (lock.state() != ExclusiveFileLock::State::Held)
+    if (!lock.held())
         return store::Failure{u"%1\nNothing was changed."_s.arg(lock.reason())};
 
     SqliteFile from(source);

@@ -3,6 +3,7 @@
 #include "shell/Frm_Login.h"
 #include "shell/ServerStart.h"
 #include "store/Database.h"
+#include "store/FileLock.h"
 #include "store/Location.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
@@ -14,11 +15,74 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-store::Result<> prepareApplication(const QString &databaseFile)
+namespace {
+
+// A file that is not at fault must never be replaced or thrown away on our advice.
+const QString kKeepTheFile = u"The file itself is not damaged: do not replace or delete it."_s;
+
+// What the user can do about PROBLEM; only a damaged or foreign file is to be replaced.
+QString adviceFor(store::Problem problem, const QString &folder)
+{
+    const QString create =
+        u"    %1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
+    switch (problem) {
+    case store::Problem::Missing: return u"Create it with:\n"_s + create;
+    case store::Problem::NoAccess:
+        return u"Ask whoever looks after this computer to let you read and write it. "_s + kKeepTheFile;
+    case store::Problem::FolderNotWritable:
+        return u"While it runs, the program keeps a log file beside the database file. Ask whoever looks after this "
+               "computer to let you write in that folder, or move the whole folder to a place where you can write. "_s
+               + kKeepTheFile;
+    case store::Problem::DiskFull:
+        return u"Make room on that disk (move or delete other files you no longer need), then start the program "
+               "again. "_s + kKeepTheFile;
+    case store::Problem::InUse:
+        return u"Another program is working with it (another copy of this program, or velmora-admin restoring a copy). "
+               "Wait until it has finished or close it, then start the program again. "_s + kKeepTheFile;
+    case store::Problem::Damaged:
+        return u"If the check cannot mend it, put back the latest copy of the file that works."_s;
+    case store::Problem::NotOurs:
+        return u"Make sure the office's database file is the one in this folder. To start afresh instead, move this "
+               "file away and create a new one with:\n"_s + create;
+    case store::Problem::ReadOnly:
+        return u"You can look records up, but nothing you add, change or remove can be saved. To work with it, ask "
+               "whoever looks after this computer to let you write the file."_s;
+    case store::Problem::ServerRefused: // start-up on a server gives its own advice (ServerStart)
+    case store::Problem::None: break;
+    }
+    return {};
+}
+
+void tell(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
+}
+
+// The application set up, DATABASEFILE looked at and, when fit to use, locked: the lock is
+// held from here to the end of the run, so a restore never replaces the file under us. It is
+// taken only on a file fit to use, so nothing is made beside a missing or foreign file.
+store::Diagnosis prepare(const QString &databaseFile)
 {
     ui::initialiseApplication();
     store::setDatabasePath(databaseFile);
-    return store::checkDatabase();
+    store::Diagnosis found = store::examineDatabase();
+    if (found.usable()) {
+        if (const auto &lock = store::holdProgramLock(); lock.state() == store::FileLock::State::InUse)
+            found = {store::Problem::InUse, lock.reason()};
+    }
+    if (!found.usable())
+        store::releaseProgramLock();
+    return found;
+}
+
+} // namespace
+
+store::Result<> prepareApplication(const QString &databaseFile)
+{
+    if (const store::Diagnosis found = prepare(databaseFile); !found.usable())
+        return store::Failure{found.reason};
+    return {};
 }
 
 bool startApplication(const QString &folder)
@@ -26,17 +90,12 @@ bool startApplication(const QString &folder)
     // A setting may point this computer at the office's database server instead of the file.
     if (const auto server = store::serverFromSettings())
         return startOnServer(*server);
-    if (const auto checked = prepareApplication(store::defaultDatabaseFile(folder)); !checked) {
-        const QString create = u"%1 init \"%2\""_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
-        // An existing file is never overwritten: the office restores its copy or moves it away.
-        const QString advice = QFileInfo::exists(store::databasePath())
-                                   ? u"Put back a copy of the file that works, or move this one away and create a new one with:"_s
-                                   : u"Create it with:"_s;
-        const QString text = u"%1\n\n%2\n    %3"_s.arg(checked.reason(), advice, create);
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
+    const store::Diagnosis found = prepare(store::defaultDatabaseFile(folder));
+
+    if (found.problem != store::Problem::None)
+        tell(u"%1\n\n%2"_s.arg(found.reason, adviceFor(found.problem, folder)));
+    if (!found.usable())
         return false;
-    }
     auto *login = new Frm_Login;
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();

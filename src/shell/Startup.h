@@ -4,12 +4,15 @@
 
 #include <QString>
 
-// Finds Information.mdb in FOLDER (the application folder) and shows the sign-in window. When the file
-// cannot be used, tells the user which file and how to create it, and returns false; nothing
-// is created.
+// Finds Information.mdb in FOLDER (the application folder), takes the program's lock on it and
+// shows the sign-in window. When the file cannot be used, tells the user the cause (missing,
+// not readable, folder not writable, disk full, in use by another program, damaged, not a
+// Velmora file) with the advice that fits it, and returns false; nothing is created. A file
+// that can only be read is said at once, and the program runs for looking records up.
 bool startApplication(const QString &folder);
 
 // What the program sets up before its first window, the same for every window it shows and
 // for the benchmarks that measure them: the application's names, icon, style and fonts, and
-// DATABASEFILE as the run's file. The failure says why the file cannot be used.
+// DATABASEFILE as the run's file, locked as the program locks it. The failure says why the
+// file cannot be used.
 store::Result<> prepareApplication(const QString &databaseFile);

@@ -5,11 +5,17 @@
 #include "store/ServerConnection.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,11 +24,51 @@ namespace {
 
 QString g_path;
 QAtomicInt g_counter;
+bool g_damaged = false;
+
+// The write-ahead log is checkpointed into the file after this many pages (1 MiB of 4 KiB
+// pages) and cut back to this size afterwards, so it stays small however long a window is open.
+constexpr int kCheckpointPages = 256;
+constexpr qint64 kLogSizeLimit = 1024 * 1024;
+// Less free room than this on the disk and no confirmed write can be counted on.
+constexpr qint64 kLeastFreeBytes = 1024 * 1024;
+
+bool meansDamage(const QSqlError &error)
+{
+    const int code = resultCodeOf(error);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB
+           || error.databaseText().contains(u"malformed"_s, Qt::CaseInsensitive);
+}
+
+QString adminTool() { return QFileInfo(g_path).absoluteDir().filePath(u"velmora-admin"_s); }
 
 } // namespace
 
+int resultCodeOf(const QSqlError &error)
+{
+    // A server's codes are SQLSTATEs, which mean something else.
+    if (engine() != Engine::SQLite)
+        return 0;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+bool damageReported() { return g_damaged; }
+
+QString damageAdvice()
+{
+    return u"The database file %1 is damaged: part of it can no longer be read. Stop working with it now, "
+           "so that nothing more is lost, and run the check, which says what can be done:\n    %2 check \"%1\""_s
+        .arg(g_path, adminTool());
+}
+
 QString reasonOf(const QSqlError &error)
 {
+    if (meansDamage(error)) {
+        g_damaged = true;
+        return damageAdvice();
+    }
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
@@ -47,36 +93,126 @@ Result<> run(QSqlQuery &query, const Statement &statement)
     return {};
 }
 
-void setDatabasePath(const QString &path) { g_path = path; }
+void setDatabasePath(const QString &path)
+{
+    g_path = path;
+    g_damaged = false;
+}
 QString databasePath() { return g_path; }
 
-Result<> checkDatabase()
+namespace {
+
+Diagnosis problem(Problem kind, const QString &reason) { return {kind, reason}; }
+
+qint64 freeBytesBeside(const QString &file)
 {
-    if (engine() == Engine::PostgreSQL)
-        return checkServerDatabase();
+    struct statvfs space {};
+    if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &space) != 0)
+        return -1;
+    return qint64(space.f_bavail) * qint64(space.f_frsize);
+}
+
+bool folderTakesFiles(const QString &file)
+{
+    // access() answers for the real user and also says no on a read-only or immutable folder,
+    // where even the administrator cannot create the log beside the file.
+    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0;
+}
+
+// What a refused statement at start-up says about the file.
+Diagnosis diagnoseFailure(const QSqlError &error)
+{
+    const QString reason = reasonOf(error);
+    switch (resultCodeOf(error)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return problem(Problem::InUse, u"The database file %1 is in use by another program (%2)."_s.arg(g_path, reason));
+    case SQLITE_FULL:
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(g_path));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return problem(Problem::Damaged, reason);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        if (!folderTakesFiles(g_path))
+            return problem(Problem::FolderNotWritable,
+                           u"The folder %1 does not let the program write in it; the database file %2 needs its "
+                           "log file beside it."_s.arg(QFileInfo(g_path).absolutePath(), g_path));
+        break;
+    case SQLITE_IOERR:
+        if (freeBytesBeside(g_path) >= 0 && freeBytesBeside(g_path) < kLeastFreeBytes)
+            return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(g_path));
+        return problem(Problem::Damaged, u"The database file %1 could not be read from the disk (%2). "_s.arg(g_path, reason)
+                                             + damageAdvice());
+    default: break;
+    }
+    return problem(Problem::Damaged, u"The database file %1 cannot be read: %2"_s.arg(g_path, reason));
+}
+
+} // namespace
+
+Diagnosis examineDatabase(int waitMs)
+{
+    if (engine() == Engine::PostgreSQL) {
+        if (const auto reached = checkServerDatabase(); !reached)
+            return problem(Problem::ServerRefused, reached.reason());
+        return {};
+    }
     const QFileInfo info(g_path);
     if (!info.exists())
-        return Failure{u"The database file %1 does not exist."_s.arg(g_path)};
-    if (!info.isFile() || !info.isReadable())
-        return Failure{u"The database file %1 cannot be read."_s.arg(g_path)};
-    Connection connection;
+        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(g_path));
+    if (!info.isFile())
+        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(g_path));
+    QFile file(g_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(g_path));
+    const QByteArray head = file.read(16);
+    file.close();
+    if (head != QByteArray("SQLite format 3\0", 16))
+        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(g_path)
+                                                        : u"%1 is not a Velmora database file."_s.arg(g_path));
+    if (!folderTakesFiles(g_path))
+        return problem(Problem::FolderNotWritable,
+                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
+                       "file beside it."_s.arg(info.absolutePath(), g_path));
+    if (const qint64 free = freeBytesBeside(g_path); free >= 0 && free < kLeastFreeBytes)
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(g_path));
+
+    Connection connection(waitMs);
     if (!connection.isOpen())
-        return Failure{u"The database file %1 cannot be opened: %2"_s.arg(g_path, connection.opened().reason())};
-    const auto tables = connection.select({u"select name from sqlite_master where type = 'table'"_s, {}});
-    if (!tables)
-        return Failure{u"The database file %1 cannot be read: %2"_s.arg(g_path, tables.reason())};
+        return diagnoseFailure(connection.openError());
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
     QStringList names;
-    for (const auto &row : tables->rows)
-        names << row.value(0).toString();
+    if (query.exec(u"select name from sqlite_master where type = 'table'"_s)) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    if (query.lastError().isValid())
+        return diagnoseFailure(query.lastError());
+    query.finish();
     for (const auto *table : {"Profile", "Class_Table", "Student_records", "Curriculum_Table",
                               "Results_Table", "Paying_Table"}) {
         if (!names.contains(QLatin1StringView(table)))
-            return Failure{u"The database file %1 has no table %2."_s.arg(g_path, QLatin1StringView(table))};
+            return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it has no table %2."_s.arg(
+                                                 g_path, QLatin1StringView(table)));
     }
+    if (connection.isReadOnly())
+        return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "
+                                          "removed in it."_s.arg(g_path));
     return {};
 }
 
-Connection::Connection()
+Result<> checkDatabase()
+{
+    const Diagnosis found = examineDatabase();
+    if (!found.usable())
+        return Failure{found.reason};
+    return {};
+}
+
+Connection::Connection(int busyWaitMs)
     : m_name(u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1)))
 {
     if (engine() == Engine::PostgreSQL) {
@@ -88,14 +224,55 @@ Connection::Connection()
     QUrl url = QUrl::fromLocalFile(QFileInfo(g_path).absoluteFilePath());
     url.setQuery(u"mode=rw"_s);
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
+    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyWaitMs));
     if (!db.open()) {
-        m_opened = Failure{reasonOf(db.lastError())};
+        m_error = db.lastError();
+        m_opened = Failure{reasonOf(m_error)};
         return;
     }
-    // With write-ahead logging, NORMAL keeps the file sound through any crash and spares each
-    // write its own flush to disk; at worst a power cut loses the last moment's writes.
-    QSqlQuery(db).exec(u"PRAGMA synchronous=NORMAL"_s);
+    if (const auto ready = configure(db); !ready)
+        m_opened = ready;
+}
+
+Result<> Connection::configure(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    const auto refuse = [&]() -> Result<> {
+        m_error = query.lastError();
+        return Failure{reasonOf(m_error)};
+    };
+    // The program relies on write-ahead logging (a grid's read never blocks a button's write),
+    // whatever mode the file was left in. A file that can only be read keeps its mode.
+    if (!query.exec(u"PRAGMA journal_mode"_s))
+        return refuse();
+    const QString mode = query.next() ? query.value(0).toString() : QString();
+    if (query.lastError().isValid())
+        return refuse();
+    query.finish();
+    if (mode.compare(u"wal"_s, Qt::CaseInsensitive) != 0 && !isReadOnly()) {
+        if (!query.exec(u"PRAGMA journal_mode=WAL"_s) && resultCodeOf(query.lastError()) != SQLITE_READONLY)
+            return refuse();
+        query.finish();
+    }
+    // FULL: a commit returns only once its log is flushed to the disk, so a confirmation
+    // shown after a write holds through a power cut. The log is checkpointed often and cut
+    // back, so it stays small.
+    for (const QString &pragma : {u"PRAGMA synchronous=FULL"_s, u"PRAGMA wal_autocheckpoint=%1"_s.arg(kCheckpointPages),
+                                  u"PRAGMA journal_size_limit=%1"_s.arg(kLogSizeLimit)}) {
+        if (!query.exec(pragma))
+            return refuse();
+        query.finish();
+    }
+    return {};
+}
+
+bool Connection::isReadOnly() const
+{
+    const QVariant handle = database().driver() ? database().driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
+    return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 
 Connection::~Connection()
@@ -151,6 +328,8 @@ Result<bool> Connection::exists(const Statement &statement)
 
 Result<int> Connection::execute(const Statement &statement)
 {
+    if (g_damaged)
+        return Failure{u"Nothing was written. "_s + damageAdvice()};
     QSqlQuery query(database());
     if (auto prepared = prepare(query, statement); !prepared)
         return prepared.failure();

@@ -21,8 +21,11 @@ bool isInstalled(const QString &programFolder)
 QString defaultDatabaseFile(const QString &programFolder)
 {
     const QString name = u"Information.mdb"_s;
-    if (!isInstalled(programFolder) && QFileInfo(programFolder).isWritable())
-        return QDir(programFolder).filePath(name);
+    // A file already beside the program is the office's, even in a folder it cannot write in:
+    // start-up then names that folder as the cause instead of offering an empty new file.
+    const QString beside = QDir(programFolder).filePath(name);
+    if (!isInstalled(programFolder) && (QFileInfo(programFolder).isWritable() || QFileInfo::exists(beside)))
+        return beside;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir(data).filePath(u"Velmora/"_s + name);
 }

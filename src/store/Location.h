@@ -1,8 +1,9 @@
 #pragma once
-// Where the database file lives. A program in a folder of its own that its user may write to
-// keeps Information.mdb beside itself. An installed program (in a system folder such as
-// /usr/bin, beside the share/ folder that holds its launcher) keeps it in the user's data
-// folder, $XDG_DATA_HOME/Velmora (normally ~/.local/share/Velmora).
+// Where the database file lives. A program in a folder of its own keeps Information.mdb
+// beside itself when it may write there or the file is already there. An installed program
+// (in a system folder such as /usr/bin, beside the share/ folder that holds its launcher), or
+// one in a folder it cannot write without a file in it, keeps it in the user's data folder,
+// $XDG_DATA_HOME/Velmora (normally ~/.local/share/Velmora).
 
 #include <QString>
 

@@ -1,9 +1,12 @@
-// Start-up: a missing or unusable database file is named, with how to create it, and nothing
-// is created; a usable one leads to the sign-in window alone.
+// Start-up: a missing or unusable database file is named with its real cause and the advice
+// that fits it, and nothing is created; a usable one leads to the sign-in window alone; a
+// file that can only be read is said at once.
 
 #include "shell/Frm_Login.h"
 #include "shell/Startup.h"
 #include "store/Database.h"
+#include "store/FileLock.h"
+#include "store/Schema.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -14,11 +17,66 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <functional>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The ways a file or its folder can stand in the way at start-up.
+enum class Setup { Missing, Text, Empty, ForeignDatabase, DamagedHeader, InUseByRestore, InUseByWriter,
+                   FolderNotWritable, ReadOnlyFile, DiskFull };
+
+const QString kKeep = u"do not replace or delete it"_s;
+
+// Sets or clears the immutable attribute, which even the administrator cannot write through.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// Makes PATH unwritable in a way that holds for the administrator too; returns how to undo it.
+std::function<void()> makeUnwritable(const QString &path, QFile::Permissions readOnly)
+{
+    if (::geteuid() != 0) {
+        const auto before = QFile::permissions(path);
+        QFile::setPermissions(path, readOnly);
+        return [=] { QFile::setPermissions(path, before); };
+    }
+    if (!setImmutable(path, true))
+        return {};
+    return [=] { setImmutable(path, false); };
+}
+
+void createVelmoraFile(const QString &file)
+{
+    if (const auto made = store::schema::createDatabaseFile(file, u"admin"_s, testing::secretHash()); !made)
+        QFAIL(qPrintable(made.reason()));
+}
+
+void overwrite(const QString &file, qint64 at, const QByteArray &bytes)
+{
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::ReadWrite));
+    QVERIFY(out.seek(at));
+    out.write(bytes);
+}
 Frm_Login *shownLogin()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -34,9 +92,13 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void unusableFileIsNamedAndNotCreated_data();
     void unusableFileIsNamedAndNotCreated();
+    void eachCauseIsNamedWithItsAdvice_data();
+    void eachCauseIsNamedWithItsAdvice();
     void usableFileShowsTheLoginWindow();
     void refusedLookupGivesTheDatabasesReason();
 };
+
+Q_DECLARE_METATYPE(Setup)
 
 void StartupTest::unusableFileIsNamedAndNotCreated_data()
 {
@@ -64,6 +126,128 @@ void StartupTest::unusableFileIsNamedAndNotCreated()
     QCOMPARE(QFile::exists(file), !content.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), content.isEmpty() ? 0 : 1);
     QVERIFY(!shownLogin());
+}
+
+void StartupTest::eachCauseIsNamedWithItsAdvice_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("starts");       // the sign-in window follows the message
+    QTest::addColumn<QString>("cause");     // the words that name the cause
+    QTest::addColumn<QString>("advice");    // the words of the advice that fits it
+    QTest::addColumn<bool>("keepTheFile");  // the advice says not to replace or delete the file
+    QTest::newRow("missing") << Setup::Missing << false << u"does not exist"_s << u"init"_s << false;
+    QTest::newRow("text file") << Setup::Text << false << u"is not a Velmora database file"_s << u"init"_s << false;
+    QTest::newRow("empty file") << Setup::Empty << false << u"it is empty"_s << u"init"_s << false;
+    QTest::newRow("another program's database")
+        << Setup::ForeignDatabase << false << u"it has no table Profile"_s << u"init"_s << false;
+    QTest::newRow("damaged") << Setup::DamagedHeader << false << u"is damaged"_s << u"velmora-admin check"_s << false;
+    QTest::newRow("in use by a restore")
+        << Setup::InUseByRestore << false << u"in use by another program"_s << u"Wait until"_s << true;
+    QTest::newRow("locked by another program")
+        << Setup::InUseByWriter << false << u"in use by another program"_s << u"Wait until"_s << true;
+    QTest::newRow("folder not writable")
+        << Setup::FolderNotWritable << false << u"does not let the program write in it"_s << u"folder"_s << true;
+    QTest::newRow("read-only file") << Setup::ReadOnlyFile << true << u"can only be read"_s << u"look records up"_s << false;
+    QTest::newRow("disk full") << Setup::DiskFull << false << u"is full"_s << u"Make room"_s << true;
+}
+
+void StartupTest::eachCauseIsNamedWithItsAdvice()
+{
+    QFETCH(Setup, setup);
+    QFETCH(bool, starts);
+    QFETCH(QString, cause);
+    QFETCH(QString, advice);
+    QFETCH(bool, keepTheFile);
+
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
+    std::function<void()> undo;
+    store::FileLock restore;
+    sqlite3 *writer = nullptr;
+    bool mounted = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (writer)
+            sqlite3_close(writer);
+        if (undo)
+            undo();
+        if (mounted)
+            ::umount2(QFile::encodeName(folder.path()).constData(), MNT_DETACH);
+    });
+
+    switch (setup) {
+    case Setup::Missing: break;
+    case Setup::Text: overwrite(file, 0, "just some text, not a database file at all"); break;
+    case Setup::Empty: overwrite(file, 0, {}); break;
+    case Setup::ForeignDatabase: {
+        QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(writer, "create table Contacts (Name text)", nullptr, nullptr, nullptr) == SQLITE_OK);
+        sqlite3_close(writer);
+        writer = nullptr;
+        break;
+    }
+    case Setup::DamagedHeader:
+        createVelmoraFile(file);
+        overwrite(file, 100, QByteArray(1, '\x7f')); // the table list's page is no page at all
+        break;
+    case Setup::InUseByRestore:
+        createVelmoraFile(file);
+        restore = store::FileLock::acquire(file, store::FileLock::Mode::Exclusive);
+        QVERIFY(restore.held());
+        break;
+    case Setup::InUseByWriter:
+        createVelmoraFile(file);
+        // Another program that keeps the file to itself while it writes.
+        QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                     "insert into Class_Table (Grade) values ('x')",
+                             nullptr, nullptr, nullptr) == SQLITE_OK);
+        break;
+    case Setup::FolderNotWritable:
+        createVelmoraFile(file);
+        undo = makeUnwritable(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        if (!undo)
+            QSKIP("this file system cannot make a folder unwritable for the administrator");
+        break;
+    case Setup::ReadOnlyFile:
+        createVelmoraFile(file);
+        undo = makeUnwritable(file, QFile::ReadOwner | QFile::ReadGroup);
+        if (!undo)
+            QSKIP("this file system cannot make a file unwritable for the administrator");
+        break;
+    case Setup::DiskFull: {
+        if (::geteuid() != 0)
+            QSKIP("a full disk is made on a small memory file system, which only the administrator can mount");
+        if (::mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+            QSKIP("no small file system can be mounted here");
+        mounted = true;
+        createVelmoraFile(file);
+        QFile filler(QDir(folder.path()).filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) > 0) {
+        }
+        break;
+    }
+    }
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+
+    testing::ScriptedMessages boxes;
+    QCOMPARE(startApplication(folder.path()), starts);
+    const QString text = boxes.only().text;
+    QVERIFY2(text.contains(file), qPrintable(text));
+    QVERIFY2(text.contains(cause), qPrintable(text));
+    QVERIFY2(text.contains(advice), qPrintable(text));
+    QCOMPARE(text.contains(kKeep), keepTheFile);
+    // Only a damaged or a foreign file is ever to be put back or moved away.
+    const bool replaceAdvised = text.contains(u"put back"_s) || text.contains(u"move this file away"_s);
+    QCOMPARE(replaceAdvised, setup == Setup::DamagedHeader || setup == Setup::Text || setup == Setup::Empty
+                                 || setup == Setup::ForeignDatabase);
+    if (!starts)
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+    Frm_Login *login = shownLogin();
+    QCOMPARE(bool(login), starts);
+    delete login;
+    store::releaseProgramLock();
 }
 
 void StartupTest::usableFileShowsTheLoginWindow()

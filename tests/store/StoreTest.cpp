@@ -278,7 +278,7 @@ void StoreTest::checkDatabaseNamesTheProblem_data()
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<QString>("expected");
     QTest::newRow("missing") << QByteArray() << u"does not exist"_s;
-    QTest::newRow("not a database") << QByteArray(4096, 'x') << u"cannot be"_s;
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << u"not a Velmora database file"_s;
 }
 
 void StoreTest::checkDatabaseNamesTheProblem()

@@ -2,6 +2,7 @@
 // bad copies, with the program open, and killed half-way.
 
 #include "AdminRun.h"
+#include "store/FileLock.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -18,9 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using testing::admin;
@@ -86,18 +84,38 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// The program's hold on its file, as it keeps it from start to exit.
-class ProgramHold {
+// The program itself, started from a copy beside FILE (it opens the Information.mdb in its own
+// folder) and waiting at its sign-in window; ended when this goes.
+class RunningProgram {
 public:
-    explicit ProgramHold(const QString &file)
-        : m_fd(::open(QFile::encodeName(file + u".lock"_s).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    explicit RunningProgram(const QString &file)
+        : m_copy(QFileInfo(file).absoluteDir().filePath(u"velmora"_s))
     {
-        QVERIFY(m_fd >= 0 && ::flock(m_fd, LOCK_SH | LOCK_NB) == 0);
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_PROGRAM), m_copy));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(m_copy, {});
+        QVERIFY(m_process.waitForStarted());
+        // Started once it holds its lock: then nothing else may take the file to itself.
+        QElapsedTimer waited;
+        waited.start();
+        while (store::FileLock::acquire(file, store::FileLock::Mode::Exclusive).held()) {
+            QVERIFY2(m_process.state() == QProcess::Running, m_process.readAllStandardError().constData());
+            QVERIFY2(waited.elapsed() < 60000, "the program never took its lock");
+            QThread::msleep(20);
+        }
     }
-    ~ProgramHold() { ::close(m_fd); }
+    ~RunningProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+        QFile::remove(m_copy);
+    }
 
 private:
-    int m_fd;
+    QString m_copy;
+    QProcess m_process;
 };
 
 } // namespace
@@ -256,7 +274,7 @@ void CopiesTest::restoreRefusedWhileTheProgramHasTheFileOpen()
     QCOMPARE(admin({u"backup"_s, db.path(), copy}).exitCode, 0);
     const QByteArray digest = digestOf(db.path());
     {
-        ProgramHold program(db.path()); // the program waits at its sign-in window
+        RunningProgram program(db.path());
         const Run run = admin({u"restore"_s, copy, db.path()});
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.output.contains(u"Velmora has"_s) && run.output.contains(u"Nothing was changed"_s),
