@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Drives Velmora from the keyboard alone on a virtual screen, as an office worker would, and
-reads the database back after every step; then reads the accessibility tree of two windows
-over the desktop's accessibility bus, as a screen reader gets it.
+reads the database back after every step: sign-in; in every entry window add a record, choose
+its grid row with the arrow keys and Space, remove it, exit; in every query window a query,
+its edit window, Back, Exit; one change through an edit window with a typed date; ExitSystem.
+Where the keyboard is comes from the desktop's accessibility bus, which also gives the fields'
+names as a screen reader reads them (checked for the sign-in and a student entry window).
 
 Run through scripts/desktop-check.sh, which builds the program, makes a fresh database and
 starts the virtual screen and the session bus. Arguments: the folder holding velmora and its
@@ -94,19 +97,15 @@ def walk(node, depth, lines, fields):
 
 
 def read_tree(window_title, file_name):
-    deadline = time.time() + 20
+    deadline = time.time() + 30
     while time.time() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.name != "Velmora":
-                continue
-            for i in range(app.childCount):
-                window = app.getChildAtIndex(i)
-                if window is not None and window.name == window_title:
-                    lines, fields = [], []
-                    walk(window, 0, lines, fields)
-                    with open(os.path.join(SHOTS, file_name), "w") as out:
-                        out.write("\n".join(lines) + "\n")
-                    return fields
+        window = window_node(window_title)
+        if window is not None:
+            lines, fields = [], []
+            walk(window, 0, lines, fields)
+            with open(os.path.join(SHOTS, file_name), "w") as out:
+                out.write("\n".join(lines) + "\n")
+            return fields
         time.sleep(0.5)
     check("\"%s\" is on the accessibility bus" % window_title, False)
     return []
@@ -137,6 +136,204 @@ def main():
     return 1 if failures else 0
 
 
+MAIN = "Velmora — made by the Velmora developers"
+
+# Entry windows: menu keys, caption, table, the column its grid is ordered by.
+ENTRY_WINDOWS = [
+    (("alt+p", "w"), "Increasing class", "Class_Table"),
+    (("alt+q", "w"), "StudentsFile increase", "Student_records"),
+    (("alt+s", "w"), "BasicCurriculum", "Curriculum_Table"),
+    (("alt+t", "w"), "ResultsIncrease", "Results_Table"),
+    (("alt+t", "z"), "StudentsExamination irregularities Management", "Results_Table"),
+    (("alt+r", "w"), "StudentsPay increase", "Paying_Table"),
+]
+# Query windows: menu keys, caption, table, the caption of the edit window they open.
+QUERY_WINDOWS = [
+    (("alt+p", "y"), "Classes for", "Class_Table", "Classes Laws"),
+    (("alt+q", "z"), "StudentsFile for", "Student_records", "StudentsFile amended"),
+    (("alt+s", "x"), "Course for", "Curriculum_Table", "Laws courses"),
+    (("alt+t", "y"), "Query results", "Results_Table", "Results Laws"),
+    (("alt+r", "y"), "StudentsPayment for", "Paying_Table", "StudentsPaying Laws"),
+]
+NUMBERS = ("PeopleNumber", "ScoresSubjects", "SemesterCost", "actualpayment", "delinquent")
+
+
+def window_node(title):
+    """The window of that caption as the accessibility bus shows it now. Nothing here runs
+    the bus's event loop, so what was read before is forgotten first."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Velmora":
+            app.clearCache()
+            for i in range(app.childCount):
+                window = app.getChildAtIndex(i)
+                if window is not None and window.name == title:
+                    return window
+    return None
+
+
+def focused(window):
+    """The control of WINDOW that has the keyboard, as the accessibility bus tells it."""
+
+    def inside(node):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None:
+                continue
+            if child.getState().contains(pyatspi.STATE_FOCUSED):
+                return child
+            # A grid's current cell reads as focused even when the grid has not the keyboard.
+            if child.getRoleName() not in ("combo box", "spin button", "table"):
+                found = inside(child)
+                if found is not None:
+                    return found
+        return None
+
+    return inside(window) if window is not None else None
+
+
+def tab_to(title, wanted, on_the_way=None, most=60):
+    """Presses Tab until the control WANTED(role, name) has the keyboard; ON_THE_WAY is told
+    of every control passed. Whether it was reached."""
+    passed = []
+    for _ in range(most):
+        node = focused(window_node(title))
+        if node is not None:
+            role, name = node.getRoleName(), node.name
+            if wanted(role, name):
+                return True
+            passed.append("%s \"%s\"" % (role, name))
+            if on_the_way:
+                on_the_way(node, role, name)
+        else:
+            passed.append("-")
+        keys("Tab")
+    check("Tab reaches the control wanted in \"%s\"" % title, False, ", ".join(passed[:25]))
+    return False
+
+
+def place(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (node.getRoleName(), node.name, extents.x, extents.y)
+
+
+def tab_round(title, on_the_way, most=60):
+    """Tabs once round the window from where the keyboard is, telling ON_THE_WAY of every
+    control (so that it fills the boxes in their Tab order)."""
+    first = None
+    for _ in range(most):
+        node = focused(window_node(title))
+        if node is not None:
+            here = place(node)
+            if here == first:
+                return
+            first = first or here
+            on_the_way(node, node.getRoleName(), node.name)
+        keys("Tab")
+    check("Tab goes round \"%s\"" % title, False)
+
+
+def button(caption):
+    return lambda role, name: role == "push button" and name == caption
+
+
+def column_of(name):
+    return name.split("：")[0].strip()
+
+
+def count(table):
+    return rows("select count(*) from %s" % table)[0][0]
+
+
+def message_text(title):
+    window = window_node(title)
+    texts = []
+    if window is not None:
+        for i in range(window.childCount):
+            child = window.getChildAtIndex(i)
+            if child is not None and child.getRoleName() == "label":
+                texts.append(child.name)
+    return " ".join(texts)
+
+
+def entry_window(menu, title, table):
+    keys(*menu)
+    if not wait_for(title):
+        return
+    before = count(table)
+    filled = set()
+
+    def fill(node, role, name):
+        if role in ("text", "combo box") and name not in filled:
+            filled.add(name)
+            typed("42" if column_of(name) in NUMBERS else "zz%d" % len(filled))
+
+    tab_round(title, fill)
+    if not tab_to(title, button("Increase")):
+        return
+    keys("Return")
+    wait_for("Corvane")
+    said = message_text("Corvane")
+    keys("Return")
+    wait_for(title)
+    check("%s: the record typed is added" % title, count(table) == before + 1, said)
+    # Into the grid, to the last row (the typed values sort last), chosen with Space.
+    tab_to(title, lambda role, name: role == "table")
+    keys("ctrl+End", "space")
+    shot("row-chosen-%s" % table)
+    if tab_to(title, button("Remove")):
+        keys("Return")
+        wait_for("Tips")
+        keys("Return")  # Yes
+        wait_for(title)
+        check("%s: the chosen record is removed" % title, count(table) == before)
+    if tab_to(title, button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
+
+
+def query_and_back(menu, title, table, edit_title):
+    keys(*menu)
+    if not wait_for(title):
+        return
+    state = {"option": False, "column": None, "operator": False, "value": False}
+
+    def fill(node, role, name):
+        if role == "radio button" and not state["option"]:
+            state["option"] = True
+            keys("space")  # the category query
+        elif role == "combo box" and state["column"] is None:
+            columns = [node.getChildAtIndex(0).getChildAtIndex(i).name
+                       for i in range(node.getChildAtIndex(0).childCount)]
+            state["column"] = columns[0]
+            typed(columns[0])
+        elif role == "combo box" and state["column"] and not state["operator"]:
+            state["operator"] = True
+            typed("=")
+        elif role == "text" and state["operator"] and not state["value"]:
+            state["value"] = True
+            typed(str(rows("select %s from %s order by rowid limit 1" % (state["column"], table))[0][0]))
+
+    tab_round(title, fill)
+    if not tab_to(title, button("Enquiries")):
+        return
+    keys("Return")
+    if not wait_for(edit_title):
+        print("     the window said: %s (%s)" % (message_text(focused_title()), state))
+        return
+    grid = [node for node in [window_node(edit_title)] if node is not None]
+    shown = 0
+    for i in range(grid[0].childCount if grid else 0):
+        child = grid[0].getChildAtIndex(i)
+        if child is not None and child.getRoleName() == "table":
+            shown = child.queryTable().nRows
+    check("%s: %s = first row's value shows rows" % (edit_title, state["column"]), shown >= 1, str(shown))
+    if tab_to(edit_title, button("Back")):
+        keys("Return")
+    if wait_for(title) and tab_to(title, button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
+
+
 def drive():
     if not wait_for("Login"):
         return
@@ -146,42 +343,26 @@ def drive():
     keys("Return")
     typed(PASSWORD)
     keys("Tab", "Tab", "Return")
-    if not wait_for("Velmora — made by the Velmora developers"):
+    if not wait_for(MAIN):
         return
 
-    # Add a class, choose its row with the arrow keys, remove it.
-    keys("alt+p", "w")
-    if not wait_for("Increasing class"):
-        return
-    for text in ("2099-9", "Zoology 9", "30", "Ms Key", "added by keys"):
-        typed(text)
-        keys("Tab")
-    keys("Tab", "Return")  # past the grid to "Increase"
-    wait_for("Corvane")
-    keys("Return")
-    wait_for("Increasing class")
-    check("the class typed is added", rows("select Remarks from Class_Table where Grade = '2099-9'") ==
-          [("added by keys",)])
-    keys("shift+Tab", "ctrl+End", "space")  # back into the grid, last row, chosen
-    shot("02-row-chosen")
-    keys("Tab", "Return")  # "Remove"
-    wait_for("Tips")
-    keys("Return")  # Yes
-    wait_for("Increasing class")
-    check("the chosen class is removed", rows("select count(*) from Class_Table where Grade = '2099-9'") == [(0,)])
-    keys("Tab", "Return")  # "Exit"
-    wait_for("Velmora — made by the Velmora developers")
-
-    # A student file: the fields as a screen reader reads them, then query, edit, back, exit.
+    # A student entry window as a screen reader reads it; Esc does not close it.
     keys("alt+q", "w")
     if wait_for("StudentsFile increase"):
         check_fields_named("StudentsFile increase", read_tree("StudentsFile increase", "tree-student-entry.txt"))
-        shot("03-student-entry")
-        keys("Escape")  # Esc does not close an entry window
+        keys("Escape")
         check("Esc leaves the entry window open", wait_for("StudentsFile increase", 3))
         keys("shift+Tab", "Return")  # from the first box back to "Exit"
-        wait_for("Velmora — made by the Velmora developers")
+        wait_for(MAIN)
 
+    # Every entry window: add, choose the row with the keys, remove, exit.
+    for window in ENTRY_WINDOWS:
+        entry_window(*window)
+    # Every query window: a query, its edit window, Back, Exit.
+    for window in QUERY_WINDOWS:
+        query_and_back(*window)
+
+    # A change through the student edit window, the date typed into its picker.
     student = rows("select Xue, tName from Student_records order by Xue limit 1")[0]
     keys("alt+q", "z")
     if not wait_for("StudentsFile for"):
@@ -192,39 +373,28 @@ def drive():
     typed("=")
     keys("Tab")
     typed(student[0])
-    for _ in range(5):  # back past the option button to "Enquiries"
-        keys("shift+Tab")
+    if not tab_to("StudentsFile for", button("Enquiries")):
+        return
     keys("Return")
     if not wait_for("StudentsFile amended"):
         return
-    shot("04-edit")
-    typed(student[0])
-    keys("Tab")
-    typed(student[1])
-    keys("Tab")
-    typed("2002-1")
-    keys("Tab")
-    typed("Chemistry")
-    keys("Tab")
-    typed("F")
-    keys("Tab")
+    for text in (student[0], student[1], "2002-1", "Chemistry", "F"):
+        typed(text)
+        keys("Tab")
     typed("19900231")  # no day of the calendar: refused, the old date stays
     typed("1985-06-15")
     shot("05-typed-date")
-    for _ in range(10):  # to "Laws"
-        keys("Tab")
+    if not tab_to("StudentsFile amended", button("Laws")):
+        return
     keys("Return")
     wait_for("Tips")
     keys("Return")  # Yes
     wait_for("StudentsFile amended")
-    check("the edit wrote the typed date and gender",
-          rows("select Gender, DateBirth from Student_records where Xue = ?", (student[0],)) == [("F", "1985-06-15")],
-          str(rows("select Gender, DateBirth from Student_records where Xue = ?", (student[0],))))
-    keys("Tab", "Return")  # "Back"
-    if not wait_for("StudentsFile for"):
-        return
-    keys("shift+Tab", "Return")  # "Exit"
-    wait_for("Velmora — made by the Velmora developers")
+    written = rows("select Gender, DateBirth from Student_records where Xue = ?", (student[0],))
+    check("the edit wrote the typed date and gender", written == [("F", "1985-06-15")], str(written))
+    if tab_to("StudentsFile amended", button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
     keys("alt+y", "x")
     wait_for("Tips！")
     shot("06-exit-question")
