@@ -17,14 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-Frm_Login *shownLogin()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *login = qobject_cast<Frm_Login *>(widget); login && login->isVisible())
-            return login;
-    }
-    return nullptr;
-}
+Frm_Login *shownLogin() { return testing::shownWindow<Frm_Login>(); }
 
 } // namespace
 

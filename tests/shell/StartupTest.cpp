@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/FileLock.h"
 #include "store/Schema.h"
+#include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -77,14 +78,7 @@ void overwrite(const QString &file, qint64 at, const QByteArray &bytes)
     QVERIFY(out.seek(at));
     out.write(bytes);
 }
-Frm_Login *shownLogin()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *login = qobject_cast<Frm_Login *>(widget); login && login->isVisible())
-            return login;
-    }
-    return nullptr;
-}
+Frm_Login *shownLogin() { return testing::shownWindow<Frm_Login>(); }
 } // namespace
 
 class StartupTest : public QObject {

@@ -7,6 +7,7 @@
 #include "ui/Window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 #include <QTest>
@@ -25,6 +26,17 @@ void click(ui::Window &window, const QString &button);
 QString textOf(const ui::Window &window, const QString &control);
 // Every row the window's DataGrid1 shows, each value as text.
 QList<QStringList> gridRows(ui::Window &window);
+
+// The shown top-level window of class W, or null when none is shown.
+template <class W>
+W *shownWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<W *>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
 
 // Deletes every top-level window of that class (a main window a sign-in opened, say).
 void deleteTopLevelWindows(const char *className);
