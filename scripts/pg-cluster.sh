@@ -3,6 +3,8 @@
 # through a Unix socket in that folder, removed again by "stop".
 #   scripts/pg-cluster.sh start DIR   # prints nothing on success; the socket is DIR/socket
 #   scripts/pg-cluster.sh stop DIR
+# PG_OPTIONS adds server settings after these, a later one winning: the seats benchmark listens on
+# loopback with "-c listen_addresses=127.0.0.1 -c port=N" and writes to disk with "-c fsync=on".
 set -euo pipefail
 BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 command=${1:?start or stop}
@@ -25,7 +27,7 @@ start)
   as_owner "$BIN/initdb" -D "$dir/data" -U velmora_admin --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
   as_owner "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c max_connections=60" start >/dev/null ||
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c max_connections=60 ${PG_OPTIONS:-}" start >/dev/null ||
     { cat "$dir/server.log" >&2; exit 1; }
   chmod 777 "$dir/socket"
   ;;
