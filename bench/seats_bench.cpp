@@ -114,23 +114,20 @@ const char *const kAddedNames[] = {"added", "duplicate", "unique", "failed"};
 
 struct AddResult {
     Added outcome;
-    QSqlError error; // the insert's, when the server refused it
+    QString reason; // the database's, when it refused
 };
 
-// The entry window's "Increase": the duplicate test, then the insert, on one connection.
+// The entry window's "Increase": the duplicate test, then the insert, on one connection. The
+// server refuses a row whose key another seat stored since the test (SQLSTATE 23505).
 AddResult add(store::Connection &connection, const QString &number, const QString &name, const QString &stamp)
 {
     const auto found = connection.exists(store::records::duplicateTest(kind(), {number, name}));
     if (!found)
-        return {Added::Failed, connection.database().lastError()};
+        return {Added::Failed, found.reason()};
     if (*found)
         return {Added::Duplicate, {}};
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (const auto inserted = store::run(query, store::records::insert(kind(), rowFor(number, name, stamp))); !inserted) {
-        const QSqlError error = query.lastError();
-        return {error.nativeErrorCode() == u"23505"_s ? Added::Unique : Added::Failed, error};
-    }
+    if (const auto inserted = connection.execute(store::records::insert(kind(), rowFor(number, name, stamp))); !inserted)
+        return {inserted.keyTaken() ? Added::Unique : Added::Failed, inserted.reason()};
     return {Added::Added, {}};
 }
 
@@ -196,10 +193,10 @@ private:
         m_log << type << '\t' << key << '\t' << outcome << '\t' << touched << '\t' << stamp << '\t'
               << QString::number(click.ms, 'f', 4) << '\t' << QString::number(click.statements, 'f', 4) << '\n';
     }
-    void noteError(const QString &what, const QSqlError &error)
+    void noteError(const QString &what, const AddResult &result)
     {
-        m_log << "error\t" << what << '\t' << error.nativeErrorCode() << '\t' << oneLine(error.databaseText()) << '\t'
-              << oneLine(error.driverText()) << '\n';
+        m_log << "error\t" << what << '\t' << (result.outcome == Added::Unique ? "key-taken" : "other") << '\t'
+              << oneLine(result.reason) << '\n';
     }
 
     int m_seat;
@@ -288,7 +285,7 @@ void Seat::run()
             if (result.outcome == Added::Added && key.startsWith(u'P'))
                 m_own.insert(key, written);
             if (result.outcome == Added::Unique || result.outcome == Added::Failed)
-                noteError(u"add "_s + key, result.error);
+                noteError(u"add "_s + key, result);
             write(u"add"_s, key, QString::fromLatin1(kAddedNames[int(result.outcome)]), 0, written, click);
         } else if (choice < 45) {
             // Add of a key that has a row, typed with other letter case and blanks around it: a
@@ -301,7 +298,7 @@ void Seat::run()
             AddResult result;
             const Click click = timed([&](store::Connection &c) { result = add(c, typed, u" "_s + nameFor(stored).toUpper(), written); });
             if (result.outcome == Added::Unique || result.outcome == Added::Failed)
-                noteError(u"existing "_s + key, result.error);
+                noteError(u"existing "_s + key, result);
             write(u"existing"_s, key, QString::fromLatin1(kAddedNames[int(result.outcome)]), 0, written, click);
         } else if (choice < 70) {
             // The query window: the rows whose number equals the typed one.
@@ -377,7 +374,7 @@ void Seat::run()
         timer.start();
         const AddResult result = add(connection, typed, second ? nameFor(number).toUpper() : nameFor(number), written);
         if (result.outcome == Added::Unique || result.outcome == Added::Failed)
-            noteError(u"race "_s + number, result.error);
+            noteError(u"race "_s + number, result);
         write(u"race"_s, number, QString::fromLatin1(kAddedNames[int(result.outcome)]), 0, written,
               {timer.nsecsElapsed() / 1e6, 0});
     }
@@ -614,8 +611,8 @@ int Driver::measure(const Plan &plan)
             const QStringList f = text.split(u'\t');
             LogLine line{f.value(0), f.value(1), f.value(2), f.value(3).toInt(), f.value(4), f.value(5).toDouble(),
                          f.value(6).toDouble(), seat};
-            if (line.type == u"error"_s) // what, code, database text | driver text
-                line = {u"error"_s, f.value(1), f.value(2), 0, f.value(3) + u" | "_s + f.value(4), 0, 0, seat};
+            if (line.type == u"error"_s) // what, key-taken or other, the database's reason
+                line = {u"error"_s, f.value(1), f.value(2), 0, f.value(3), 0, 0, seat};
             lines << line;
         }
     }
@@ -733,7 +730,7 @@ bool Driver::check(store::Connection &connection, const QList<LogLine> &lines, c
         refusedOther += line.type != u"error"_s && line.outcome == u"failed"_s;
         disagreed += line.outcome == u"own-disagrees"_s;
         halfRead += line.outcome == u"half-written"_s;
-        if (line.type == u"error"_s && line.outcome != u"23505"_s && otherErrors.size() < 3)
+        if (line.type == u"error"_s && line.outcome != u"key-taken"_s && otherErrors.size() < 3)
             otherErrors << u"%1 [%2] %3"_s.arg(line.key, line.outcome, line.stamp);
     }
     qint64 lost = 0, unaccounted = 0, foreignStamp = 0;
@@ -799,14 +796,14 @@ bool Driver::check(store::Connection &connection, const QList<LogLine> &lines, c
     qint64 unique = 0;
     QString uniqueText;
     for (const LogLine &line : lines) {
-        if (line.type == u"error"_s && line.outcome == u"23505"_s) {
+        if (line.type == u"error"_s && line.outcome == u"key-taken"_s) {
             if (unique++ == 0)
                 uniqueText = line.stamp;
         }
     }
     if (unique > 0)
-        std::printf("inserts refused with SQLSTATE 23505 (QSqlError::nativeErrorCode), races and clicks: %lld\n"
-                    "  database text | driver text: %s\n",
+        std::printf("inserts the server refused as a key taken (SQLSTATE 23505), races and clicks: %lld\n"
+                    "  its words: %s\n",
                     static_cast<long long>(unique), qPrintable(uniqueText));
     return sound;
 }
