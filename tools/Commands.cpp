@@ -5,6 +5,7 @@
 #include "Exchange.h"
 #include "PasswordPrompt.h"
 #include "SampleData.h"
+#include "ServerCommands.h"
 #include "store/Blanks.h"
 #include "store/Database.h"
 #include "store/Location.h"
@@ -63,6 +64,8 @@ int runInit(const QCommandLineParser &line)
         tell(u"The administrator's user name must not be empty.\nusage: velmora-admin init [--user NAME] [FILE]"_s);
         return 64;
     }
+    if (line.isSet(u"server"_s))
+        return runInitOnServer(line);
     const QString file = fileArgument(line, 0);
     if (QFileInfo::exists(file)) {
         tell(u"%1 already exists; it is left as it is."_s.arg(file));
@@ -151,6 +154,8 @@ int runSample(const QCommandLineParser &line)
         tell(u"--rows takes a number of rows, 0 or more.\nusage: velmora-admin sample --rows N [FILE]"_s);
         return 64;
     }
+    if (line.isSet(u"server"_s))
+        return runSampleOnServer(line, rows);
     if (!useDatabase(fileArgument(line, 0)))
         return 1;
     if (const auto filled = fillSampleData(rows); !filled) {
@@ -163,6 +168,8 @@ int runSample(const QCommandLineParser &line)
 
 int runBackup(const QCommandLineParser &line)
 {
+    if (line.isSet(u"server"_s))
+        return runBackupOnServer(line);
     const QStringList arguments = line.positionalArguments();
     const QString file = arguments.size() == 2 ? arguments.first() : databaseFile({});
     return report(backupFile(file, arguments.last()));
@@ -170,11 +177,15 @@ int runBackup(const QCommandLineParser &line)
 
 int runRestore(const QCommandLineParser &line)
 {
+    if (line.isSet(u"server"_s))
+        return runRestoreOnServer(line);
     return report(restoreFile(line.positionalArguments().first(), fileArgument(line, 1)));
 }
 
 int runCheck(const QCommandLineParser &line)
 {
+    if (line.isSet(u"server"_s))
+        return runCheckOnServer(line);
     const CheckReport report = checkFile(fileArgument(line, 0));
     std::fputs(qPrintable(report.text), stdout);
     return report.problems == 0 ? 0 : 1;

@@ -83,3 +83,13 @@ std::optional<QString> readNewPassword()
     }
     return text;
 }
+
+std::optional<QString> readPassword(const QString &prompt)
+{
+    if (!isatty(STDIN_FILENO))
+        return std::nullopt;
+    const auto typed = readHidden(prompt.toLocal8Bit().constData());
+    if (!typed || typed->empty())
+        return std::nullopt;
+    return QString::fromStdString(*typed);
+}

@@ -17,10 +17,12 @@ struct Run {
 };
 
 inline Run runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {},
-                      const QString &folder = {})
+                      const QString &folder = {},
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -30,9 +32,10 @@ inline Run runProgram(const QString &program, const QStringList &arguments, cons
             out + QString::fromUtf8(process.readAllStandardError())};
 }
 
-inline Run admin(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {})
+inline Run admin(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {},
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    return runProgram(QStringLiteral(VELMORA_ADMIN), arguments, input, folder);
+    return runProgram(QStringLiteral(VELMORA_ADMIN), arguments, input, folder, environment);
 }
 
 // The SHA-256 of a file's bytes: whether a command left the file as it was.

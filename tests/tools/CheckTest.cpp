@@ -16,6 +16,8 @@ using testing::Run;
 class CheckTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // On a server run these hold nothing new: they work on files (ServerToolTest covers the server).
+    void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void aSoundFileIsWell();
     void aPlantedFaultIsFound_data();
     void aPlantedFaultIsFound();

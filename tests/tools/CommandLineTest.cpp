@@ -20,6 +20,8 @@ using testing::Run;
 class CommandLineTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // On a server run these hold nothing new: they work on files (ServerToolTest covers the server).
+    void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void helpAndVersion_data();
     void helpAndVersion();
     void resetPasswordChangesExactlyOneAccount_data();
@@ -34,10 +36,10 @@ void CommandLineTest::helpAndVersion_data()
     QTest::addColumn<QString>("expected");
     const QString tool = QStringLiteral(VELMORA_ADMIN);
     const QString velmora = QStringLiteral(VELMORA_PROGRAM);
-    QTest::newRow("admin --help") << tool << QStringList{u"--help"_s} << u"velmora-admin backup [FILE] DEST"_s;
-    QTest::newRow("admin -h") << tool << QStringList{u"-h"_s} << u"velmora-admin restore SRC [FILE]"_s;
+    QTest::newRow("admin --help") << tool << QStringList{u"--help"_s} << u"velmora-admin backup [--server | FILE] DEST"_s;
+    QTest::newRow("admin -h") << tool << QStringList{u"-h"_s} << u"velmora-admin restore SRC [--server | FILE]"_s;
     QTest::newRow("admin command --help") << tool << QStringList{u"restore"_s, u"--help"_s}
-                                          << u"Usage: velmora-admin restore SRC [FILE]"_s;
+                                          << u"Usage: velmora-admin restore SRC [--server | FILE]"_s;
     QTest::newRow("admin --version") << tool << QStringList{u"--version"_s} << u"velmora-admin 1."_s;
     QTest::newRow("velmora --help") << velmora << QStringList{u"--help"_s} << u"velmora-admin"_s;
     QTest::newRow("velmora --version") << velmora << QStringList{u"--version"_s} << u"velmora 1."_s;

@@ -123,6 +123,8 @@ private:
 class CopiesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // On a server run these hold nothing new: they work on files (ServerToolTest covers the server).
+    void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void backupHoldsWhatTheLogHoldsButNoWriteInFlight();
     void backupNeverReplacesAFile();
     void backupRefusesAFileThatIsNoDatabase();

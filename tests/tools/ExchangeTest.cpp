@@ -41,6 +41,8 @@ QList<QStringList> typedRows(testing::TestDatabase &db, const QString &table)
 class ExchangeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // On a server run these hold nothing new: they work on files (ServerToolTest covers the server).
+    void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void exportThenImportIntoAnEmptyFileGivesEqualTables();
     void accountsAreExportedWithoutPasswordHashes();
     void badRowsAreListedAndNothingIsWritten();

@@ -1,0 +1,407 @@
+// velmora-admin on a PostgreSQL server: init, check, sample, backup / restore through pg_dump,
+// an office's file moved to the server and signed into, and the program's role of least rights.
+// Each test works in a database of its own on the test server (the _postgresql run only).
+
+#include "AdminRun.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+#include "store/Database.h"
+#include "store/Kinds.h"
+#include "store/Password.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::admin;
+using testing::Run;
+
+namespace {
+
+struct Answer {
+    bool ok = false;
+    QString reason;
+    QStringList values; // the first column of every row
+};
+
+// Runs SQL on DATABASE of the test server, signed in as USER (the test server's own by default).
+Answer sqlOn(const QString &database, const QString &sql, const QVariantList &values = {}, const QString &user = {})
+{
+    static int counter = 0;
+    const QString name = u"velmora-tool-test-%1"_s.arg(++counter);
+    Answer answer;
+    {
+        const store::ServerSettings server = *testing::testServer();
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(database);
+        db.setUserName(user.isEmpty() ? server.user : user);
+        if (db.open()) {
+            QSqlQuery query(db);
+            QSqlQuery(db).exec(u"SET client_min_messages TO warning"_s);
+            // A server prepares no schema statement: one without values runs as it stands.
+            const store::Result<> ran = values.isEmpty() ? (query.exec(sql) ? store::Result<>{}
+                                                                            : store::Failure{store::reasonOf(query.lastError())})
+                                                         : store::run(query, {sql, values});
+            answer.ok = ran.ok();
+            answer.reason = ran.reason();
+            while (ran && query.isSelect() && query.next())
+                answer.values << query.value(0).toString();
+        } else {
+            answer.reason = store::reasonOf(db.lastError());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answer;
+}
+
+void mustRun(const QString &database, const QString &sql)
+{
+    const Answer answer = sqlOn(database, sql);
+    QVERIFY2(answer.ok, qPrintable(sql + u": "_s + answer.reason));
+}
+
+// A database of its own on the test server, and settings folders of its own for velmora-admin
+// (so that no real settings reach the test), dropped again at the end.
+class ScratchDatabase {
+public:
+    ScratchDatabase()
+        : m_name(u"velmora_tool_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++s_count))
+    {
+        mustRun(testing::testServer()->name, u"CREATE DATABASE %1"_s.arg(m_name));
+    }
+    ~ScratchDatabase() { sqlOn(testing::testServer()->name, u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_name)); }
+
+    QString name() const { return m_name; }
+    QString config() const { return m_config.path(); }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PGDATABASE"_s, m_name);
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+        environment.insert(u"XDG_CONFIG_DIRS"_s, m_config.path());
+        return environment;
+    }
+    Run admin(const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        return testing::admin(arguments, input, {}, environment());
+    }
+    QStringList values(const QString &sql, const QVariantList &bound = {}) const
+    {
+        const Answer answer = sqlOn(m_name, sql, bound);
+        if (!answer.ok)
+            qWarning("%s: %s", qPrintable(sql), qPrintable(answer.reason));
+        return answer.values;
+    }
+    // "Table rows" for each of the six tables.
+    QStringList counts() const
+    {
+        QStringList all;
+        for (const store::RecordKind *kind : store::kinds::all())
+            all << kind->table + u' ' + values(u"select count(*) from %1"_s.arg(kind->table)).value(0);
+        return all;
+    }
+    int tables() const
+    {
+        return values(u"select count(*) from information_schema.tables where table_schema = 'public'"_s).value(0).toInt();
+    }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+    QTemporaryDir m_config;
+};
+
+// Whether NAME signs in with PASSWORD on the server, as the sign-in window checks it.
+bool signsIn(const ScratchDatabase &db, const QString &name, const QString &password)
+{
+    const QStringList stored = db.values(u"select tPassword from Profile where tUser = ?"_s, {name});
+    return stored.size() == 1 && store::password::verify(password, stored.first());
+}
+
+// A file of the office: init, sample rows, and a second account with a name and password
+// beyond ASCII, written as the program writes them.
+QString officeFile(const QTemporaryDir &dir, int rows)
+{
+    const QString file = dir.filePath(u"Information.mdb"_s);
+    if (admin({u"init"_s, file}, "secret\n").exitCode != 0 ||
+        admin({u"sample"_s, u"--rows"_s, QString::number(rows), file}).exitCode != 0)
+        return {};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        (void)store::run(query, {u"insert into Profile (tUser, tPassword, Status) values (?, ?, 'Users')"_s,
+                                 {u"Zoë Ødegård"_s, *store::password::hash(u"päss wörd"_s)}});
+    }
+    QSqlDatabase::removeDatabase(u"office"_s);
+    return file;
+}
+
+QStringList fileValues(const QString &file, const QString &sql)
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(sql);
+        while (query.next())
+            values << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(u"office"_s);
+    return values;
+}
+
+} // namespace
+
+class ServerToolTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void initMakesTablesAndAdministrator();
+    void checkFindsWhatIsWrong_data();
+    void checkFindsWhatIsWrong();
+    void backupRestoresEveryRow();
+    void restoreRefusesBadDump_data();
+    void restoreRefusesBadDump();
+    void movedOfficeSignsInAsBefore();
+    void refusedMoveWritesNothing();
+    void programRoleReadsAndWritesOnly();
+    void settingsNameTheServer();
+
+private:
+    QTemporaryDir m_dumps;
+    QString m_dump; // a sound dump of init and 20 sample rows
+};
+
+void ServerToolTest::initTestCase()
+{
+    if (!testing::onTestServer())
+        QSKIP("needs the test server (the _postgresql run)");
+    ScratchDatabase db;
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    QCOMPARE(db.admin({u"sample"_s, u"--rows"_s, u"20"_s, u"--server"_s}).exitCode, 0);
+    const Run backup = db.admin({u"backup"_s, u"--server"_s, m_dumps.path()});
+    QVERIFY2(backup.exitCode == 0, qPrintable(backup.output));
+    const QStringList made = QDir(m_dumps.path()).entryList(QDir::Files);
+    QCOMPARE(made.size(), 1);
+    m_dump = m_dumps.filePath(made.first());
+}
+
+void ServerToolTest::initMakesTablesAndAdministrator()
+{
+    ScratchDatabase db;
+    const Run init = db.admin({u"init"_s, u"--user"_s, u"Chef"_s, u"--server"_s}, "secret\n");
+    QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+    QVERIFY(signsIn(db, u"chef"_s, u"secret"_s));
+    QVERIFY(!signsIn(db, u"Chef"_s, u"Secret"_s));
+    const Run check = db.admin({u"check"_s, u"--server"_s});
+    QVERIFY2(check.exitCode == 0 && check.out.endsWith(u"All is well.\n"_s), qPrintable(check.output));
+
+    const Run again = db.admin({u"init"_s, u"--server"_s}, "other\n");
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.output.contains(u"left as it is"_s), qPrintable(again.output));
+    QCOMPARE(db.values(u"select tUser from Profile"_s), QStringList{u"Chef"_s});
+    // A file beside --server is refused, not taken for a second target.
+    QCOMPARE(db.admin({u"check"_s, u"--server"_s, u"Information.mdb"_s}).exitCode, 64);
+}
+
+void ServerToolTest::checkFindsWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("table missing") << u"DROP TABLE Results_Table"_s << uR"(Results_Table \.+ missing)"_s;
+    QTest::newRow("column missing") << u"ALTER TABLE Paying_Table DROP COLUMN %1"_s.arg(
+        store::kinds::payments().columns.last().name) << u"lacks the columns"_s;
+    QTest::newRow("unique key index missing") << u"DROP INDEX Class_keyUnique"_s << uR"(Class_keyUnique \.+ missing)"_s;
+    QTest::newRow("duplicate keys") << u"DROP INDEX Class_keyUnique; INSERT INTO Class_Table (Grade, Professional) VALUES ('2001-1', 'Biology'), (' 2001-1 ', 'BIOLOGY')"_s
+                                    << u"1 keys are held by more than one row"_s;
+}
+
+void ServerToolTest::checkFindsWhatIsWrong()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, finding);
+    ScratchDatabase db;
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    for (const QString &statement : damage.split(u"; "_s))
+        mustRun(db.name(), statement);
+    const Run check = db.admin({u"check"_s, u"--server"_s});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.out.contains(QRegularExpression(finding)) && check.out.contains(u"problems found"_s), qPrintable(check.output));
+}
+
+void ServerToolTest::backupRestoresEveryRow()
+{
+    ScratchDatabase source;
+    QCOMPARE(source.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    QCOMPARE(source.admin({u"sample"_s, u"--rows"_s, u"30"_s, u"--server"_s}).exitCode, 0);
+    QTemporaryDir dir;
+    const QString dump = dir.filePath(u"office.dump"_s);
+    const Run backup = source.admin({u"backup"_s, u"--server"_s, dump});
+    QVERIFY2(backup.exitCode == 0, qPrintable(backup.output));
+    QCOMPARE(source.admin({u"backup"_s, u"--server"_s, dump}).exitCode, 1); // never over an earlier copy
+
+    ScratchDatabase target;
+    const Run restore = target.admin({u"restore"_s, dump, u"--server"_s});
+    QVERIFY2(restore.exitCode == 0, qPrintable(restore.output));
+    QCOMPARE(target.counts(), source.counts());
+    QVERIFY(signsIn(target, u"admin"_s, u"secret"_s));
+    QCOMPARE(target.admin({u"check"_s, u"--server"_s}).exitCode, 0);
+    // The restored tables keep the server's rule on keys.
+    QVERIFY(!sqlOn(target.name(), u"insert into Class_Table (Grade, Professional) select ' ' || Grade, upper(Professional) from Class_Table limit 1"_s).ok);
+
+    // Into a database that holds the tables already: refused, nothing added.
+    const Run twice = target.admin({u"restore"_s, dump, u"--server"_s});
+    QCOMPARE(twice.exitCode, 1);
+    QCOMPARE(target.counts(), source.counts());
+}
+
+void ServerToolTest::restoreRefusesBadDump_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no dump at all") << u"text"_s;
+    QTest::newRow("cut off halfway") << u"truncated"_s;
+    QTest::newRow("a dump of another database") << u"foreign"_s;
+}
+
+void ServerToolTest::restoreRefusesBadDump()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(u"bad.dump"_s);
+    if (kind == u"foreign"_s) {
+        ScratchDatabase other;
+        mustRun(other.name(), u"CREATE TABLE notes (line text)"_s);
+        QVERIFY(QProcess::execute(u"pg_dump"_s, {u"--format=custom"_s, u"--file=%1"_s.arg(bad), other.name()}) == 0);
+    } else {
+        QFile source(m_dump);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray whole = source.readAll();
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kind == u"text"_s ? QByteArray("Grade,Major\n2001-1,Biology\n") : whole.left(whole.size() / 2));
+    }
+    ScratchDatabase target;
+    const Run restore = target.admin({u"restore"_s, bad, u"--server"_s});
+    QCOMPARE(restore.exitCode, 1);
+    QVERIFY2(restore.output.contains(u"Nothing was changed"_s), qPrintable(restore.output));
+    QCOMPARE(target.tables(), 0);
+}
+
+void ServerToolTest::movedOfficeSignsInAsBefore()
+{
+    QTemporaryDir dir;
+    const QString file = officeFile(dir, 25);
+    QVERIFY(!file.isEmpty());
+    ScratchDatabase db;
+    const Run move = db.admin({u"move-to-server"_s, file});
+    QVERIFY2(move.exitCode == 0, qPrintable(move.output));
+    QStringList fileCounts;
+    for (const store::RecordKind *kind : store::kinds::all())
+        fileCounts << kind->table + u' ' + fileValues(file, u"select count(*) from %1"_s.arg(kind->table)).value(0);
+    QCOMPARE(db.counts(), fileCounts);
+    QCOMPARE(db.values(u"select tPassword from Profile order by tPassword"_s),
+             fileValues(file, u"select tPassword from Profile order by tPassword"_s));
+    QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
+    QVERIFY(signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
+    QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
+
+    // A second move would mix two offices: refused, nothing added.
+    QCOMPARE(db.admin({u"move-to-server"_s, file}).exitCode, 1);
+    QCOMPARE(db.counts(), fileCounts);
+}
+
+void ServerToolTest::refusedMoveWritesNothing()
+{
+    // Two classes the file tells apart (its letter case rule knows ASCII only) and the server
+    // holds to be one key: the move stops, and the server keeps none of it.
+    QTemporaryDir dir;
+    const QString file = officeFile(dir, 5);
+    QVERIFY(!file.isEmpty());
+    {
+        QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
+        office.setDatabaseName(file);
+        office.open();
+        QSqlQuery query(office);
+        QVERIFY(query.exec(u"insert into Class_Table (Grade, Professional) values ('Äpfel', 'Öko'), ('äpfel', 'öko')"_s));
+    }
+    QSqlDatabase::removeDatabase(u"office"_s);
+    ScratchDatabase db;
+    const Run move = db.admin({u"move-to-server"_s, file});
+    QCOMPARE(move.exitCode, 1);
+    QVERIFY2(move.output.contains(u"Nothing was written to the server"_s), qPrintable(move.output));
+    QCOMPARE(db.tables(), 0);
+    // Nor is a file that is no office's database moved.
+    QFile text(dir.filePath(u"notes.mdb"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a database") > 0);
+    text.close();
+    QCOMPARE(db.admin({u"move-to-server"_s, text.fileName()}).exitCode, 1);
+    QCOMPARE(db.tables(), 0);
+}
+
+void ServerToolTest::programRoleReadsAndWritesOnly()
+{
+    const QString role = u"velmora_seat_%1"_s.arg(QCoreApplication::applicationPid());
+    const QString shared = testing::testServer()->name;
+    mustRun(shared, u"CREATE ROLE %1 LOGIN"_s.arg(role));
+    const auto dropRole = qScopeGuard([&] { sqlOn(shared, u"DROP ROLE IF EXISTS %1"_s.arg(role)); });
+    {
+        ScratchDatabase db;
+        QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+        const Run grant = db.admin({u"grant-seat"_s, role});
+        QVERIFY2(grant.exitCode == 0, qPrintable(grant.output));
+
+        struct Attempt {
+            QString sql;
+            bool allowed;
+        };
+        const QList<Attempt> attempts{
+            {u"insert into Class_Table (Grade, Professional) values ('2009-1', 'Biology')"_s, true},
+            {u"update Class_Table set Counsellors = 'Hollis' where Grade = '2009-1'"_s, true},
+            {u"select count(*) from Profile"_s, true},
+            {u"delete from Class_Table where Grade = '2009-1'"_s, true},
+            {u"create table Notes (line text)"_s, false},
+            {u"drop table Class_Table"_s, false},
+            {u"alter table Profile add column Extra text"_s, false},
+            {u"create index Class_extra on Class_Table (Counsellors)"_s, false},
+        };
+        for (const Attempt &attempt : attempts) {
+            const Answer answer = sqlOn(db.name(), attempt.sql, {}, role);
+            QVERIFY2(answer.ok == attempt.allowed, qPrintable(attempt.sql + u": "_s + answer.reason));
+        }
+        QCOMPARE(db.tables(), 6);
+    }
+}
+
+void ServerToolTest::settingsNameTheServer()
+{
+    // The settings win over libpq's variables: PGDATABASE names a database that does not exist.
+    ScratchDatabase db;
+    QDir(db.config()).mkpath(u"Velmora"_s);
+    QSettings settings(db.config() + u"/Velmora/Velmora.conf"_s, QSettings::IniFormat);
+    settings.beginGroup(u"Database"_s);
+    settings.setValue(u"engine"_s, u"postgresql"_s);
+    settings.setValue(u"host"_s, testing::testServer()->host);
+    settings.setValue(u"name"_s, db.name());
+    settings.setValue(u"user"_s, testing::testServer()->user);
+    settings.endGroup();
+    settings.sync();
+    QProcessEnvironment environment = db.environment();
+    environment.insert(u"PGDATABASE"_s, u"velmora_nowhere"_s);
+    const Run init = admin({u"init"_s, u"--server"_s}, "secret\n", {}, environment);
+    QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+    QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
+}
+
+VELMORA_TEST(ServerToolTest)
+#include "ServerToolTest.moc"

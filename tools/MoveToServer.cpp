@@ -1,0 +1,143 @@
+// move-to-server: an office's file copied into an empty server database in one transaction,
+// and proved equal table by table before that transaction is committed.
+
+#include "ServerCommands.h"
+#include "ServerTables.h"
+#include "SqliteFile.h"
+#include "store/Database.h"
+#include "store/Engine.h"
+#include "store/Kinds.h"
+#include "store/ServerSchema.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The file opened read-only through Qt's SQLite driver, inside one read transaction so that
+// every table is read at the same moment even while the program writes.
+class FileReader {
+public:
+    explicit FileReader(const QString &file) : m_name(u"velmora-move-source"_s)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        url.setQuery(u"mode=ro"_s);
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!db.open() || !QSqlQuery(db).exec(u"BEGIN"_s))
+            m_opened = store::Failure{store::reasonOf(db.lastError())};
+    }
+    ~FileReader()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            QSqlQuery(db).exec(u"ROLLBACK"_s);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    const store::Result<> &opened() const { return m_opened; }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    store::Result<> m_opened;
+};
+
+store::Result<> copyTable(QSqlDatabase &from, QSqlDatabase &to, const store::RecordKind &kind)
+{
+    const QStringList columns = kind.columnNames();
+    QSqlQuery read(from);
+    read.setForwardOnly(true);
+    if (!read.exec(u"select %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), kind.table)))
+        return store::Failure{u"%1: %2"_s.arg(kind.table, store::reasonOf(read.lastError()))};
+    QSqlQuery write(to);
+    const QString insert = u"insert into %1 (%2) values (%3)"_s.arg(kind.table, columns.join(u", "_s),
+                                                                    QStringList(columns.size(), u"?"_s).join(u", "_s));
+    while (read.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << read.value(i);
+        if (auto written = store::run(write, {insert, values}); !written)
+            return store::Failure{u"%1: %2"_s.arg(kind.table, written.reason())};
+    }
+    if (read.lastError().isValid())
+        return store::Failure{u"%1: %2"_s.arg(kind.table, store::reasonOf(read.lastError()))};
+    return {};
+}
+
+// Whether both sides hold the same rows: the counts and each table's digest.
+store::Result<TableCounts> compare(QSqlDatabase &file, QSqlDatabase &server)
+{
+    const auto fileCounts = countTableRows(file);
+    const auto serverCounts = countTableRows(server);
+    if (!fileCounts || !serverCounts)
+        return store::Failure{fileCounts ? serverCounts.reason() : fileCounts.reason()};
+    if (*fileCounts != *serverCounts)
+        return store::Failure{u"The server's tables do not hold the file's rows (%1 instead of %2)."_s.arg(
+            describeCounts(*serverCounts), describeCounts(*fileCounts))};
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        const auto inFile = tableDigest(file, *kind);
+        const auto onServer = tableDigest(server, *kind);
+        if (!inFile || !onServer)
+            return store::Failure{inFile ? onServer.reason() : inFile.reason()};
+        if (*inFile != *onServer)
+            return store::Failure{u"%1 on the server differs from the file's."_s.arg(kind->table)};
+    }
+    return *fileCounts;
+}
+
+} // namespace
+
+store::Result<QString> moveToServer(const QString &file)
+{
+    {
+        SqliteFile checked(file);
+        if (auto sound = checkSound(checked); !sound)
+            return store::Failure{u"%1\nNothing was written to the server."_s.arg(sound.reason())};
+    }
+    FileReader reader(file);
+    if (!reader.opened())
+        return store::Failure{reader.opened().reason()};
+    QSqlDatabase source = reader.database();
+
+    store::Connection connection;
+    if (!connection.isOpen())
+        return store::Failure{connection.opened().reason()};
+    QSqlDatabase server = connection.database();
+    const auto present = serverTablesPresent(server);
+    if (!present)
+        return store::Failure{present.reason()};
+    if (*present > 0)
+        return store::Failure{u"Velmora's tables are already in %1: an office moves into an empty database only. "
+                              "Nothing was changed."_s.arg(store::whereTheRecordsAre())};
+
+    if (!server.transaction())
+        return store::Failure{store::reasonOf(server.lastError())};
+    const auto fail = [&](const QString &reason) -> store::Result<QString> {
+        server.rollback();
+        return store::Failure{u"%1\nNothing was written to the server."_s.arg(reason)};
+    };
+    QSqlQuery query(server);
+    for (const QString &statement : store::schema::serverStatements()) {
+        if (!query.exec(statement))
+            return fail(store::reasonOf(query.lastError()));
+    }
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        if (auto copied = copyTable(source, server, *kind); !copied)
+            return fail(copied.reason());
+    }
+    const auto same = compare(source, server);
+    if (!same)
+        return fail(same.reason());
+    if (!server.commit())
+        return fail(store::reasonOf(server.lastError()));
+    return u"Moved %1 to %2: %3 rows (%4), every table's rows equal; the accounts sign in with their "
+           "passwords as before."_s.arg(file, store::whereTheRecordsAre())
+        .arg(totalRows(*same))
+        .arg(describeCounts(*same));
+}

@@ -1,0 +1,192 @@
+#include "ServerCommands.h"
+
+#include "Commands.h"
+#include "PasswordPrompt.h"
+#include "SampleData.h"
+#include "ServerTables.h"
+#include "ServerTarget.h"
+#include "store/Blanks.h"
+#include "store/Database.h"
+#include "store/Kinds.h"
+#include "store/Password.h"
+#include "store/ServerSchema.h"
+
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int done(const store::Result<QString> &outcome)
+{
+    if (!outcome) {
+        tell(outcome.reason());
+        return 1;
+    }
+    tell(*outcome);
+    return 0;
+}
+
+bool reached(const store::Result<> &outcome)
+{
+    if (!outcome)
+        tell(outcome.reason());
+    return outcome.ok();
+}
+
+// NAME as a quoted identifier, whatever it holds.
+QString identifier(const QString &name) { return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s; }
+
+// On a server the database is the settings' one: a FILE beside --server is refused.
+bool noFile(const QCommandLineParser &line, const QString &synopsis)
+{
+    if (line.positionalArguments().isEmpty())
+        return true;
+    tell(u"--server works on the server the settings name, not on a file.\nusage: velmora-admin %1"_s.arg(synopsis));
+    return false;
+}
+
+} // namespace
+
+int runInitOnServer(const QCommandLineParser &line)
+{
+    const QString user = line.value(u"user"_s);
+    if (store::trimBlanks(user).isEmpty()) {
+        tell(u"The administrator's user name must not be empty.\nusage: velmora-admin init [--user NAME] --server"_s);
+        return 64;
+    }
+    if (!noFile(line, u"init [--user NAME] --server"_s))
+        return 64;
+    if (!reached(reachServer()))
+        return 1;
+    {
+        store::Connection connection;
+        QSqlDatabase db = connection.database();
+        if (const auto present = serverTablesPresent(db); !present || *present > 0) {
+            tell(present ? u"Velmora's tables are already in %1; it is left as it is."_s.arg(store::whereTheRecordsAre())
+                         : present.reason());
+            return 1;
+        }
+    }
+    const auto password = readNewPassword();
+    if (!password)
+        return 1;
+    const auto hash = store::password::hash(*password);
+    if (!hash) {
+        tell(u"The password could not be hashed (not enough memory)."_s);
+        return 1;
+    }
+    store::Connection connection;
+    QSqlDatabase db = connection.database();
+    if (const auto created = store::schema::createServerTables(db, user, *hash); !created) {
+        tell(created.reason());
+        return 1;
+    }
+    tell(u"Created the six tables in %1 with the administrator account \"%2\"."_s.arg(store::whereTheRecordsAre(), user));
+    return 0;
+}
+
+int runSampleOnServer(const QCommandLineParser &line, int rows)
+{
+    if (!noFile(line, u"sample --rows N --server"_s))
+        return 64;
+    if (!reached(reachServerWithTables()))
+        return 1;
+    if (const auto filled = fillSampleData(rows); !filled) {
+        tell(filled.reason());
+        return 1;
+    }
+    tell(u"Added %1 fictitious rows to every table."_s.arg(rows));
+    return 0;
+}
+
+int runCheckOnServer(const QCommandLineParser &line)
+{
+    if (!noFile(line, u"check --server"_s))
+        return 64;
+    const CheckReport report = checkServer();
+    std::fputs(qPrintable(report.text), stdout);
+    return report.problems == 0 ? 0 : 1;
+}
+
+int runBackupOnServer(const QCommandLineParser &line)
+{
+    if (line.positionalArguments().size() != 1) {
+        tell(u"usage: velmora-admin backup --server DEST"_s);
+        return 64;
+    }
+    if (!reached(reachServerWithTables()))
+        return 1;
+    return done(backupServer(line.positionalArguments().first()));
+}
+
+int runRestoreOnServer(const QCommandLineParser &line)
+{
+    if (line.positionalArguments().size() != 1) {
+        tell(u"usage: velmora-admin restore --server DUMP"_s);
+        return 64;
+    }
+    if (!reached(reachServer()))
+        return 1;
+    return done(restoreServer(line.positionalArguments().first()));
+}
+
+int runMoveToServer(const QCommandLineParser &line)
+{
+    if (!reached(reachServer()))
+        return 1;
+    return done(moveToServer(line.positionalArguments().first()));
+}
+
+QStringList seatGrants(const QString &role, const QString &database)
+{
+    QStringList tables;
+    for (const store::RecordKind *kind : store::kinds::all())
+        tables << kind->table;
+    const QString who = identifier(role);
+    return {
+        u"REVOKE CREATE ON SCHEMA public FROM PUBLIC"_s,
+        u"GRANT CONNECT ON DATABASE %1 TO %2"_s.arg(identifier(database), who),
+        u"GRANT USAGE ON SCHEMA %1 TO %2"_s.arg(identifier(store::server().schema.isEmpty() ? u"public"_s
+                                                                                           : store::server().schema),
+                                                who),
+        u"GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2"_s.arg(tables.join(u", "_s), who),
+    };
+}
+
+int runGrantSeat(const QCommandLineParser &line)
+{
+    const QString role = line.positionalArguments().first();
+    if (!reached(reachServerWithTables()))
+        return 1;
+    store::Connection connection;
+    QSqlDatabase db = connection.database();
+    QSqlQuery query(db);
+    if (!query.exec(u"select current_database()"_s) || !query.next()) {
+        tell(store::reasonOf(query.lastError()));
+        return 1;
+    }
+    const QStringList grants = seatGrants(role, query.value(0).toString());
+    if (line.isSet(u"print"_s)) {
+        for (const QString &statement : grants)
+            std::fprintf(stdout, "%s;\n", qPrintable(statement));
+        return 0;
+    }
+    db.transaction();
+    for (const QString &statement : grants) {
+        if (!query.exec(statement)) {
+            const QString reason = store::reasonOf(query.lastError());
+            db.rollback();
+            tell(u"%1\nNothing was granted."_s.arg(reason));
+            return 1;
+        }
+    }
+    if (!db.commit()) {
+        tell(store::reasonOf(db.lastError()));
+        return 1;
+    }
+    tell(u"The role %1 may now read and write the six tables of %2, and change nothing else."_s.arg(
+        role, store::whereTheRecordsAre()));
+    return 0;
+}
