@@ -8,7 +8,7 @@ PACKAGES=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
   libsodium-dev sqlite3
-  libqt6sql6-psql postgresql-15 libsqlite3-dev
+  libqt6sql6-psql postgresql-15 postgresql-client-15 libsqlite3-dev
   fonts-arphic-gbsn00lp fonts-arphic-uming
   poppler-utils desktop-file-utils appstream dpkg-dev file
 )
