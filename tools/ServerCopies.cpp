@@ -79,7 +79,7 @@ store::Result<QString> backupServer(const QString &dest)
     const QString partial = files::temporaryBeside(target, u"backup"_s);
     const auto dumped = client.run(u"pg_dump"_s, client.connectionArguments() +
                                                     QStringList{u"--format=custom"_s, u"--snapshot=%1"_s.arg(snapshot),
-                                                                u"--file=%1"_s.arg(partial), u"--dbname=%1"_s.arg(database)});
+                                                                u"--file=%1"_s.arg(partial), client.databaseArgument()});
     query.exec(u"COMMIT"_s);
     if (!dumped) {
         QFile::remove(partial);
@@ -129,7 +129,7 @@ store::Result<QString> restoreServer(const QString &dump)
     const auto restored = client.run(u"pg_restore"_s, client.connectionArguments() +
                                                           QStringList{u"--single-transaction"_s, u"--exit-on-error"_s,
                                                                       u"--no-owner"_s, u"--no-acl"_s,
-                                                                      u"--dbname=%1"_s.arg(client.database()), dump});
+                                                                      client.databaseArgument(), dump});
     if (!restored)
         return store::Failure{restored.reason() + u"\nNothing was changed."_s};
     store::Connection connection;

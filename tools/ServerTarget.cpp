@@ -21,6 +21,8 @@ store::ServerSettings serverTarget()
     const int port = qEnvironmentVariableIntValue("PGPORT");
     store::ServerSettings target = store::serverFromSettings().value_or(
         store::ServerSettings{.host = {}, .port = port > 0 ? port : 5432, .name = {}, .user = {}});
+    if (!target.service.isEmpty())
+        return target; // libpq reads the rest from the service entry, then its variables
     if (target.host.isEmpty())
         target.host = qEnvironmentVariable("PGHOST");
     if (target.name.isEmpty())
@@ -111,7 +113,22 @@ QStringList ServerClient::connectionArguments() const
 QString ServerClient::database() const
 {
     const QString name = store::server().name;
-    return name.isEmpty() ? qEnvironmentVariable("PGDATABASE") : name;
+    return name.isEmpty() ? qEnvironmentVariable("PGDATABASE", u"velmora"_s) : name;
+}
+
+QString ServerClient::databaseArgument() const
+{
+    const store::ServerSettings &target = store::server();
+    if (target.service.isEmpty())
+        return u"--dbname=%1"_s.arg(database());
+    // A connection string: the service entry, and the database when the settings name one.
+    const auto quoted = [](QString value) {
+        return u"'"_s + value.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s) + u"'"_s;
+    };
+    QString conninfo = u"service="_s + quoted(target.service);
+    if (!target.name.isEmpty())
+        conninfo += u" dbname="_s + quoted(target.name);
+    return u"--dbname="_s + conninfo;
 }
 
 store::Result<QByteArray> ServerClient::run(const QString &program, const QStringList &arguments) const

@@ -31,7 +31,9 @@ public:
 
     // --host, --port, --username, --no-password: never a password.
     QStringList connectionArguments() const;
+    // The database's name (for a file name), and the argument that names it to the tools.
     QString database() const;
+    QString databaseArgument() const;
     // Runs PROGRAM with ARGUMENTS (no shell); the standard output, or the program's own words.
     store::Result<QByteArray> run(const QString &program, const QStringList &arguments) const;
 
