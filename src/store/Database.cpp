@@ -84,12 +84,23 @@ Failure failureOf(const QSqlError &error)
 
 Result<> run(QSqlQuery &query, const Statement &statement)
 {
+    const auto refused = [&query] {
+        const Failure failure = failureOf(query.lastError());
+        // A server connection that was lost (the server restarted, or its administrator ended
+        // the session) is opened afresh for the next click; the driver itself may not know.
+        if (engine() == Engine::PostgreSQL && query.driver()) {
+            QSqlQuery ping(query.driver()->createResult());
+            if (query.lastError().type() == QSqlError::ConnectionError || !ping.exec(u"select 1"_s))
+                serverConnectionLost();
+        }
+        return failure;
+    };
     if (!query.prepare(statement.sql))
-        return Failure{reasonOf(query.lastError())};
+        return refused();
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        return failureOf(query.lastError());
+        return refused();
     return {};
 }
 
@@ -216,7 +227,13 @@ Connection::Connection(int busyWaitMs)
     : m_name(u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1)))
 {
     if (engine() == Engine::PostgreSQL) {
-        m_opened = openServerConnection(m_name);
+        // The server connection is this thread's kept one; this object only borrows it.
+        if (const auto kept = keptServerConnection(); kept) {
+            m_name = *kept;
+            m_borrowed = true;
+        } else {
+            m_opened = kept.failure();
+        }
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
@@ -277,6 +294,8 @@ bool Connection::isReadOnly() const
 
 Connection::~Connection()
 {
+    if (m_borrowed)
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();

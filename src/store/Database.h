@@ -111,6 +111,7 @@ private:
     Result<> configure(QSqlDatabase &db);
 
     QString m_name;
+    bool m_borrowed = false; // the thread's kept server connection, not this object's own
     Result<> m_opened;
     QSqlError m_error;
 };

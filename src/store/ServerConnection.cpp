@@ -4,6 +4,8 @@
 #include "store/Engine.h"
 #include "store/Kinds.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,6 +13,54 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace store {
+namespace {
+
+struct KeptConnection {
+    QString name;   // empty: none open
+    QString target; // connectionTarget() when it was opened
+    bool lost = false;
+};
+
+thread_local KeptConnection t_kept;
+QAtomicInt g_keptCounter;
+
+void closeKept()
+{
+    if (t_kept.name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(t_kept.name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(t_kept.name);
+    t_kept = {};
+}
+
+} // namespace
+
+Result<QString> keptServerConnection()
+{
+    if (!t_kept.name.isEmpty() &&
+        (t_kept.lost || t_kept.target != connectionTarget() || !QSqlDatabase::database(t_kept.name, false).isOpen()))
+        closeKept();
+    if (t_kept.name.isEmpty()) {
+        const QString name = u"velmora-server-%1"_s.arg(g_keptCounter.fetchAndAddRelaxed(1));
+        if (const auto opened = openServerConnection(name); !opened) {
+            QSqlDatabase::removeDatabase(name);
+            return opened.failure();
+        }
+        t_kept = {name, connectionTarget()};
+        // The main thread's connection goes while the database driver is still loaded.
+        static const bool cleanedUp = [] {
+            qAddPostRoutine(closeKept);
+            return true;
+        }();
+        (void)cleanedUp;
+    }
+    return t_kept.name;
+}
+
+void serverConnectionLost() { t_kept.lost = true; }
 
 Result<> openServerConnection(const QString &name)
 {

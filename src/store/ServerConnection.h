@@ -12,6 +12,14 @@ namespace store {
 // schema when one is set; the failure says why it could not be opened.
 Result<> openServerConnection(const QString &name);
 
+// The name of this thread's connection to the server the run uses, opened on first use and
+// kept for the run: a new server connection costs a new server process and a first use of its
+// collation, many milliseconds a click. Opened again when the run's server changed or the last
+// connection was lost.
+Result<QString> keptServerConnection();
+// The kept connection failed to reach its server: the next use opens a new one.
+void serverConnectionLost();
+
 // Whether the server can be reached and holds the six tables; the failure says why not.
 Result<> checkServerDatabase();
 

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void equalityIgnoresLetterCase();
     void serverKeepsOneRowPerKey_data();
     void serverKeepsOneRowPerKey();
+    void lostServerConnectionIsOpenedAgain();
     void emptyAndBlankTextsAreKept();
     void scoreMustBeANumber_data();
     void scoreMustBeANumber();
@@ -113,6 +114,24 @@ void StoreTest::serverKeepsOneRowPerKey()
     QVERIFY(!refused);
     QVERIFY(refused.keyTaken());
     QCOMPARE(db.rows(u"select count(*) from Class_Table"_s), (QList<QStringList>{{u"1"_s}}));
+}
+
+// The program keeps one server connection for the run; when the server ends it (a restart, an
+// administrator), one click is refused with the server's reason and the next one works again.
+void StoreTest::lostServerConnectionIsOpenedAgain()
+{
+    if (!testing::onTestServer())
+        QSKIP("a file has no connection to lose");
+    testing::TestDatabase db;
+    db.exec(u"insert into Class_Table (Grade, Professional) values ('C1', 'Maths')"_s);
+    {
+        store::Connection ended;
+        QVERIFY(!ended.select({u"select pg_terminate_backend(pg_backend_pid())"_s, {}}));
+    }
+    store::Connection again;
+    const auto rows = again.select({u"select Grade from Class_Table"_s, {}});
+    QVERIFY2(rows, qPrintable(rows.reason()));
+    QCOMPARE(rows->rows.size(), 1);
 }
 
 void StoreTest::emptyAndBlankTextsAreKept()
