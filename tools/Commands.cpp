@@ -26,6 +26,19 @@ QString databaseFile(const QString &named)
     return named.isEmpty() ? store::defaultDatabaseFile(QCoreApplication::applicationDirPath()) : named;
 }
 
+std::optional<QString> newPasswordHash()
+{
+    const auto password = readNewPassword();
+    if (!password)
+        return std::nullopt;
+    const auto hash = store::password::hash(*password);
+    if (!hash) {
+        tell(u"The password could not be hashed (not enough memory)."_s);
+        return std::nullopt;
+    }
+    return *hash;
+}
+
 namespace {
 
 // The arguments after the command, with the optional FILE (at INDEX) defaulted.
@@ -76,14 +89,9 @@ int runInit(const QCommandLineParser &line)
         tell(u"The folder %1 cannot be created."_s.arg(QFileInfo(file).absolutePath()));
         return 1;
     }
-    const auto password = readNewPassword();
-    if (!password)
+    const auto hash = newPasswordHash();
+    if (!hash)
         return 1;
-    const auto hash = store::password::hash(*password);
-    if (!hash) {
-        tell(u"The password could not be hashed (not enough memory)."_s);
-        return 1;
-    }
     if (const auto created = store::schema::createDatabaseFile(file, user, *hash); !created) {
         tell(created.reason());
         return 1;
@@ -129,10 +137,7 @@ int runResetPassword(const QCommandLineParser &line)
             return 1;
         }
     }
-    const auto password = readNewPassword();
-    if (!password)
-        return 1;
-    const auto hash = store::password::hash(*password);
+    const auto hash = newPasswordHash();
     if (!hash)
         return 1;
     store::Connection connection;
@@ -154,9 +159,7 @@ int runSample(const QCommandLineParser &line)
         tell(u"--rows takes a number of rows, 0 or more.\nusage: velmora-admin sample --rows N [FILE]"_s);
         return 64;
     }
-    if (line.isSet(u"server"_s))
-        return runSampleOnServer(line, rows);
-    if (!useDatabase(fileArgument(line, 0)))
+    if (line.isSet(u"server"_s) ? !useServerDatabase() : !useDatabase(fileArgument(line, 0)))
         return 1;
     if (const auto filled = fillSampleData(rows); !filled) {
         tell(filled.reason());
@@ -184,9 +187,7 @@ int runRestore(const QCommandLineParser &line)
 
 int runCheck(const QCommandLineParser &line)
 {
-    if (line.isSet(u"server"_s))
-        return runCheckOnServer(line);
-    const CheckReport report = checkFile(fileArgument(line, 0));
+    const CheckReport report = line.isSet(u"server"_s) ? checkServer() : checkFile(fileArgument(line, 0));
     std::fputs(qPrintable(report.text), stdout);
     return report.problems == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <optional>
 
 // Messages for the person at the terminal go to standard error; standard output carries only
 // what a command produces (a report, a table).
@@ -11,6 +12,10 @@ void tell(const QString &text);
 
 // The database file: the one named, or the program's own (store::defaultDatabaseFile).
 QString databaseFile(const QString &named);
+
+// A new password read at the terminal (twice) and hashed for storing; nullopt, with the reason
+// told, when none was given or it could not be hashed.
+std::optional<QString> newPasswordHash();
 
 int runInit(const QCommandLineParser &line);
 int runResetPassword(const QCommandLineParser &line);

@@ -1,14 +1,11 @@
 #include "ServerCommands.h"
 
 #include "Commands.h"
-#include "PasswordPrompt.h"
 #include "SampleData.h"
 #include "ServerTables.h"
 #include "ServerTarget.h"
-#include "store/Blanks.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
-#include "store/Password.h"
 #include "store/ServerSchema.h"
 
 #include <QSqlQuery>
@@ -38,26 +35,11 @@ bool reached(const store::Result<> &outcome)
 // NAME as a quoted identifier, whatever it holds.
 QString identifier(const QString &name) { return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s; }
 
-// On a server the database is the settings' one: a FILE beside --server is refused.
-bool noFile(const QCommandLineParser &line, const QString &synopsis)
-{
-    if (line.positionalArguments().isEmpty())
-        return true;
-    tell(u"--server works on the server the settings name, not on a file.\nusage: velmora-admin %1"_s.arg(synopsis));
-    return false;
-}
-
 } // namespace
 
 int runInitOnServer(const QCommandLineParser &line)
 {
-    const QString user = line.value(u"user"_s);
-    if (store::trimBlanks(user).isEmpty()) {
-        tell(u"The administrator's user name must not be empty.\nusage: velmora-admin init [--user NAME] --server"_s);
-        return 64;
-    }
-    if (!noFile(line, u"init [--user NAME] --server"_s))
-        return 64;
+    const QString user = line.value(u"user"_s); // runInit has made sure it is not empty
     if (!reached(reachServer()))
         return 1;
     {
@@ -69,14 +51,9 @@ int runInitOnServer(const QCommandLineParser &line)
             return 1;
         }
     }
-    const auto password = readNewPassword();
-    if (!password)
+    const auto hash = newPasswordHash();
+    if (!hash)
         return 1;
-    const auto hash = store::password::hash(*password);
-    if (!hash) {
-        tell(u"The password could not be hashed (not enough memory)."_s);
-        return 1;
-    }
     store::Connection connection;
     QSqlDatabase db = connection.database();
     if (const auto created = store::schema::createServerTables(db, user, *hash); !created) {
@@ -87,35 +64,10 @@ int runInitOnServer(const QCommandLineParser &line)
     return 0;
 }
 
-int runSampleOnServer(const QCommandLineParser &line, int rows)
-{
-    if (!noFile(line, u"sample --rows N --server"_s))
-        return 64;
-    if (!reached(reachServerWithTables()))
-        return 1;
-    if (const auto filled = fillSampleData(rows); !filled) {
-        tell(filled.reason());
-        return 1;
-    }
-    tell(u"Added %1 fictitious rows to every table."_s.arg(rows));
-    return 0;
-}
-
-int runCheckOnServer(const QCommandLineParser &line)
-{
-    if (!noFile(line, u"check --server"_s))
-        return 64;
-    const CheckReport report = checkServer();
-    std::fputs(qPrintable(report.text), stdout);
-    return report.problems == 0 ? 0 : 1;
-}
+bool useServerDatabase() { return reached(reachServerWithTables()); }
 
 int runBackupOnServer(const QCommandLineParser &line)
 {
-    if (line.positionalArguments().size() != 1) {
-        tell(u"usage: velmora-admin backup --server DEST"_s);
-        return 64;
-    }
     if (!reached(reachServerWithTables()))
         return 1;
     return done(backupServer(line.positionalArguments().first()));
@@ -123,10 +75,6 @@ int runBackupOnServer(const QCommandLineParser &line)
 
 int runRestoreOnServer(const QCommandLineParser &line)
 {
-    if (line.positionalArguments().size() != 1) {
-        tell(u"usage: velmora-admin restore --server DUMP"_s);
-        return 64;
-    }
     if (!reached(reachServer()))
         return 1;
     return done(restoreServer(line.positionalArguments().first()));

@@ -9,8 +9,8 @@
 #include <QString>
 
 int runInitOnServer(const QCommandLineParser &line);
-int runSampleOnServer(const QCommandLineParser &line, int rows);
-int runCheckOnServer(const QCommandLineParser &line);
+// Points the store at the server and makes sure it holds the six tables (the reason told if not).
+bool useServerDatabase();
 int runBackupOnServer(const QCommandLineParser &line);
 int runRestoreOnServer(const QCommandLineParser &line);
 int runMoveToServer(const QCommandLineParser &line);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -107,6 +108,13 @@ int runCommand(const CommandSpec &command, const QStringList &arguments)
     const qsizetype count = line.positionalArguments().size();
     if (count < command.minArguments || count > command.maxArguments)
         return usage(u"%1 takes %2"_s.arg(command.name, command.arguments));
+    // With --server the database is the settings' one: the optional FILE (always the last
+    // argument) is refused rather than taken for a second target.
+    const bool onServer = std::any_of(command.options.begin(), command.options.end(), [&](const QCommandLineOption &option) {
+        return option.names().contains(u"server"_s) && line.isSet(option);
+    });
+    if (onServer && count == command.maxArguments)
+        return usage(u"--server works on the server the settings name, not on a file"_s);
     // A misspelt option is never taken for a file's name.
     for (const QString &argument : line.positionalArguments()) {
         if (argument.startsWith(u"-"_s) && argument != u"-"_s)
