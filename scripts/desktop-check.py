@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Drives Velmora from the keyboard alone on a virtual screen, as an office worker would, and
-reads the database back after every step: sign-in; in every entry window add a record, choose
+reads the database back after every step: sign-in; an account added and removed; in every entry window add a record, choose
 its grid row with the arrow keys and Space, remove it, exit; in every query window a query,
 its edit window, Back, Exit; one change through an edit window with a typed date; ExitSystem.
 Where the keyboard is comes from the desktop's accessibility bus, which also gives the fields'
@@ -181,8 +181,9 @@ def focused(window):
                 continue
             if child.getState().contains(pyatspi.STATE_FOCUSED):
                 return child
-            # A grid's current cell reads as focused even when the grid has not the keyboard.
-            if child.getRoleName() not in ("combo box", "spin button", "table"):
+            # A grid's current cell, a list's current entry read as focused even when the grid or
+            # the list has not the keyboard.
+            if child.getRoleName() not in ("combo box", "spin button", "table", "list"):
                 found = inside(child)
                 if found is not None:
                     return found
@@ -334,6 +335,41 @@ def query_and_back(menu, title, table, edit_title):
     wait_for(MAIN)
 
 
+def accounts():
+    """An account added and removed from the keyboard alone."""
+    keys("ctrl+a")
+    if not wait_for("IncreaseUsers"):
+        return
+    for text in ("keyboard clerk", "by keys", "by keys", "Users"):
+        typed(text)
+        keys("Tab")
+    if tab_to("IncreaseUsers", button("Determined")):
+        keys("Return")
+        wait_for("Tips")
+        keys("Return")
+    wait_for("IncreaseUsers")
+    check("the account typed is added", rows("select Status from Profile where tUser = 'keyboard clerk'") == [("Users",)])
+    if tab_to("IncreaseUsers", button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
+
+    keys("ctrl+d")
+    if not wait_for("Delete users"):
+        return
+    # Into the list, its last entry (the newest account) chosen with the arrow keys.
+    tab_to("Delete users", lambda role, name: role == "list")
+    keys("Down", "End")
+    if tab_to("Delete users", button("Remove")):
+        keys("Return")
+        wait_for("Warning")
+        keys("Return")  # OK
+        wait_for("Delete users")
+    check("the chosen account is removed", rows("select count(*) from Profile where tUser = 'keyboard clerk'") == [(0,)])
+    if tab_to("Delete users", button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
+
+
 def drive():
     if not wait_for("Login"):
         return
@@ -355,6 +391,7 @@ def drive():
         keys("shift+Tab", "Return")  # from the first box back to "Exit"
         wait_for(MAIN)
 
+    accounts()
     # Every entry window: add, choose the row with the keys, remove, exit.
     for window in ENTRY_WINDOWS:
         entry_window(*window)
