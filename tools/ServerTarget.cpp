@@ -32,15 +32,6 @@ store::ServerSettings serverTarget()
     return target;
 }
 
-namespace {
-
-bool wantsPassword(const QString &reason)
-{
-    return reason.contains(u"no password supplied"_s) || reason.contains(u"password authentication failed"_s);
-}
-
-} // namespace
-
 store::Result<> reachServer()
 {
     store::ServerSettings target = serverTarget();
@@ -50,7 +41,7 @@ store::Result<> reachServer()
         store::Connection connection;
         opened = connection.opened();
     }
-    if (opened || !wantsPassword(opened.reason()) || !isatty(STDIN_FILENO))
+    if (opened || !store::serverAsksForPassword(opened.reason()) || !isatty(STDIN_FILENO))
         return opened ? opened
                       : store::Failure{u"The server cannot be reached: %1"_s.arg(opened.reason().trimmed())};
     const auto password = readPassword(u"Password of the database user %1: "_s.arg(

@@ -2,6 +2,7 @@
 
 #include "shell/Frm_Login.h"
 #include "store/Database.h"
+#include "store/ServerConnection.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 
@@ -36,17 +37,12 @@ QString askPassword(const store::ServerSettings &server, bool again)
 
 } // namespace
 
-bool serverAsksForPassword(const QString &reason)
-{
-    return reason.contains(u"no password supplied"_s) || reason.contains(u"password authentication failed"_s);
-}
-
 bool startOnServer(store::ServerSettings server)
 {
     ui::initialiseApplication();
     store::useServer(server);
     auto checked = store::checkDatabase();
-    for (int tries = 0; !checked && serverAsksForPassword(checked.reason()) && tries < kPasswordTries; ++tries) {
+    for (int tries = 0; !checked && store::serverAsksForPassword(checked.reason()) && tries < kPasswordTries; ++tries) {
         server.password = askPassword(server, tries > 0);
         if (server.password.isEmpty())
             return false;

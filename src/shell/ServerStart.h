@@ -10,6 +10,3 @@
 // and shows the sign-in window. When the server cannot be used, tells the user why and what to
 // do, and returns false.
 bool startOnServer(store::ServerSettings server);
-
-// Whether REASON, a refused connection's, says that the server wants a password.
-bool serverAsksForPassword(const QString &reason);

@@ -69,6 +69,8 @@ QString whereTheRecordsAre()
 {
     if (!onServer())
         return databasePath();
+    if (g_server.name.isEmpty() && !g_server.service.isEmpty())
+        return u"the database of the service %1"_s.arg(g_server.service);
     return u"the database %1 on the server %2"_s.arg(g_server.name, g_server.host.isEmpty() ? u"localhost"_s : g_server.host);
 }
 

@@ -62,6 +62,11 @@ Result<QString> keptServerConnection()
 
 void serverConnectionLost() { t_kept.lost = true; }
 
+bool serverAsksForPassword(const QString &reason)
+{
+    return reason.contains(u"no password supplied"_s) || reason.contains(u"password authentication failed"_s);
+}
+
 Result<> openServerConnection(const QString &name)
 {
     const ServerSettings &settings = server();

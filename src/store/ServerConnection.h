@@ -20,6 +20,10 @@ Result<QString> keptServerConnection();
 // The kept connection failed to reach its server: the next use opens a new one.
 void serverConnectionLost();
 
+// Whether REASON, a refused connection's, says that the server wants a password (none was
+// given, or the one given was wrong).
+bool serverAsksForPassword(const QString &reason);
+
 // Whether the server can be reached and holds the six tables; the failure says why not.
 Result<> checkServerDatabase();
 

@@ -4,6 +4,7 @@
 #include "shell/Frm_Login.h"
 #include "shell/ServerStart.h"
 #include "store/Engine.h"
+#include "store/ServerConnection.h"
 #include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, reason);
         QFETCH(bool, asks);
-        QCOMPARE(serverAsksForPassword(reason), asks);
+        QCOMPARE(store::serverAsksForPassword(reason), asks);
     }
 
     void reachableServerShowsTheSignIn()
