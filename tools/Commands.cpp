@@ -19,24 +19,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void tell(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-
 QString databaseFile(const QString &named)
 {
     return named.isEmpty() ? store::defaultDatabaseFile(QCoreApplication::applicationDirPath()) : named;
-}
-
-std::optional<QString> newPasswordHash()
-{
-    const auto password = readNewPassword();
-    if (!password)
-        return std::nullopt;
-    const auto hash = store::password::hash(*password);
-    if (!hash) {
-        tell(u"The password could not be hashed (not enough memory)."_s);
-        return std::nullopt;
-    }
-    return *hash;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ServerCommands.h"
 
-#include "Commands.h"
+#include "Terminal.h"
 #include "SampleData.h"
 #include "ServerTables.h"
 #include "ServerTarget.h"
