@@ -103,7 +103,7 @@ std::optional<store::Statement> timeRange(const store::RecordKind &kind, const Q
     if (!dateColumns.contains(column) || !dateColumn || !from.isValid() || !to.isValid())
         return std::nullopt;
     return store::Statement{
-        u"%1 where %2 >= ? and %2 <= ?"_s.arg(selectFrom(kind.table, result), dayOf(*dateColumn)),
+        u"%1 where %2"_s.arg(selectFrom(kind.table, result), store::sql::dateRange(dayOf(*dateColumn))),
         {from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)}};
 }
 

@@ -2,9 +2,11 @@
 
 #include "store/Blanks.h"
 #include "store/Database.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +47,29 @@ QStringList kindSql(const RecordKind &kind)
     return all;
 }
 
+// The file's index on each column a query window compares, so that a query finding few rows
+// reads few on the server too. A date column is compared bytewise there (store::sql::dateRange),
+// and its index orders it so.
+QStringList queriedColumnIndexes()
+{
+    static const QRegularExpression kPlain(uR"(^CREATE INDEX (\w+) ON (\w+) \((\w+)\)$)"_s);
+    QStringList all;
+    for (const SchemaObject &object : indexes()) {
+        const auto match = kPlain.match(object.sql);
+        if (object.type != u"index"_s || !match.hasMatch() || object.name.endsWith(u"_key"_s))
+            continue;
+        const QString table = match.captured(2);
+        const QString column = match.captured(3);
+        bool isDate = false;
+        for (const RecordKind *kind : kinds::all()) {
+            for (const Column &each : kind->columns)
+                isDate = isDate || (kind->table == table && each.name == column && each.type == ColumnType::Date);
+        }
+        all << u"CREATE INDEX %1 ON %2 (%3%4)"_s.arg(object.name, table, column, isDate ? u" COLLATE \"C\""_s : QString());
+    }
+    return all;
+}
+
 } // namespace
 
 QStringList serverStatements()
@@ -65,6 +90,7 @@ QStringList serverStatements()
     };
     for (const RecordKind *kind : kinds::all())
         all << kindSql(*kind);
+    all << queriedColumnIndexes();
     return all;
 }
 
