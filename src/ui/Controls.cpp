@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -90,6 +91,14 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
+// A text box takes any length the database holds, not Qt's usual 32,767 characters, so a key
+// copied from a grid is never cut (and Remove still finds its row).
+QLineEdit *takingAnyLength(QLineEdit *box)
+{
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
+}
+
 QWidget *makeControl(const ControlDef &def, QWidget *parent)
 {
     switch (def.kind) {
@@ -98,9 +107,9 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
-    case Kind::TextBox: return new QLineEdit(parent);
+    case Kind::TextBox: return takingAnyLength(new QLineEdit(parent));
     case Kind::PasswordBox: {
-        auto *box = new QLineEdit(parent);
+        auto *box = takingAnyLength(new QLineEdit(parent));
         box->setEchoMode(QLineEdit::Password);
         return box;
     }
@@ -114,6 +123,7 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // a typed text stays exactly as typed
+        takingAnyLength(combo->lineEdit());
         combo->addItems(def.items);
         combo->setCurrentIndex(-1); // no entry chosen: the first arrow key picks the first one
         combo->setEditText({});

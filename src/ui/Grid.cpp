@@ -54,11 +54,18 @@ public:
         return parent.isValid() ? 0 : int(m_query.columns().size());
     }
 
+    // A cell shows its value's start: laying out a mebibyte of text to draw one line of it
+    // would hold the window up. value() and a click still give the whole value.
+    static constexpr qsizetype kShownCharacters = 500;
+
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || role != Qt::DisplayRole)
             return {};
-        return cell(index.row(), index.column());
+        const QVariant value = cell(index.row(), index.column());
+        if (value.typeId() == QMetaType::QString && value.toString().size() > kShownCharacters)
+            return value.toString().left(kShownCharacters);
+        return value;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
