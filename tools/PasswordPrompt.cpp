@@ -1,5 +1,8 @@
 #include "PasswordPrompt.h"
 
+#include "store/Password.h"
+
+#include <QScopeGuard>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -55,12 +58,28 @@ std::optional<std::string> readHidden(const char *prompt)
 
 } // namespace
 
+namespace {
+
+// The typed characters zeroed before the memory goes back.
+void wipe(std::string &text) { store::password::wipeBytes(text.data(), text.capacity()); }
+
+} // namespace
+
 std::optional<QString> readNewPassword()
 {
     std::string password;
+    std::optional<std::string> first;
+    std::optional<std::string> second;
+    const auto wipeCopies = qScopeGuard([&] {
+        wipe(password);
+        if (first)
+            wipe(*first);
+        if (second)
+            wipe(*second);
+    });
     if (isatty(STDIN_FILENO)) {
-        const auto first = readHidden("New password: ");
-        const auto second = first ? readHidden("Repeat the password: ") : std::nullopt;
+        first = readHidden("New password: ");
+        second = first ? readHidden("Repeat the password: ") : std::nullopt;
         if (!first || !second) {
             std::fprintf(stderr, "No password was given.\n");
             return std::nullopt;
@@ -76,8 +95,9 @@ std::optional<QString> readNewPassword()
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    const QString text = QString::fromStdString(password);
+    QString text = QString::fromStdString(password);
     if (text.trimmed().isEmpty()) {
+        store::password::wipe(text);
         std::fprintf(stderr, "The password must not be empty.\n");
         return std::nullopt;
     }

@@ -2,11 +2,13 @@
 
 #include "accounts/Accounts.h"
 #include "store/Database.h"
+#include "store/Password.h"
 #include "store/RecordStatements.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
@@ -43,8 +45,12 @@ void Frm_AddUser::addAccount()
     const QString typedName = ui::textOf(control(u"Text1"_s));
     const QString typedStatus = ui::textOf(control(u"Combo1"_s));
     const QString name = store::trimBlanks(typedName);
-    const QString password = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
-    const QString confirmation = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
+    QString password = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
+    QString confirmation = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
+    const auto wipeCopies = qScopeGuard([&] {
+        store::password::wipe(password);
+        store::password::wipe(confirmation);
+    });
 
     if (name.isEmpty() || password.isEmpty() || confirmation.isEmpty() || store::isBlankText(typedStatus)) {
         accounts::warn(this, u"Please fill in Complete All the information！"_s);

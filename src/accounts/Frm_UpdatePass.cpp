@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,9 +74,13 @@ Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
 void Frm_UpdatePass::changePassword()
 {
     const QString typedName = ui::textOf(control(u"Combo1"_s));
-    const QString oldPassword = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
-    const QString newPassword = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
-    const QString confirmation = store::trimBlanks(ui::textOf(control(u"Text4"_s)));
+    QString oldPassword = store::trimBlanks(ui::textOf(control(u"Text2"_s)));
+    QString newPassword = store::trimBlanks(ui::textOf(control(u"Text3"_s)));
+    QString confirmation = store::trimBlanks(ui::textOf(control(u"Text4"_s)));
+    const auto wipeCopies = qScopeGuard([&] {
+        for (QString *typed : {&oldPassword, &newPassword, &confirmation})
+            store::password::wipe(*typed);
+    });
 
     // No box is required: an empty new password with an empty confirmation is a password too.
     if (confirmation != newPassword) {

@@ -105,7 +105,7 @@ void Frm_Login::fail(const QString &text, QWidget *focus, std::initializer_list<
     ui::inform(this, text, kWarning, ui::Icon::Exclamation);
     focus->setFocus();
     for (QLineEdit *box : cleared)
-        box->clear();
+        ui::clear(box);
     ++m_attempts;
 }
 
@@ -128,7 +128,7 @@ void Frm_Login::exit()
         close();
         return;
     }
-    control<QLineEdit>(u"Text1"_s)->clear();
-    control<QLineEdit>(u"Text2"_s)->clear();
+    ui::clear(control(u"Text1"_s));
+    ui::clear(control(u"Text2"_s));
     control(u"Text1"_s)->setFocus();
 }

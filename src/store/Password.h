@@ -4,7 +4,9 @@
 
 #include "store/Result.h"
 
+#include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 namespace store::password {
 
@@ -12,5 +14,16 @@ namespace store::password {
 Result<QString> hash(const QString &entry);
 // Whether the trimmed entry gives the stored hash (any hash crypto_pwhash_str made).
 bool verify(const QString &entry, const QString &stored);
+
+// A typed password leaves as few copies behind as the program can manage (best effort: Qt may
+// have copied it while it was typed). wipe() zeroes the characters TEXT holds alone and
+// empties it; a copy shared with a text box is left to the box, which wipes it when emptied.
+void wipe(QString &text);
+void wipe(QByteArray &bytes);
+// Zeroes TEXT's characters also where they are shared, so every holder of that copy (the box
+// it came from, its layout) holds zeros, and empties it: for a box's text as the box empties.
+void wipeEverywhere(QString &text);
+// Zeroes SIZE bytes at DATA (a buffer of the terminal's prompt, say).
+void wipeBytes(void *data, std::size_t size);
 
 } // namespace store::password

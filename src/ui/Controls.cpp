@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "store/Password.h"
 #include "ui/Captions.h"
 #include "ui/DatePicker.h"
 #include "ui/FieldNames.h"
@@ -91,6 +92,24 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
+// A password box zeroes the characters it held when it is emptied and when it goes.
+class PasswordBox : public QLineEdit {
+public:
+    explicit PasswordBox(QWidget *parent)
+        : QLineEdit(parent)
+    {
+        setEchoMode(QLineEdit::Password);
+    }
+    ~PasswordBox() override { wipe(); }
+
+    void wipe()
+    {
+        QString held = text(); // the box's own characters, shared
+        store::password::wipeEverywhere(held);
+        clear();
+    }
+};
+
 // A text box takes any length the database holds, not Qt's usual 32,767 characters, so a key
 // copied from a grid is never cut (and Remove still finds its row).
 QLineEdit *takingAnyLength(QLineEdit *box)
@@ -108,11 +127,7 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         return label;
     }
     case Kind::TextBox: return takingAnyLength(new QLineEdit(parent));
-    case Kind::PasswordBox: {
-        auto *box = takingAnyLength(new QLineEdit(parent));
-        box->setEchoMode(QLineEdit::Password);
-        return box;
-    }
+    case Kind::PasswordBox: return takingAnyLength(new PasswordBox(parent));
     case Kind::MemoBox: {
         auto *memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
@@ -206,6 +221,10 @@ void setTextOf(QWidget *control, const QString &text)
 
 void clear(QWidget *control)
 {
+    if (auto *password = dynamic_cast<PasswordBox *>(control)) {
+        password->wipe();
+        return;
+    }
     // An emptied combo box chooses no entry either, so the arrow keys start from the first.
     if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setCurrentIndex(-1);

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void refused();
     void changed_data();
     void changed();
+    void typedPasswordsAreWipedAfterTheChange();
 };
 
 void UpdatePassTest::listsAccountsInTableOrder()
@@ -180,6 +181,37 @@ void UpdatePassTest::changed()
     for (const QString &box : {u"Combo1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s})
         QCOMPARE(change.text(box), QString());
     QVERIFY(change.window.isVisible());
+}
+
+// The boxes' own copies of what was typed hold zeros once the change is confirmed; the copies a
+// refused change leaves in the boxes are kept for the user to correct.
+void UpdatePassTest::typedPasswordsAreWipedAfterTheChange()
+{
+    testing::TestDatabase database;
+    addAccounts(database);
+    testing::ScriptedMessages messages;
+    PasswordWindow change;
+    change.fill(u"clerk"_s, u"secret"_s, u"n3w-pass"_s, u"n3w-pass-typo"_s);
+    const auto boxText = [&](const QString &name) { return change.window.control<QLineEdit>(name)->text(); };
+    change.change();
+    QCOMPARE(boxText(u"Text3"_s), u"n3w-pass"_s);
+
+    change.type({{u"Combo1"_s, u"clerk"_s}});
+    // Typed key by key, as a person types them.
+    for (const auto &[box, typed] : {std::pair{u"Text2"_s, u"secret"_s}, {u"Text3"_s, u"n3w-pass"_s},
+                                     {u"Text4"_s, u"n3w-pass"_s}}) {
+        ui::clear(change.window.control(box));
+        QTest::keyClicks(change.window.control(box), typed);
+    }
+    // Copies that share the boxes' characters, as every holder of them does.
+    const QStringList held{boxText(u"Text2"_s), boxText(u"Text3"_s), boxText(u"Text4"_s)};
+    change.change();
+    QCOMPARE(messages.texts().last(), u"tPasswordLawsSuccess！"_s);
+    for (const QString &copy : held) {
+        QVERIFY(!copy.isEmpty());
+        QCOMPARE(copy, QString(copy.size(), QChar(0)));
+    }
+    QVERIFY(store::password::verify(u"n3w-pass"_s, hashOf(database, u"clerk"_s)));
 }
 
 VELMORA_TEST(UpdatePassTest)
