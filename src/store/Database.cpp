@@ -33,11 +33,9 @@ constexpr qint64 kLogSizeLimit = 1024 * 1024;
 // Less free room than this on the disk and no confirmed write can be counted on.
 constexpr qint64 kLeastFreeBytes = 1024 * 1024;
 
-bool meansDamage(const QSqlError &error)
+bool meansDamage(int code, const QString &text)
 {
-    const int code = resultCodeOf(error);
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB
-           || error.databaseText().contains(u"malformed"_s, Qt::CaseInsensitive);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || text.contains(u"malformed"_s, Qt::CaseInsensitive);
 }
 
 QString adminTool() { return QFileInfo(g_path).absoluteDir().filePath(u"velmora-admin"_s); }
@@ -65,7 +63,7 @@ QString damageAdvice()
 
 QString reasonOf(const QSqlError &error)
 {
-    if (meansDamage(error)) {
+    if (meansDamage(resultCodeOf(error), error.databaseText())) {
         g_damaged = true;
         return damageAdvice();
     }
@@ -80,6 +78,15 @@ Failure failureOf(const QSqlError &error)
     // 23505: a server's unique_violation; 2067: a file's SQLITE_CONSTRAINT_UNIQUE.
     const QString code = error.nativeErrorCode();
     return Failure{reasonOf(error), code == u"23505"_s || code == u"2067"_s};
+}
+
+QString reasonOf(int resultCode, const QString &text)
+{
+    if (engine() == Engine::SQLite && meansDamage(resultCode & 0xff, text)) {
+        g_damaged = true;
+        return damageAdvice();
+    }
+    return text;
 }
 
 Result<> run(QSqlQuery &query, const Statement &statement)

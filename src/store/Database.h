@@ -68,6 +68,8 @@ Result<> run(QSqlQuery &query, const Statement &statement);
 // An error that means the file is damaged is noted (see damageReported()) and answered with
 // damageAdvice(), wherever it came from: a grid, a report, a lookup or a write.
 QString reasonOf(const QSqlError &error);
+// The same for a failed call straight to SQLite: its result code and message.
+QString reasonOf(int resultCode, const QString &text);
 // SQLite's primary result code of an error (SQLITE_BUSY, SQLITE_CORRUPT, ...), 0 when none.
 int resultCodeOf(const QSqlError &error);
 

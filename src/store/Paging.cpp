@@ -33,7 +33,7 @@ public:
     {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
-            m_failure = Failure{QString::fromUtf8(sqlite3_errmsg(db))};
+            m_failure = Failure{reasonOf(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))};
     }
     ~RawStatement() { sqlite3_finalize(m_statement); }
     RawStatement(const RawStatement &) = delete;
@@ -65,7 +65,7 @@ public:
                 }
             }
             if (rc != SQLITE_OK)
-                return Failure{QString::fromUtf8(sqlite3_errmsg(m_db))};
+                return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(m_db)))};
         }
         return {};
     }
@@ -109,7 +109,7 @@ Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const QString 
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
             ids.push_back(sqlite3_column_int64(statement.get(), 0));
         if (rc != SQLITE_DONE)
-            return Failure{QString::fromUtf8(sqlite3_errmsg(db))};
+            return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(db)))};
         return ids;
     }
     QSqlQuery query(database);
