@@ -11,7 +11,7 @@ samples=${3:-50}
 admin=$build/tools/velmora-admin
 writer=$build/bench/bench_crash_writer
 for program in "$admin" "$writer"; do
-    [ -x "$program" ] || { echo "$program is missing: build the project first" >&2; exit 2; }
+    [ -x "$program" ] || { echo "$program is missing: build with the benchmarks first (BENCHMARKS=ON ./test)" >&2; exit 2; }
 done
 command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (scripts/common.sh installs it)" >&2; exit 2; }
 export QT_QPA_PLATFORM=offscreen

@@ -30,9 +30,10 @@ configure() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
-# Everything: the programs, the tests and the benchmarks.
+# The programs and the tests; the benchmarks only when asked for (BENCHMARKS=ON).
 build() {
   configure
+  cmake -B "$BUILD_DIR" -DVELMORA_BENCHMARKS="${BENCHMARKS:-OFF}" >/dev/null
   cmake --build "$BUILD_DIR" -j"$JOBS"
 }
 
