@@ -27,13 +27,12 @@ install_missing() {
 }
 
 configure() {
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS="${BENCHMARKS:-OFF}" >/dev/null
 }
 
 # The programs and the tests; the benchmarks only when asked for (BENCHMARKS=ON).
 build() {
   configure
-  cmake -B "$BUILD_DIR" -DVELMORA_BENCHMARKS="${BENCHMARKS:-OFF}" >/dev/null
   cmake --build "$BUILD_DIR" -j"$JOBS"
 }
 
