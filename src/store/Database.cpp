@@ -75,9 +75,8 @@ QString reasonOf(const QSqlError &error)
 
 Failure failureOf(const QSqlError &error)
 {
-    // 23505: a server's unique_violation; 2067: a file's SQLITE_CONSTRAINT_UNIQUE.
-    const QString code = error.nativeErrorCode();
-    return Failure{reasonOf(error), code == u"23505"_s || code == u"2067"_s};
+    // 23505: a server's unique_violation (a file keeps no unique index).
+    return Failure{reasonOf(error), error.nativeErrorCode() == u"23505"_s};
 }
 
 QString reasonOf(int resultCode, const QString &text)

@@ -154,6 +154,16 @@ Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &sta
     return names;
 }
 
+// SQL's parts when it is a plain one-table select that can be read by row id or reordered.
+std::optional<QRegularExpressionMatch> plainOneTable(const QString &sql)
+{
+    auto match = kOneTable.match(sql);
+    if (!match.hasMatch() || match.captured(u"shown"_s).contains(kNotPlain) ||
+        withoutNarrowings(match.captured(u"where"_s)).contains(kNotPlainWhere))
+        return std::nullopt;
+    return match;
+}
+
 // STATEMENT in an order that holds from one page's read to the next. A server's rows come
 // back in no promised order, and rows that tie in the statement's order may change places
 // between two reads; its row identity breaks the ties (the order the rows were stored in).
@@ -161,10 +171,10 @@ QString positionedSql(const QString &sql)
 {
     if (engine() != Engine::PostgreSQL)
         return sql;
-    const auto match = kOneTable.match(sql);
-    if (!match.hasMatch() || match.captured(u"shown"_s).contains(kNotPlain) ||
-        match.captured(u"where"_s).contains(kNotPlainWhere))
+    const auto plain = plainOneTable(sql);
+    if (!plain)
         return sql;
+    const QRegularExpressionMatch &match = *plain;
     QString ordered = u"select %1 from %2"_s.arg(match.captured(u"shown"_s), match.captured(u"table"_s));
     if (const QString where = match.captured(u"where"_s); !where.isEmpty())
         ordered += u" where "_s + where;
@@ -193,15 +203,13 @@ Result<> PagedQuery::open()
     if (!columns)
         return Failure{columns.reason()};
 
-    const auto match = kOneTable.match(m_statement.sql);
     // A server has no row ids to read by: it reads every statement by position.
-    const bool plain = engine() == Engine::SQLite && match.hasMatch() &&
-                       !match.captured(u"shown"_s).contains(kNotPlain) &&
-                       !withoutNarrowings(match.captured(u"where"_s)).contains(kNotPlainWhere);
+    const auto plain = engine() == Engine::SQLite ? plainOneTable(m_statement.sql) : std::nullopt;
     if (!plain) {
         m_columns = *columns;
         return openByPosition();
     }
+    const QRegularExpressionMatch &match = *plain;
     m_table = match.captured(u"table"_s);
     m_shown = match.captured(u"shown"_s);
     m_where = match.captured(u"where"_s);
@@ -239,6 +247,7 @@ Result<> PagedQuery::open()
 Result<> PagedQuery::openByPosition()
 {
     m_mode = Mode::ByPosition;
+    m_positioned = positionedSql(m_statement.sql);
     const auto count = countOf(m_database, {u"select count(*) from (%1) as counted"_s.arg(m_statement.sql), m_statement.values});
     if (!count) {
         m_columns.clear();
@@ -307,7 +316,7 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     query.setForwardOnly(true);
     QVariantList values = m_statement.values;
     values << count << first;
-    if (auto ran = run(query, {u"select * from (%1) as paged limit ? offset ?"_s.arg(positionedSql(m_statement.sql)), values}); !ran)
+    if (auto ran = run(query, {u"select * from (%1) as paged limit ? offset ?"_s.arg(m_positioned), values}); !ran)
         return Failure{ran.reason()};
     QList<QVariantList> rows;
     const int width = int(m_columns.size());

@@ -51,6 +51,7 @@ private:
     QString m_where;  // without "where"; empty for none
     QString m_order;  // without "order by"; "rowid" when the statement gave none
     QStringList m_columns;
+    QString m_positioned; // ByPosition: the statement in an order that holds between reads
     int m_count = 0;
     std::vector<qint64> m_ids; // ListedIds: every selected row's id, in order
 };
