@@ -72,6 +72,20 @@ const PageModel &ReportDocument::page(int index) const
     return m_kept.last().second;
 }
 
+store::Result<bool> ReportDocument::listMore(bool toEnd)
+{
+    do {
+        if (auto listed = m_rows->listMore(); !listed)
+            return store::Failure{listed.reason()};
+    } while (toEnd && m_rows->listing());
+    // A page read may have ended the listing as well: the count is looked at either way.
+    if (m_rows->rowCount() == m_pagination.rowCount())
+        return false;
+    m_pagination = Pagination(m_layout, m_rows->rowCount(), m_paper.height() - 2 * kMargin);
+    m_kept.clear();
+    return true;
+}
+
 Outcome ReportDocument::writePdf(const QString &file, QString *reason, const PageProgress &progress) const
 {
     QSaveFile out(file);

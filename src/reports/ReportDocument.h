@@ -30,6 +30,13 @@ public:
     // Page INDEX (from 0), laid out now or taken from the few kept.
     const PageModel &page(int index) const;
 
+    // True while the rows are still being listed (RowSource::listing()).
+    bool listing() const { return m_rows->listing(); }
+    // Lists one more slice of the rows, or all that are left with TO_END. When their count
+    // then differs from the one the pages were laid out for (rows came or went since they were
+    // counted), the pages are laid out again for it and the answer is true.
+    store::Result<bool> listMore(bool toEnd = false);
+
     // Writes every page to a PDF file on this paper. The file appears only when it is whole: it
     // is written beside it under another name and takes its name at the end, so a failure or a
     // cancel leaves no half-written file and an older file of that name as it was. REASON says

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,6 +200,50 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
 
     applyZoom();
     updatePageControls();
+
+    // The rows' listing goes on between the user's actions, a short read at a time.
+    m_listing = new QTimer(this);
+    connect(m_listing, &QTimer::timeout, this, &ReportPreview::listSlice);
+    if (m_document.listing())
+        m_listing->start(0);
+}
+
+void ReportPreview::listSlice()
+{
+    const auto listed = m_document.listMore();
+    if (!listed || !m_document.listing())
+        m_listing->stop();
+    if (!listed) {
+        ui::databaseError(this, listed.reason());
+        return;
+    }
+    if (*listed)
+        followPageCount();
+}
+
+bool ReportPreview::listRows()
+{
+    const auto listed = m_document.listMore(true);
+    m_listing->stop();
+    if (!listed) {
+        ui::databaseError(this, listed.reason());
+        return false;
+    }
+    if (*listed)
+        followPageCount();
+    return true;
+}
+
+void ReportPreview::followPageCount()
+{
+    {
+        const QSignalBlocker blocker(m_pageNumber);
+        m_pageNumber->setRange(1, std::max(m_document.pageCount(), 1));
+    }
+    // The page on screen is laid out again from the listed rows; past the new end, the last.
+    m_page = std::clamp(m_page, 0, std::max(m_document.pageCount() - 1, 0));
+    m_view->setPage(m_page);
+    updatePageControls();
 }
 
 void ReportPreview::showPage(int index)
@@ -327,6 +372,8 @@ Outcome ReportPreview::withProgress(const QString &text, const std::function<Out
 
 bool ReportPreview::saveAsPdf(const QString &file)
 {
+    if (!listRows())
+        return false;
     QString reason;
     const Outcome outcome = withProgress(u"Saving page %1 of %2…"_s, [&](const PageProgress &progress) {
         return m_document.writePdf(file, &reason, progress);
@@ -338,6 +385,8 @@ bool ReportPreview::saveAsPdf(const QString &file)
 
 bool ReportPreview::print(QPrinter &printer, int first, int last)
 {
+    if (!listRows())
+        return false;
     const Outcome outcome = withProgress(u"Printing page %1 of %2…"_s, [&](const PageProgress &progress) {
         return m_document.print(printer, first, last, progress);
     });
@@ -370,6 +419,8 @@ void ReportPreview::printWithDialog()
         ui::inform(this, module.reason(), {}, ui::Icon::Exclamation);
         return;
     }
+    if (!listRows()) // the dialog offers the pages there are
+        return;
     (*module)->printWithDialog({.parent = this,
                                 .documentName = m_document.layout().caption,
                                 .pageCount = m_document.pageCount(),

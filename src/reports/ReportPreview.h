@@ -12,6 +12,7 @@ class QPrinter;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace reports {
@@ -70,6 +71,13 @@ private:
     // The page from its top left corner, or from the start of the text at the report's width.
     void scrollToStart();
     void updatePageControls();
+    // One slice of the rows' listing, run from the event loop until it ends; a failure is
+    // shown and stops it.
+    void listSlice();
+    // The rest of the listing at once (before printing or saving); false after a failure shown.
+    bool listRows();
+    // The page count follows the rows' (the listing found rows came or went).
+    void followPageCount();
 
     ReportDocument m_document;
     int m_page = 0;
@@ -80,6 +88,7 @@ private:
     QSpinBox *m_pageNumber = nullptr;
     QLabel *m_pageTotal = nullptr;
     QComboBox *m_zoom = nullptr;
+    QTimer *m_listing = nullptr;
 };
 
 } // namespace reports

@@ -45,8 +45,16 @@ QList<QVariantList> MemoryRows::rows(int first, int count, const QStringList &co
 }
 
 QueryRows::QueryRows(QSqlDatabase database, store::Statement statement)
-    : m_query(std::move(database), std::move(statement))
+    : m_query(std::move(database), std::move(statement), store::PagedQuery::Listing::Later)
 {
+}
+
+store::Result<> QueryRows::listMore()
+{
+    auto listed = m_query.listMore();
+    if (!listed)
+        m_lastError = listed;
+    return listed;
 }
 
 store::Result<> QueryRows::open()

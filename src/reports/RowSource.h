@@ -19,6 +19,11 @@ public:
     // The values of COLUMNS (by name, any letter case) of rows FIRST … FIRST + COUNT - 1; a
     // column the source lacks reads as a missing value.
     virtual QList<QVariantList> rows(int first, int count, const QStringList &columns) = 0;
+
+    // A source may learn where its rows lie after it opened, a slice at a time (a listing of
+    // row ids); rowCount() can change when it ends. Rows can be read all the while.
+    virtual bool listing() const { return false; }
+    virtual store::Result<> listMore() { return {}; }
 };
 
 // Rows held in memory.
@@ -33,10 +38,11 @@ private:
     QList<QVariantList> m_rows;
 };
 
-// The rows of a statement on an open connection. Opening it counts the rows with the database
-// (and, for a statement with a condition, lists their row ids); a page's rows are then read
-// directly by row id, forward or back, and the read is let go before the call returns. Memory
-// stays that of the page being laid out however long the statement's result.
+// The rows of a statement on an open connection. Opening it counts the rows with the database;
+// a statement with a condition in the table's order then lists its row ids in slices
+// (listMore()), and one in another order lists them when it opens. A page's rows are read
+// directly by row id, forward or back, listed or not, and the read is let go before the call
+// returns. Memory stays that of the page being laid out and the ids however long the result.
 class QueryRows : public RowSource {
 public:
     QueryRows(QSqlDatabase database, store::Statement statement);
@@ -49,6 +55,9 @@ public:
     // A page that cannot be read gives no rows; lastError() says why.
     QList<QVariantList> rows(int first, int count, const QStringList &columns) override;
     const store::Result<> &lastError() const { return m_lastError; }
+
+    bool listing() const override { return m_query.listing(); }
+    store::Result<> listMore() override;
 
 private:
     store::PagedQuery m_query;

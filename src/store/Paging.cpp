@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace store {
@@ -182,14 +184,18 @@ QString positionedSql(const QString &sql)
     return ordered + u" order by "_s + (order.isEmpty() ? QString() : order + u", "_s) + sql::rowId();
 }
 
+// Ids listed when a later listing opens: the first pages' (a page of a report shows some 40 rows).
+constexpr qint64 kFirstIds = 256;
+
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
 } // namespace
 
-PagedQuery::PagedQuery(QSqlDatabase database, Statement statement)
+PagedQuery::PagedQuery(QSqlDatabase database, Statement statement, Listing listing)
     : m_database(std::move(database))
     , m_statement(std::move(statement))
+    , m_listing(listing)
 {
 }
 
@@ -198,6 +204,7 @@ Result<> PagedQuery::open()
     m_columns.clear();
     m_ids.clear();
     m_ids.shrink_to_fit();
+    m_listedAll = true;
     m_count = 0;
     auto columns = columnsOf(m_database, m_statement);
     if (!columns)
@@ -228,6 +235,20 @@ Result<> PagedQuery::open()
         }
         m_mode = Mode::WholeTable;
         m_count = clampCount(*count);
+    } else if (m_listing == Listing::Later && match.captured(u"order"_s).trimmed().isEmpty()) {
+        // Counted as the database counts it; of the ids, those of the first pages now.
+        const auto count =
+            countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where), m_statement.values});
+        m_mode = Mode::ListedIds;
+        m_listedAll = false;
+        m_count = count ? clampCount(*count) : 0;
+        if (!count || !listAfter(kFirstIds)) {
+            // A view or a table without row ids: read it by position instead.
+            m_ids.clear();
+            m_listedAll = true;
+            m_columns = *columns;
+            return openByPosition();
+        }
     } else {
         auto ids = listIds(m_database, u"select rowid from %1 where %2 order by %3"_s.arg(m_table, m_where, m_order),
                            m_statement.values);
@@ -257,9 +278,62 @@ Result<> PagedQuery::openByPosition()
     return {};
 }
 
+Result<> PagedQuery::listMore(int most)
+{
+    if (m_listedAll)
+        return {};
+    return listAfter(std::max(most, 1));
+}
+
+Result<> PagedQuery::listAfter(qint64 most) const
+{
+    // Each slice seeks past the last id listed, so it costs what it lists however far along.
+    QString sql = u"select rowid from %1 where (%2)"_s.arg(m_table, m_where);
+    QVariantList values = m_statement.values;
+    if (!m_ids.empty()) {
+        sql += u" and rowid > ?"_s;
+        values << QVariant::fromValue(m_ids.back());
+    }
+    values << QVariant::fromValue(most);
+    auto ids = listIds(m_database, sql + u" order by rowid limit ?"_s, values);
+    if (!ids)
+        return Failure{ids.reason()};
+    if (m_ids.empty())
+        m_ids.reserve(size_t(m_count));
+    m_ids.insert(m_ids.end(), ids->begin(), ids->end());
+    if (qint64(ids->size()) < most) {
+        // The end: what the listing found is the row count from now on.
+        m_listedAll = true;
+        m_ids.shrink_to_fit();
+        m_count = clampCount(qint64(m_ids.size()));
+    }
+    return {};
+}
+
 Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
 {
     if (m_mode == Mode::ListedIds) {
+        const qint64 end = qint64(first) + count;
+        if (!m_listedAll && qint64(m_ids.size()) < end) {
+            // Not listed yet: counted from the end where that steps over fewer rows (the last
+            // pages), else listed up to the page (the next page is a slice of its length).
+            const qint64 fromEnd = qint64(m_count) - first;
+            const qint64 ahead = end - qint64(m_ids.size());
+            if (fromEnd < ahead) {
+                QVariantList values = m_statement.values;
+                values << count << QVariant::fromValue(qint64(m_count) - end);
+                auto ids = listIds(m_database,
+                                   u"select rowid from %1 where (%2) order by rowid desc limit ? offset ?"_s.arg(m_table, m_where),
+                                   values);
+                if (ids)
+                    std::reverse(ids->begin(), ids->end());
+                return ids;
+            }
+            if (auto listed = listAfter(ahead); !listed)
+                return Failure{listed.reason()};
+        }
+        if (first >= qsizetype(m_ids.size()))
+            return std::vector<qint64>{};
         const auto begin = m_ids.begin() + first;
         return std::vector<qint64>(begin, begin + std::min<qsizetype>(count, qsizetype(m_ids.size()) - first));
     }

@@ -10,6 +10,13 @@
 // selects. A statement without an order keeps the table's order (the order rows were entered).
 // A condition narrowed by a search table (store/Indexes.h) is read by row id the same way.
 // Any other select is counted and read by position.
+//
+// Listing the ids of a condition in the table's order can also wait (Listing::Later): open()
+// then only counts the rows with the database, and the ids are listed afterwards a slice at a
+// time, each slice a read of its own. A page asked for before its ids are listed is read
+// directly where that is cheap (the rows just after those listed, the last pages, counted from
+// the end) or by listing up to it. When the listing ends it is the row count: should rows have
+// come or gone since the count, rowCount() changes then.
 
 #include "store/Database.h"
 
@@ -21,8 +28,10 @@ namespace store {
 
 class PagedQuery {
 public:
+    enum class Listing { AtOpen, Later };
+
     PagedQuery() = default;
-    PagedQuery(QSqlDatabase database, Statement statement);
+    PagedQuery(QSqlDatabase database, Statement statement, Listing listing = Listing::AtOpen);
 
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
@@ -36,10 +45,16 @@ public:
     // row removed since open() reads as missing values, so the positions stay the same.
     Result<QList<QVariantList>> read(int first, int count) const;
 
+    // True while ids are left to list (Listing::Later only).
+    bool listing() const { return !m_listedAll; }
+    // Lists up to MOST more ids, in a read that ends before it returns.
+    Result<> listMore(int most = 8192);
+
 private:
     enum class Mode { WholeTable, ListedIds, ByPosition };
 
     Result<> openByPosition();
+    Result<> listAfter(qint64 most) const;
     Result<std::vector<qint64>> idsAt(int first, int count) const;
     Result<QList<QVariantList>> rowsWithIds(const std::vector<qint64> &ids) const;
 
@@ -52,8 +67,12 @@ private:
     QString m_order;  // without "order by"; "rowid" when the statement gave none
     QStringList m_columns;
     QString m_positioned; // ByPosition: the statement in an order that holds between reads
-    int m_count = 0;
-    std::vector<qint64> m_ids; // ListedIds: every selected row's id, in order
+    Listing m_listing = Listing::AtOpen;
+    // ListedIds: the selected rows' ids in order, all of them once m_listedAll. A read may list
+    // more of them, so they and the count follow it even through a const read.
+    mutable int m_count = 0;
+    mutable std::vector<qint64> m_ids;
+    mutable bool m_listedAll = true;
 };
 
 } // namespace store
