@@ -68,11 +68,14 @@ int measureGrid()
 }
 
 // The results statistics window's " Statistics Print" until the preview shows its first page,
-// then the last page, the one before it, and the middle one.
-int measurePreview()
+// then the last page, the one before it, and the middle one: once the preview has listed its
+// rows (how long that went on after the first page, the event loop running, is the last
+// figure), or at once, before it has (EARLY).
+int measurePreview(bool early)
 {
     std::vector<double> pages;
     int pageCount = 0;
+    double listedMs = 0;
     QElapsedTimer timer;
     ui::setModalHook([&](QDialog &dialog) {
         auto *preview = qobject_cast<reports::ReportPreview *>(&dialog);
@@ -82,6 +85,12 @@ int measurePreview()
         QCoreApplication::processEvents();
         (void)preview->grab();
         pages.push_back(msSince(timer));
+        if (!early) {
+            timer.restart();
+            while (preview->document().listing())
+                QCoreApplication::processEvents();
+            listedMs = msSince(timer);
+        }
         pageCount = preview->document().pageCount();
         for (const int page : {pageCount - 1, pageCount - 2, pageCount / 2}) {
             timer.restart();
@@ -102,7 +111,8 @@ int measurePreview()
     window.findChild<QPushButton *>(u"Command1"_s)->click();
     if (pages.size() != 4)
         return 1;
-    std::printf("%.3f %.3f %.3f %.3f %d %ld\n", pages[0], pages[1], pages[2], pages[3], pageCount, bench::ownPeakKilobytes());
+    std::printf("%.3f %.3f %.3f %.3f %d %ld %.3f\n", pages[0], pages[1], pages[2], pages[3], pageCount,
+                bench::ownPeakKilobytes(), listedMs);
     return 0;
 }
 
@@ -188,17 +198,20 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
                     grid[4]);
     }
 
-    std::printf("\nResults report preview (Frm_CountChengJ, no criteria), median of %d fresh processes:\n", runs);
-    std::printf("%10s %8s %12s %10s %12s %10s %14s %8s\n", "rows", "pages", "first ms", "last ms", "last-1 ms",
-                "middle ms", "sqlite3 count", "ratio");
+    std::printf("\nResults report preview (Frm_CountChengJ, no criteria), median of %d fresh processes;\n"
+                "jumps once the rows are listed (listed: ms after the first page), and made at once:\n", runs);
+    std::printf("%10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "rows", "pages", "first ms", "last ms",
+                "last-1 ms", "middle ms", "listed ms", "at once:", "last-1 ms", "middle ms", "count ms", "ratio");
     for (const int rows : sizes) {
         const auto preview = childMedians({u"preview"_s, files[rows]}, runs);
-        if (preview.size() < 6)
+        const auto early = childMedians({u"preview"_s, files[rows], u"early"_s}, runs);
+        if (preview.size() < 7 || early.size() < 7)
             return 1;
         const double count = bench::sqliteShellMs(
             files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null)"_s);
-        std::printf("%10d %8.0f %12.2f %10.2f %12.2f %10.2f %14.2f %8.2f\n", rows, preview[4], preview[0], preview[1],
-                    preview[2], preview[3], count, preview[0] / count);
+        std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
+                    preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
+                    preview[0] / count);
     }
 
     std::printf("\nQueries from Frm_FindDangA into the edit window, median of %d fresh processes:\n", runs);
@@ -227,7 +240,7 @@ int main(int argc, char *argv[])
     Module1::AdminFlag = 1;
     if (const auto measured = bench::runMeasurement(
             args, {{u"grid"_s, [](const QStringList &) { return measureGrid(); }},
-                   {u"preview"_s, [](const QStringList &) { return measurePreview(); }},
+                   {u"preview"_s, [](const QStringList &more) { return measurePreview(more.value(0) == u"early"_s); }},
                    {u"query"_s, [](const QStringList &more) { return measureQuery(more.value(0)); }}}))
         return *measured;
     QString dir;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -101,6 +102,14 @@ void showActive(QWidget &window)
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Results X<FROM> … X<TO> (their row ids FROM + 1 … in a fresh file).
+void addResults(testing::TestDatabase &db, int from, int to)
+{
+    db.exec(u"with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
+            "insert into Results_Table (Xue, tName, ScoresSubjects) select 'X' || i, 'Ann ' || (i % 7), 30 + i % 70 from n"_s,
+            {from, to});
 }
 
 } // namespace
@@ -346,6 +355,75 @@ private Q_SLOTS:
         QCOMPARE(printer.outputFileName(), dir.filePath(u"printed.pdf"_s));
         QCOMPARE(document.print(printer), Outcome::Done);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"printed.pdf"_s});
+    }
+
+    // A statement's rows are counted when the preview opens and listed while it shows; rows
+    // that came or went in between are what the listing finds, and the page count follows it,
+    // the page on screen included.
+    void pageCountFollowsTheListing_data()
+    {
+        QTest::addColumn<int>("change"); // rows added (more than 0) or removed before the listing ends
+        QTest::newRow("rows removed") << -120;
+        QTest::newRow("rows added") << 120;
+    }
+    void pageCountFollowsTheListing()
+    {
+        VELMORA_FILE_ONLY("a server's statement is counted when it opens and read by position");
+        QFETCH(int, change);
+        testing::TestDatabase db;
+        addResults(db, 0, 2999);
+        store::Connection connection;
+        auto rows = std::make_shared<QueryRows>(connection.database(),
+                                                store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+        QVERIFY(rows->open());
+        const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
+        ReportPreview preview(layout, rows);
+        const int counted = preview.document().pageCount();
+        QCOMPARE(counted, Pagination(layout, 3000, kA4Twips.height() - 2 * kMargin).pageCount());
+        preview.showPage(counted - 1); // Ctrl+End before the listing has gone far
+        QVERIFY(preview.document().listing());
+        if (change < 0)
+            db.exec(u"delete from Results_Table where rowid > 3000 + ?"_s, {change});
+        else
+            addResults(db, 3000, 3000 + change - 1);
+
+        showActive(preview);
+        QTRY_VERIFY(!preview.document().listing());
+        const int pages = Pagination(layout, 3000 + change, kA4Twips.height() - 2 * kMargin).pageCount();
+        QCOMPARE_NE(pages, counted);
+        QCOMPARE(preview.document().pageCount(), pages);
+        QCOMPARE(preview.findChild<QLabel *>(u"PageTotal"_s)->text(), u"of %1"_s.arg(pages));
+        auto *number = preview.findChild<QSpinBox *>(u"PageNumber"_s);
+        QCOMPARE(number->maximum(), pages);
+        // Fewer pages: the last one now shows; more: the same page, and the rest after it.
+        const int page = std::min(counted, pages) - 1;
+        QCOMPARE(preview.currentPage(), page);
+        QCOMPARE(number->value(), page + 1);
+        const QString last = u"\"X%1\""_s.arg(3000 + change - 1);
+        QVERIFY(dump(preview.document().page(pages - 1)).contains(last));
+        QCOMPARE(dump(preview.document().page(page)).contains(last), change < 0);
+    }
+
+    // A listing the database refuses is said at once, and nothing is then saved as if whole.
+    void failedListingIsShown()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        testing::TestDatabase db;
+        addResults(db, 0, 999);
+        store::Connection connection;
+        auto rows = std::make_shared<QueryRows>(connection.database(),
+                                                store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+        QVERIFY(rows->open());
+        db.exec(u"drop table Results_Table"_s);
+        testing::ScriptedMessages messages;
+        ReportPreview preview(layoutOf(Report::Dat_ChengJ), rows);
+        showActive(preview);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.contains(u"Results_Table"_s), qPrintable(messages.shown[0].text));
+        QTemporaryDir dir;
+        QVERIFY(!preview.saveAsPdf(dir.filePath(u"results.pdf"_s)));
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 };
 

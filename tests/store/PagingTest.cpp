@@ -1,0 +1,164 @@
+// A select read a page at a time, its row ids listed later: every page holds the statement's
+// own rows, asked for before, during or after the listing, forward or back; rows that come or
+// go before the listing ends are counted by it; a failed listing is a failure.
+#include "store/Engine.h"
+#include "store/Paging.h"
+#include "support/Fixture.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kPage = 40;
+const QString kCondition = u"select * from Results_Table where Xue is not null and ScoresSubjects < 80"_s;
+
+// 2,000 results, 1,430 of them under 80: 36 pages of 40, the last one short.
+void fill(testing::TestDatabase &db, int from = 0, int to = 1999)
+{
+    db.exec(u"with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
+            "insert into Results_Table (Xue, tName, ScoresSubjects) "
+            "select 'X' || i, 'Ann ' || (i % 7), 30 + i % 70 from n"_s,
+            {from, to});
+}
+
+QString ordered(const QString &sql)
+{
+    return sql + (sql.contains(u" order by "_s) ? u", "_s : u" order by "_s) + store::sql::rowId();
+}
+
+// The texts of QUERY's rows FIRST … FIRST + kPage - 1 as TestDatabase::rows gives them.
+QList<QStringList> pageOf(const store::PagedQuery &query, int first)
+{
+    const auto read = query.read(first, kPage);
+    if (!read) {
+        QTest::qFail(qPrintable(read.reason()), __FILE__, __LINE__);
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const QVariantList &row : *read) {
+        QStringList texts;
+        for (const QVariant &value : row)
+            texts << (value.isNull() ? QString() : value.typeId() == QMetaType::Bool ? QString::number(value.toInt()) : value.toString());
+        rows << texts;
+    }
+    return rows;
+}
+
+// The first, second, middle, one-before-last and last pages' first rows of COUNT rows.
+QList<int> pageStarts(qsizetype count)
+{
+    const int pages = int((count + kPage - 1) / kPage);
+    return {0, kPage, pages / 2 * kPage, (pages - 2) * kPage, (pages - 1) * kPage};
+}
+
+} // namespace
+
+class PagingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesHoldTheStatementsRows_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("listedFirst"); // ids listed before any page is asked for; -1: all
+        QTest::addColumn<bool>("back");
+        QTest::newRow("nothing listed yet, forward") << kCondition << 0 << false;
+        QTest::newRow("nothing listed yet, back") << kCondition << 0 << true;
+        QTest::newRow("partly listed, forward") << kCondition << 444 << false;
+        QTest::newRow("partly listed, back") << kCondition << 444 << true;
+        QTest::newRow("all listed, forward") << kCondition << -1 << false;
+        QTest::newRow("all listed, back") << kCondition << -1 << true;
+        QTest::newRow("in another order") << kCondition + u" order by tName"_s << 0 << true;
+        QTest::newRow("the whole table") << u"select * from Results_Table"_s << 0 << true;
+    }
+    void pagesHoldTheStatementsRows()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, listedFirst);
+        QFETCH(bool, back);
+        testing::TestDatabase db;
+        fill(db);
+        const QList<QStringList> expected = db.rows(ordered(sql));
+        QVERIFY(expected.size() > 20 * kPage);
+
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), {sql, {}}, store::PagedQuery::Listing::Later);
+        QVERIFY(query.open());
+        QCOMPARE(query.rowCount(), expected.size());
+        // Only a condition in the table's order is listed later, and only in the file.
+        const bool later = sql == kCondition && !testing::onTestServer();
+        QCOMPARE(query.listing(), later);
+        if (listedFirst > 0)
+            QVERIFY(query.listMore(listedFirst));
+        while (listedFirst < 0 && query.listing())
+            QVERIFY(query.listMore(100));
+        if (later)
+            QCOMPARE(query.listing(), listedFirst >= 0);
+
+        QList<int> starts = pageStarts(expected.size());
+        if (back)
+            std::reverse(starts.begin(), starts.end());
+        for (int round = 0; round < 2; ++round) {
+            for (const int first : starts)
+                QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+            // The same pages once every id is listed.
+            while (query.listing())
+                QVERIFY(query.listMore(100));
+            QCOMPARE(query.rowCount(), expected.size());
+        }
+        QVERIFY(pageOf(query, int(expected.size())).isEmpty());
+    }
+
+    void rowsThatComeAndGoBeforeTheListingEnds()
+    {
+        VELMORA_FILE_ONLY("a server's statement is counted when it opens and read by position");
+        testing::TestDatabase db;
+        fill(db);
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::Later);
+        QVERIFY(query.open());
+        const int counted = query.rowCount();
+        QVERIFY(query.listing());
+        QCOMPARE(pageOf(query, 0), db.rows(ordered(kCondition)).mid(0, kPage));
+
+        // Another seat removes a row the listing has not reached, and adds three.
+        db.exec(u"delete from Results_Table where Xue = 'X1000'"_s);
+        fill(db, 5000, 5002);
+        // Until the listing ends, the pages stand where the count put them.
+        QCOMPARE(query.rowCount(), counted);
+        QCOMPARE(pageOf(query, counted - kPage).size(), kPage);
+
+        while (query.listing())
+            QVERIFY(query.listMore(100));
+        const QList<QStringList> now = db.rows(ordered(kCondition));
+        QCOMPARE(now.size(), counted + 2);
+        QCOMPARE(query.rowCount(), now.size());
+        for (const int first : pageStarts(now.size()))
+            QCOMPARE(pageOf(query, first), now.mid(first, kPage));
+    }
+
+    void failedListingIsAFailure()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        testing::TestDatabase db;
+        fill(db);
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::Later);
+        QVERIFY(query.open());
+        QVERIFY(query.listing());
+        db.exec(u"drop table Results_Table"_s);
+        const auto listed = query.listMore();
+        QVERIFY(!listed);
+        QVERIFY2(listed.reason().contains(u"Results_Table"_s, Qt::CaseInsensitive), qPrintable(listed.reason()));
+        QVERIFY(query.listing());
+        // A page past the listed ids is not an empty page either.
+        const auto middle = query.read(query.rowCount() / 2, kPage);
+        QVERIFY(!middle);
+        QVERIFY(middle.reason().contains(u"Results_Table"_s, Qt::CaseInsensitive));
+    }
+};
+
+VELMORA_TEST(PagingTest)
+#include "PagingTest.moc"
