@@ -107,7 +107,7 @@ void showActive(QWidget &window)
 // Results X<FROM> … X<TO> (their row ids FROM + 1 … in a fresh file).
 void addResults(testing::TestDatabase &db, int from, int to)
 {
-    db.exec(u"with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
+    db.exec(u"with recursive n(i) as (select cast(? as integer) union all select i + 1 from n where i < cast(? as integer)) "
             "insert into Results_Table (Xue, tName, ScoresSubjects) select 'X' || i, 'Ann ' || (i % 7), 30 + i % 70 from n"_s,
             {from, to});
 }

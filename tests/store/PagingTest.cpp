@@ -18,7 +18,7 @@ const QString kCondition = u"select * from Results_Table where Xue is not null a
 // 2,000 results, 1,430 of them under 80: 36 pages of 40, the last one short.
 void fill(testing::TestDatabase &db, int from = 0, int to = 1999)
 {
-    db.exec(u"with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
+    db.exec(u"with recursive n(i) as (select cast(? as integer) union all select i + 1 from n where i < cast(? as integer)) "
             "insert into Results_Table (Xue, tName, ScoresSubjects) "
             "select 'X' || i, 'Ann ' || (i % 7), 30 + i % 70 from n"_s,
             {from, to});
