@@ -195,7 +195,7 @@ int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_l
 PagedQuery::PagedQuery(QSqlDatabase database, Statement statement, Listing listing)
     : m_database(std::move(database))
     , m_statement(std::move(statement))
-    , m_listing(listing)
+    , m_listWhen(listing)
 {
 }
 
@@ -235,7 +235,7 @@ Result<> PagedQuery::open()
         }
         m_mode = Mode::WholeTable;
         m_count = clampCount(*count);
-    } else if (m_listing == Listing::Later && match.captured(u"order"_s).trimmed().isEmpty()) {
+    } else if (m_listWhen == Listing::Later && match.captured(u"order"_s).trimmed().isEmpty()) {
         // Counted as the database counts it; of the ids, those of the first pages now.
         const auto count =
             countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where), m_statement.values});

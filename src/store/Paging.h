@@ -67,7 +67,7 @@ private:
     QString m_order;  // without "order by"; "rowid" when the statement gave none
     QStringList m_columns;
     QString m_positioned; // ByPosition: the statement in an order that holds between reads
-    Listing m_listing = Listing::AtOpen;
+    Listing m_listWhen = Listing::AtOpen;
     // ListedIds: the selected rows' ids in order, all of them once m_listedAll. A read may list
     // more of them, so they and the count follow it even through a const read.
     mutable int m_count = 0;
