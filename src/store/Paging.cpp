@@ -316,7 +316,8 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
         const qint64 end = qint64(first) + count;
         if (!m_listedAll && qint64(m_ids.size()) < end) {
             // Not listed yet: counted from the end where that steps over fewer rows (the last
-            // pages), else listed up to the page (the next page is a slice of its length).
+            // pages), else listed up to the page and a slice on, so that pages read one after
+            // the other (a PDF file's) list a slice now and then rather than a page each time.
             const qint64 fromEnd = qint64(m_count) - first;
             const qint64 ahead = end - qint64(m_ids.size());
             if (fromEnd < ahead) {
@@ -329,7 +330,7 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
                     std::reverse(ids->begin(), ids->end());
                 return ids;
             }
-            if (auto listed = listAfter(ahead); !listed)
+            if (auto listed = listAfter(std::max<qint64>(ahead, kListSlice)); !listed)
                 return Failure{listed.reason()};
         }
         if (first >= qsizetype(m_ids.size()))

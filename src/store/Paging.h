@@ -48,7 +48,8 @@ public:
     // True while ids are left to list (Listing::Later only).
     bool listing() const { return !m_listedAll; }
     // Lists up to MOST more ids, in a read that ends before it returns.
-    Result<> listMore(int most = 8192);
+    static constexpr int kListSlice = 8192; // some 2 ms of listing
+    Result<> listMore(int most = kListSlice);
 
 private:
     enum class Mode { WholeTable, ListedIds, ByPosition };
