@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -70,6 +72,54 @@ void fillAll(QWidget *window, const QString &xue, const QString &text)
     set(window, u"Text2"_s, u"Bench Person"_s);
 }
 
+// The database work of each click alone: the very statements the windows run (duplicate test
+// and insert, update by key, delete by key), each on a connection as SHARING says: the thread's
+// kept one, as a click borrows it, or one opened for it. Medians of 20: Increase, Remove, Laws.
+std::optional<std::array<double, 3>> databaseWork(store::Connection::Sharing sharing, const QString &prefix)
+{
+    const store::RecordKind &kind = store::kinds::students();
+    std::vector<double> writeAdd, writeLaws, writeRemove;
+    for (int i = 0; i < 20; ++i) {
+        const QString xue = u"%1%2"_s.arg(prefix).arg(i, 6, 10, QChar(u'0'));
+        store::records::ColumnValues values, changed;
+        for (const store::Column &column : kind.columns) {
+            if (column.type != store::ColumnType::Text || kind.key.contains(column.name))
+                continue;
+            values << store::records::ColumnValue{column.name, u"first"_s};
+            changed << store::records::ColumnValue{column.name, u"second"_s};
+        }
+        const QStringList key{xue, u"Bench Person"_s};
+        values << store::records::ColumnValue{u"Xue"_s, key[0]} << store::records::ColumnValue{u"tName"_s, key[1]};
+        // Each statement must find its row, or the figure is that of a statement that does nothing.
+        const auto wrote = [](const store::Result<int> &touched) { return touched && *touched == 1; };
+        QElapsedTimer timer;
+        timer.start();
+        {
+            store::Connection connection(sharing);
+            if (*connection.exists(store::records::duplicateTest(kind, key)))
+                return std::nullopt;
+            if (!wrote(connection.execute(store::records::insert(kind, values))))
+                return std::nullopt;
+        }
+        writeAdd.push_back(msSince(timer));
+        timer.restart();
+        {
+            store::Connection connection(sharing);
+            if (!wrote(connection.execute(store::records::changeByKey(kind, changed, key).statement)))
+                return std::nullopt;
+        }
+        writeLaws.push_back(msSince(timer));
+        timer.restart();
+        {
+            store::Connection connection(sharing);
+            if (!wrote(connection.execute(store::records::removeByKey(kind, key))))
+                return std::nullopt;
+        }
+        writeRemove.push_back(msSince(timer));
+    }
+    return std::array<double, 3>{median(writeAdd), median(writeRemove), median(writeLaws)};
+}
+
 int measureActions()
 {
     ui::setMessageHook([](const ui::Message &box) { return box.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok; });
@@ -106,44 +156,12 @@ int measureActions()
         (void)grid.run({u"select * from Student_records order by Xue"_s, {}});
         reread.push_back(msSince(timer));
     }
-    // The database work of each click alone: the very statements the windows run (duplicate
-    // test and insert, update by key, delete by key), each on a connection of its own.
-    const store::RecordKind &kind = store::kinds::students();
-    std::vector<double> writeAdd, writeLaws, writeRemove;
-    for (int i = 0; i < 20; ++i) {
-        const QString xue = u"W%1"_s.arg(i, 6, 10, QChar(u'0'));
-        store::records::ColumnValues values, changed;
-        for (const store::Column &column : kind.columns) {
-            if (column.type != store::ColumnType::Text || kind.key.contains(column.name))
-                continue;
-            values << store::records::ColumnValue{column.name, u"first"_s};
-            changed << store::records::ColumnValue{column.name, u"second"_s};
-        }
-        values << store::records::ColumnValue{u"Xue"_s, xue};
-        QElapsedTimer timer;
-        timer.start();
-        {
-            store::Connection connection;
-            if (*connection.exists(store::records::duplicateTest(kind, {xue})))
-                return 1;
-            (void)connection.execute(store::records::insert(kind, values));
-        }
-        writeAdd.push_back(msSince(timer));
-        timer.restart();
-        {
-            store::Connection connection;
-            (void)connection.execute(store::records::changeByKey(kind, changed, {xue}).statement);
-        }
-        writeLaws.push_back(msSince(timer));
-        timer.restart();
-        {
-            store::Connection connection;
-            (void)connection.execute(store::records::removeByKey(kind, {xue}));
-        }
-        writeRemove.push_back(msSince(timer));
-    }
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", median(add), median(remove), median(laws), median(reread),
-                median(writeAdd), median(writeRemove), median(writeLaws));
+    const auto kept = databaseWork(store::Connection::Sharing::ThreadsKept, u"K"_s);
+    const auto own = databaseWork(store::Connection::Sharing::Own, u"W"_s);
+    if (!kept || !own)
+        return 1;
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", median(add), median(remove), median(laws),
+                median(reread), (*kept)[0], (*kept)[1], (*kept)[2], (*own)[0], (*own)[1], (*own)[2]);
     return 0;
 }
 
@@ -212,9 +230,12 @@ int drive(const QString &dir, int largeRows)
                 "(re-reading the grid alone: %s ms)\n",
                 largeRows, qPrintable(actions.value(0)), qPrintable(actions.value(1)), qPrintable(actions.value(2)),
                 qPrintable(actions.value(3)));
-    std::printf("  the database work alone, a connection each, median of 20: Increase %s ms, Remove %s ms, Laws %s ms "
-                "(goal < 2 each)\n",
+    std::printf("  the database work alone, median of 20, on the thread's kept connection as a click does: Increase %s "
+                "ms, Remove %s ms, Laws %s ms (goal < 2 each)\n",
                 qPrintable(actions.value(4)), qPrintable(actions.value(5)), qPrintable(actions.value(6)));
+    std::printf("  the same, each on a connection opened for it (as clicks did before): Increase %s ms, Remove %s ms, "
+                "Laws %s ms\n",
+                qPrintable(actions.value(7)), qPrintable(actions.value(8)), qPrintable(actions.value(9)));
 
     std::vector<double> clickTimes, statementTimes;
     QString sql;

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "ServerCommands.h"
+#include "store/FileConnection.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -130,6 +131,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"velmora-admin"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // Each step opens the file afresh: commands replace, restore and rewrite whole files.
+    store::setFileConnectionsKept(false);
 
     QCommandLineParser line;
     line.setApplicationDescription(u"Velmora's office chores: the database file, its accounts, copies and tables."_s);

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/Engine.h"
+#include "store/FileConnection.h"
 #include "store/Kinds.h"
 #include "store/ServerConnection.h"
 
@@ -12,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -26,10 +26,6 @@ QString g_path;
 QAtomicInt g_counter;
 bool g_damaged = false;
 
-// The write-ahead log is checkpointed into the file after this many pages (1 MiB of 4 KiB
-// pages) and cut back to this size afterwards, so it stays small however long a window is open.
-constexpr int kCheckpointPages = 256;
-constexpr qint64 kLogSizeLimit = 1024 * 1024;
 // Less free room than this on the disk and no confirmed write can be counted on.
 constexpr qint64 kLeastFreeBytes = 1024 * 1024;
 
@@ -41,6 +37,14 @@ bool meansDamage(int code, const QString &text)
 QString adminTool() { return QFileInfo(g_path).absoluteDir().filePath(u"velmora-admin"_s); }
 
 } // namespace
+
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 int resultCodeOf(const QSqlError &error)
 {
@@ -229,7 +233,7 @@ Result<> checkDatabase()
     return {};
 }
 
-Connection::Connection(int busyWaitMs)
+Connection::Connection(Sharing sharing, int busyWaitMs)
     : m_name(u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1)))
 {
     if (engine() == Engine::PostgreSQL) {
@@ -242,66 +246,31 @@ Connection::Connection(int busyWaitMs)
         }
         return;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-    // mode=rw opens an existing file only, so a wrong path never leaves an empty file behind.
-    QUrl url = QUrl::fromLocalFile(QFileInfo(g_path).absoluteFilePath());
-    url.setQuery(u"mode=rw"_s);
-    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyWaitMs));
-    if (!db.open()) {
-        m_error = db.lastError();
-        m_opened = Failure{reasonOf(m_error)};
+    if (sharing == Sharing::ThreadsKept && fileConnectionsKept()) {
+        if (const auto kept = keptFileConnection(m_error); kept) {
+            m_name = *kept;
+            m_borrowed = true;
+        } else {
+            m_opened = kept.failure();
+        }
         return;
     }
-    if (const auto ready = configure(db); !ready)
-        m_opened = ready;
-}
-
-Result<> Connection::configure(QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    const auto refuse = [&]() -> Result<> {
-        m_error = query.lastError();
-        return Failure{reasonOf(m_error)};
-    };
-    // The program relies on write-ahead logging (a grid's read never blocks a button's write),
-    // whatever mode the file was left in. A file that can only be read keeps its mode.
-    if (!query.exec(u"PRAGMA journal_mode"_s))
-        return refuse();
-    const QString mode = query.next() ? query.value(0).toString() : QString();
-    if (query.lastError().isValid())
-        return refuse();
-    query.finish();
-    if (mode.compare(u"wal"_s, Qt::CaseInsensitive) != 0 && !isReadOnly()) {
-        if (!query.exec(u"PRAGMA journal_mode=WAL"_s) && resultCodeOf(query.lastError()) != SQLITE_READONLY)
-            return refuse();
-        query.finish();
-    }
-    // FULL: a commit returns only once its log is flushed to the disk, so a confirmation
-    // shown after a write holds through a power cut. The log is checkpointed often and cut
-    // back, so it stays small.
-    for (const QString &pragma : {u"PRAGMA synchronous=FULL"_s, u"PRAGMA wal_autocheckpoint=%1"_s.arg(kCheckpointPages),
-                                  u"PRAGMA journal_size_limit=%1"_s.arg(kLogSizeLimit)}) {
-        if (!query.exec(pragma))
-            return refuse();
-        query.finish();
-    }
-    return {};
+    m_opened = openFileConnection(m_name, busyWaitMs, m_error);
 }
 
 bool Connection::isReadOnly() const
 {
-    const QVariant handle = database().driver() ? database().driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *sqlite = sqliteHandleOf(database());
     return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 
 Connection::~Connection()
 {
-    if (m_borrowed)
+    if (m_borrowed) {
+        if (engine() == Engine::SQLite)
+            returnKeptFileConnection();
         return;
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();

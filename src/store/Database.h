@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+struct sqlite3;
+
 namespace store {
 
 // Set once at start-up (the application folder's Information.mdb); tests point it at a fixture.
@@ -73,19 +75,34 @@ QString reasonOf(int resultCode, const QString &text);
 // SQLite's primary result code of an error (SQLITE_BUSY, SQLITE_CORRUPT, ...), 0 when none.
 int resultCodeOf(const QSqlError &error);
 
+// The SQLite handle behind a connection of Qt's SQLite driver; null for any other driver.
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db);
+
 struct Rows {
     QStringList columns;
     QList<QVariantList> rows;
 };
 
-// One connection to the file, open from construction to destruction (RAII: closed on every
-// path). It never creates the file: a missing file is an error.
+// A connection to the file, open from construction to destruction (RAII). It never creates
+// the file: a missing file is an error. By default it borrows the thread's kept connection
+// (store/FileConnection.h; on a server store/ServerConnection.h), which stays open for the
+// run; one of its own is closed on every path.
 class Connection {
 public:
     // How long a statement waits for another program's lock before it gives up.
     static constexpr int kBusyWaitMs = 5000;
 
-    explicit Connection(int busyWaitMs = kBusyWaitMs);
+    // Whose connection an object is: the thread's kept one, borrowed (the cheap one, for a
+    // click's work), or one of its own for the object's life (a grid with its own small page
+    // cache, a check that waits for another program differently).
+    enum class Sharing { ThreadsKept, Own };
+
+    explicit Connection(Sharing sharing = Sharing::ThreadsKept, int busyWaitMs = kBusyWaitMs);
+    // A connection that waits for another program's lock for its own time is its own.
+    explicit Connection(int busyWaitMs)
+        : Connection(Sharing::Own, busyWaitMs)
+    {
+    }
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -110,10 +127,9 @@ public:
 
 private:
     Result<> prepare(QSqlQuery &query, const Statement &statement);
-    Result<> configure(QSqlDatabase &db);
 
     QString m_name;
-    bool m_borrowed = false; // the thread's kept server connection, not this object's own
+    bool m_borrowed = false; // the thread's kept connection, not this object's own
     Result<> m_opened;
     QSqlError m_error;
 };

@@ -156,7 +156,7 @@ store::Result<> Grid::run(const store::Statement &statement)
     m_rows->clear();
     m_failureShown = false;
     if (!m_connection) {
-        m_connection = std::make_unique<store::Connection>();
+        m_connection = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
         // A grid reads a page at a time: a small page cache is enough, and counting a long
         // table does not fill a large one.
         if (m_connection->isOpen())

@@ -3,6 +3,7 @@
 // stays small, and a damaged page is named as damage, on reads of every kind, and stops writes.
 
 #include "store/Database.h"
+#include "store/FileConnection.h"
 #include "store/FileLock.h"
 #include "support/DamagedFile.h"
 #include "support/Fixture.h"
@@ -83,6 +84,7 @@ void DurabilityTest::journalModeIsMadeSureOf()
         QSqlQuery query(connection.database());
         QVERIFY(query.exec(u"PRAGMA journal_mode=DELETE"_s));
     }
+    store::closeKeptFileConnection(); // as the program left it; the next run opens it afresh
     QVERIFY(!QFileInfo::exists(db.path() + u"-wal"_s));
     QVERIFY(store::checkDatabase());
     store::Connection connection;

@@ -2,6 +2,7 @@
 // bad copies, with the program open, and killed half-way.
 
 #include "AdminRun.h"
+#include "store/FileConnection.h"
 #include "store/FileLock.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -123,6 +124,9 @@ private:
 class CopiesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The suite prepares and copies files as velmora-admin's user does, a connection a step,
+    // so that a file's log is folded in when the step ends.
+    void initTestCase() { store::setFileConnectionsKept(false); }
     // On a server run these hold nothing new: they work on files (ServerToolTest covers the server).
     void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void backupHoldsWhatTheLogHoldsButNoWriteInFlight();
