@@ -1,137 +1,52 @@
 #include "ui/Grid.h"
 
-#include "store/Paging.h"
+#include "ui/GridRows.h"
 #include "ui/Messages.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
 
-// The rows of the grid's statement, read a page at a time and kept for the last few pages
-// used; pages further away are forgotten.
-class GridRows : public QAbstractTableModel {
+// The row selectors at the grid's left, numbered by each row's place in the whole result and
+// as wide as its largest number, so the grid does not widen as it scrolls down.
+class RowSelectors : public QHeaderView {
 public:
-    static constexpr int kPageRows = 128;
-    static constexpr int kKeptPages = 4;
-
-    using FailureHandler = std::function<void(const QString &)>;
-
-    GridRows(FailureHandler onFailure, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_onFailure(std::move(onFailure))
+    explicit RowSelectors(QWidget *parent)
+        : QHeaderView(Qt::Vertical, parent)
     {
+        // As a table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
     }
 
-    store::Result<> show(QSqlDatabase database, const store::Statement &statement)
+    void setLargestNumber(int number) { m_largest = QString::number(number); }
+
+protected:
+    QSize sectionSizeFromContents(int section) const override
     {
-        beginResetModel();
-        m_pages.clear();
-        m_query = store::PagedQuery(std::move(database), statement);
-        auto opened = m_query.open();
-        if (!opened)
-            m_query = {};
-        endResetModel();
-        return opened;
-    }
-
-    void clear()
-    {
-        beginResetModel();
-        m_pages.clear();
-        m_query = {};
-        endResetModel();
-    }
-
-    const QStringList &columns() const { return m_query.columns(); }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_query.rowCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_query.columns().size());
-    }
-
-    // A cell shows its value's start: laying out a mebibyte of text to draw one line of it
-    // would hold the window up. value() and a click still give the whole value.
-    static constexpr qsizetype kShownCharacters = 500;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || role != Qt::DisplayRole)
-            return {};
-        const QVariant value = cell(index.row(), index.column());
-        if (value.typeId() == QMetaType::QString && value.toString().size() > kShownCharacters)
-            return value.toString().left(kShownCharacters);
-        return value;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_query.columns().value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    QVariant cell(int row, int column) const
-    {
-        if (row < 0 || row >= m_query.rowCount())
-            return {};
-        return page(row / kPageRows).value(row % kPageRows).value(column);
-    }
-
-    // Every row, read a page at a time without keeping them.
-    store::Result<QList<QVariantList>> all() const
-    {
-        QList<QVariantList> rows;
-        for (int first = 0; first < m_query.rowCount(); first += kPageRows * 8) {
-            auto read = m_query.read(first, kPageRows * 8);
-            if (!read)
-                return store::Failure{read.reason()};
-            rows << *read;
-        }
-        return rows;
+        QSize size = QHeaderView::sectionSizeFromContents(section);
+        QFont bold = font(); // measured as a highlighted section draws it
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const QString shown = model()->headerData(section, orientation()).toString();
+        size.rwidth() += std::max(0, metrics.horizontalAdvance(m_largest) - metrics.horizontalAdvance(shown));
+        return size;
     }
 
 private:
-    struct Page {
-        int index;
-        QList<QVariantList> rows;
-        quint64 lastUse;
-    };
-
-    const QList<QVariantList> &page(int index) const
-    {
-        for (Page &kept : m_pages) {
-            if (kept.index == index) {
-                kept.lastUse = ++m_uses;
-                return kept.rows;
-            }
-        }
-        auto read = m_query.read(index * kPageRows, kPageRows);
-        if (!read && m_onFailure)
-            m_onFailure(read.reason()); // the page stays empty until the statement runs again
-        if (int(m_pages.size()) >= kKeptPages) {
-            auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
-                                           [](const Page &a, const Page &b) { return a.lastUse < b.lastUse; });
-            m_pages.erase(oldest);
-        }
-        m_pages.push_back({index, read ? std::move(*read) : QList<QVariantList>{}, ++m_uses});
-        return m_pages.back().rows;
-    }
-
-    FailureHandler m_onFailure;
-    store::PagedQuery m_query;
-    mutable std::vector<Page> m_pages;
-    mutable quint64 m_uses = 0;
+    QString m_largest;
 };
 
 Grid::Grid(QWidget *parent)
     : QTableView(parent)
     , m_rows(new GridRows([this](const QString &reason) { reportReadFailure(reason); }, this))
+    , m_selectors(new RowSelectors(this))
 {
+    setVerticalHeader(m_selectors);
     setModel(m_rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -139,9 +54,12 @@ Grid::Grid(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
     // Every row is as high as the next: the view places a million rows without asking for them.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) { clickRow(index.row()); });
+    followChoice();
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { clickRow(m_rows->first() + index.row()); });
     // A click on a row's selector at its left is a click on that row too.
-    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &Grid::clickRow);
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { clickRow(m_rows->first() + section); });
     setUpKeyboard();
 }
 
@@ -154,7 +72,11 @@ Grid::~Grid()
 store::Result<> Grid::run(const store::Statement &statement)
 {
     m_rows->clear();
+    m_current = m_selected = -1;
+    m_currentColumn = 0;
     m_failureShown = false;
+    // A new result is shown from its top, as a view shows a model that was reset.
+    verticalScrollBar()->setValue(0);
     if (!m_connection) {
         m_connection = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
         // A grid reads a page at a time: a small page cache is enough, and counting a long
@@ -164,7 +86,10 @@ store::Result<> Grid::run(const store::Statement &statement)
     }
     if (!m_connection->isOpen())
         return m_connection->opened();
-    return m_rows->show(m_connection->database(), statement);
+    auto shown = m_rows->show(m_connection->database(), statement);
+    m_selectors->setLargestNumber(m_rows->total());
+    fitScrollBar();
+    return shown;
 }
 
 void Grid::reportReadFailure(const QString &reason)
@@ -179,7 +104,7 @@ void Grid::reportReadFailure(const QString &reason)
 
 QStringList Grid::columns() const { return m_rows->columns(); }
 
-int Grid::rowCount() const { return m_rows->rowCount(); }
+int Grid::rowCount() const { return m_rows->total(); }
 
 QList<QStringList> Grid::allRows()
 {
@@ -198,7 +123,7 @@ QList<QStringList> Grid::allRows()
     return rows;
 }
 
-int Grid::currentRowIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int Grid::currentRowIndex() const { return m_current; }
 
 QString Grid::value(int column) const { return value(currentRowIndex(), column); }
 
@@ -219,11 +144,39 @@ QStringList Grid::rowValues(int row) const
 
 void Grid::clickRow(int row)
 {
-    if (row < 0 || row >= m_rows->rowCount())
+    if (row < 0 || row >= m_rows->total())
         return;
-    setCurrentIndex(m_rows->index(row, 0));
-    selectRow(row);
+    // Brought into view when the click moves the current cell, as the view scrolls to it.
+    const bool moves = row != m_current || m_currentColumn != 0;
+    m_current = m_selected = row;
+    m_currentColumn = 0;
+    if (moves)
+        showRow(row, EnsureVisible);
+    restoreChoice();
     Q_EMIT rowClicked(row);
+}
+
+int Grid::shownRowAt(int y) const
+{
+    const int shown = rowAt(y);
+    return shown < 0 ? -1 : m_rows->first() + shown;
+}
+
+void Grid::followChoice()
+{
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (m_moving)
+            return;
+        m_current = current.isValid() ? m_rows->first() + current.row() : -1;
+        if (current.isValid())
+            m_currentColumn = current.column();
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_moving)
+            return;
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        m_selected = rows.isEmpty() ? -1 : m_rows->first() + rows.first().row();
+    });
 }
 
 } // namespace ui

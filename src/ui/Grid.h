@@ -3,7 +3,9 @@
 // It knows the statement's real row count, so its scroll bar spans every row; it reads only the
 // rows shown (by row id, a page at a time), forgets pages far from view, and lets go of the file
 // after every read, so a table of a million rows opens, scrolls and jumps to its end as a small
-// one does. It keeps its own connection for its window's life.
+// one does. The view itself holds only the rows that fit on screen: its model is a window of
+// the result that moves as the grid scrolls (GridRows.h), while rows, the current row and the
+// selected row are always counted in the whole result.
 
 #include "store/Database.h"
 
@@ -13,6 +15,7 @@
 namespace ui {
 
 class GridRows;
+class RowSelectors;
 
 class Grid : public QTableView {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     // Makes ROW current as a click on it does, and tells the window.
     void clickRow(int row);
 
+    // The row drawn at height Y of the grid's viewport, -1 for none.
+    int shownRowAt(int y) const;
+
 Q_SIGNALS:
     void rowClicked(int row);
     // A read of rows failed after run() succeeded (the rows read as empty); the grid has told
@@ -46,8 +52,27 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
+    // The window of rows (GridWindow.cpp). The scroll bar's value is the top row shown in
+    // full; the model holds the rows that fit and one partly shown below them, or at the end
+    // of the result its last rows with the last one at the bottom, as a view scrolled to its
+    // end shows them.
+    int rowsInView() const;
+    void fitScrollBar();
+    void showFrom(int value);
+    void showRow(int row, ScrollHint hint);
+    // The model's index of ROW, invalid when the row is not in the window.
+    QModelIndex shownIndex(int row, int column) const;
+    // The current and the selected row: followed as the view changes them (a click, a key),
+    // put back on the window after it moved.
+    void followChoice();
+    void restoreChoice();
+
     void reportReadFailure(const QString &reason);
     // The keyboard (GridKeys.cpp): the arrow keys move the current row, Space or Return
     // chooses it as a click does, Tab leaves the grid.
@@ -56,6 +81,12 @@ private:
 
     std::unique_ptr<store::Connection> m_connection;
     GridRows *m_rows = nullptr;
+    RowSelectors *m_selectors = nullptr;
+    int m_current = -1; // the current row, -1 for none
+    int m_currentColumn = 0;
+    int m_selected = -1; // the selected row, -1 for none
+    bool m_moving = false; // the window is moving: the selection's changes are the grid's own
+    bool m_fitting = false; // the scroll bar is being fitted to the viewport
     bool m_failureShown = false;
 };
 

@@ -347,7 +347,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
     // which a click on a row changes the window (else the first table).
     const bool needsQuery = [&] {
         GridWindow opened = openWithRows(window);
-        return opened.grid->model()->rowCount() == 0;
+        return opened.grid->rowCount() == 0;
     }();
     if (needsQuery) {
         store::Statement chosen{u"select * from %1"_s.arg(kTables.first()), {}};
@@ -385,7 +385,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
     };
 
     GridWindow clicked = openWithRows(window);
-    QVERIFY2(clicked.grid->model()->rowCount() >= 2, qPrintable(Module1::LastQuery.sql));
+    QVERIFY2(clicked.grid->rowCount() >= 2, qPrintable(Module1::LastQuery.sql));
     clickRow(clicked.grid, 1);
     const QStringList afterClick = snapshot(clicked.window.get());
     QCOMPARE(clicked.grid->currentRowIndex(), 1);

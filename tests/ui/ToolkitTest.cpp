@@ -269,7 +269,7 @@ void ToolkitTest::gridSpansEveryRow()
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(grid.currentRowIndex(), expected.size() - 1);
     QCOMPARE(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
-    QVERIFY(grid.rowAt(grid.viewport()->height() - 2) == expected.size() - 1);
+    QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), expected.size() - 1);
     QCOMPARE(grid.rowValues(expected.size() - 1), expected.last());
     for (const int row : {0, int(expected.size()) / 2, 129, 127, int(expected.size()) - 130, 1})
         QCOMPARE(grid.rowValues(row), expected.at(row));

@@ -1,0 +1,120 @@
+#include "ui/GridRows.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// A cell shows its value's start: laying out a mebibyte of text to draw one line of it would
+// hold the window up. value() and a click still give the whole value.
+constexpr qsizetype kShownCharacters = 500;
+
+} // namespace
+
+GridRows::GridRows(FailureHandler onFailure, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_onFailure(std::move(onFailure))
+{
+}
+
+store::Result<> GridRows::show(QSqlDatabase database, const store::Statement &statement)
+{
+    beginResetModel();
+    m_pages.clear();
+    m_first = m_shown = 0;
+    m_query = store::PagedQuery(std::move(database), statement);
+    auto opened = m_query.open();
+    if (!opened)
+        m_query = {};
+    endResetModel();
+    return opened;
+}
+
+void GridRows::clear()
+{
+    beginResetModel();
+    m_pages.clear();
+    m_first = m_shown = 0;
+    m_query = {};
+    endResetModel();
+}
+
+void GridRows::showWindow(int first, int count)
+{
+    const bool moved = first != m_first;
+    m_first = first;
+    if (count > m_shown) {
+        beginInsertRows({}, m_shown, count - 1);
+        m_shown = count;
+        endInsertRows();
+    } else if (count < m_shown) {
+        beginRemoveRows({}, count, m_shown - 1);
+        m_shown = count;
+        endRemoveRows();
+    }
+    if (moved && m_shown > 0 && columnCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1), {Qt::DisplayRole});
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, m_shown - 1);
+    }
+}
+
+QVariant GridRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const QVariant value = cell(m_first + index.row(), index.column());
+    if (value.typeId() == QMetaType::QString && value.toString().size() > kShownCharacters)
+        return value.toString().left(kShownCharacters);
+    return value;
+}
+
+QVariant GridRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_query.columns().value(section);
+    return m_first + section + 1;
+}
+
+QVariant GridRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_query.rowCount())
+        return {};
+    return page(row / kPageRows).value(row % kPageRows).value(column);
+}
+
+store::Result<QList<QVariantList>> GridRows::all() const
+{
+    QList<QVariantList> rows;
+    for (int first = 0; first < m_query.rowCount(); first += kPageRows * 8) {
+        auto read = m_query.read(first, kPageRows * 8);
+        if (!read)
+            return store::Failure{read.reason()};
+        rows << *read;
+    }
+    return rows;
+}
+
+const QList<QVariantList> &GridRows::page(int index) const
+{
+    for (Page &kept : m_pages) {
+        if (kept.index == index) {
+            kept.lastUse = ++m_uses;
+            return kept.rows;
+        }
+    }
+    auto read = m_query.read(index * kPageRows, kPageRows);
+    if (!read && m_onFailure)
+        m_onFailure(read.reason()); // the page stays empty until the statement runs again
+    if (int(m_pages.size()) >= kKeptPages) {
+        auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
+                                       [](const Page &a, const Page &b) { return a.lastUse < b.lastUse; });
+        m_pages.erase(oldest);
+    }
+    m_pages.push_back({index, read ? std::move(*read) : QList<QVariantList>{}, ++m_uses});
+    return m_pages.back().rows;
+}
+
+} // namespace ui

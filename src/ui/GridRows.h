@@ -1,0 +1,67 @@
+#pragma once
+// The grid's model: the rows of one statement as a window of the rows on screen. The model's
+// rows are the statement's rows first() … first() + rowCount() - 1; the grid moves the window
+// as it scrolls, so Qt's views and headers hold a few rows however long the result is. The
+// rows are read a page at a time and the last few pages used are kept; pages further away are
+// forgotten.
+
+#include "store/Paging.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+class GridRows : public QAbstractTableModel {
+public:
+    using FailureHandler = std::function<void(const QString &)>;
+
+    GridRows(FailureHandler onFailure, QObject *parent);
+
+    // Runs STATEMENT; the window is empty until showWindow().
+    store::Result<> show(QSqlDatabase database, const store::Statement &statement);
+    void clear();
+
+    const QStringList &columns() const { return m_query.columns(); }
+    // The number of rows the statement selected.
+    int total() const { return m_query.rowCount(); }
+    // The statement's row the model's first row stands for.
+    int first() const { return m_first; }
+    // Makes the model's rows the statement's rows FIRST … FIRST + COUNT - 1.
+    void showWindow(int first, int count);
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_shown; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_query.columns().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override;
+    // Across: the column names; down: each row's place in the whole result, from 1.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The value at ROW of the statement's rows (not the window's), null when none.
+    QVariant cell(int row, int column) const;
+    // Every row, read a page at a time without keeping them.
+    store::Result<QList<QVariantList>> all() const;
+
+private:
+    static constexpr int kPageRows = 128;
+    static constexpr int kKeptPages = 4;
+
+    struct Page {
+        int index;
+        QList<QVariantList> rows;
+        quint64 lastUse;
+    };
+    const QList<QVariantList> &page(int index) const;
+
+    FailureHandler m_onFailure;
+    store::PagedQuery m_query;
+    int m_first = 0;
+    int m_shown = 0;
+    mutable std::vector<Page> m_pages;
+    mutable quint64 m_uses = 0;
+};
+
+} // namespace ui
