@@ -61,7 +61,7 @@ int measureGrid()
     QCoreApplication::processEvents();
     grid->viewport()->repaint();
     const double endMs = msSince(timer);
-    const int lastShown = grid->rowAt(grid->viewport()->height() - 2);
+    const int lastShown = grid->shownRowAt(grid->viewport()->height() - 2);
     std::printf("%.3f %.3f %ld %d %d %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), grid->rowCount(),
                 grid->verticalScrollBar()->maximum(), lastShown, qPrintable(grid->value(lastShown, 0)));
     return lastShown == grid->rowCount() - 1 ? 0 : 1;

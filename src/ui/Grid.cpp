@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,13 +30,15 @@ public:
 protected:
     QSize sectionSizeFromContents(int section) const override
     {
-        QSize size = QHeaderView::sectionSizeFromContents(section);
+        QStyleOptionHeader largest;
+        initStyleOption(&largest);
+        largest.section = section;
+        largest.text = m_largest;
         QFont bold = font(); // measured as a highlighted section draws it
         bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        const QString shown = model()->headerData(section, orientation()).toString();
-        size.rwidth() += std::max(0, metrics.horizontalAdvance(m_largest) - metrics.horizontalAdvance(shown));
-        return size;
+        largest.fontMetrics = QFontMetrics(bold);
+        return QHeaderView::sectionSizeFromContents(section).expandedTo(
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &largest, QSize(), this));
     }
 
 private:

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
@@ -61,6 +62,10 @@ private Q_SLOTS:
     void gridSpansEveryRow();
     void gridHoldsNoReadBetweenActions();
     void gridReportsAFailedRead();
+    void gridWindowFollowsKeys_data();
+    void gridWindowFollowsKeys();
+    void gridWindowKeepsTheChosenRow();
+    void gridWindowFitsItsHeight();
     void chainDoesNotNest();
 };
 
@@ -325,6 +330,209 @@ void ToolkitTest::gridReportsAFailedRead()
     QCOMPARE(grid.rowCount(), 3000);
     QCoreApplication::processEvents();
     QCOMPARE(messages.shown.size(), 1);
+}
+
+
+namespace {
+
+// The grid's window over 3000 results in number order (row r holds number r), shown with room
+// for ten rows in full and half of an eleventh.
+constexpr int kInView = 10;
+
+QString numberOf(int row) { return u"%1"_s.arg(row, 4, 10, QChar(u'0')); }
+
+void showRowsHigh(ui::Grid &grid, double rows)
+{
+    grid.resize(500, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const int frame = grid.height() - grid.viewport()->height();
+    grid.resize(500, frame + int(rows * grid.verticalHeader()->defaultSectionSize()));
+    QCoreApplication::processEvents();
+}
+
+// The row that the view's selection holds, by the number its row selector shows; -1 for none.
+int selectedByView(const ui::Grid &grid)
+{
+    const QModelIndexList rows = grid.selectionModel()->selectedRows();
+    return rows.size() == 1 ? grid.model()->headerData(rows.first().row(), Qt::Vertical).toInt() - 1 : -1;
+}
+
+// What the grid draws: every row selector numbers its row's place in the whole result and the
+// row beside it is that row; the rows fill the viewport from top to bottom; the scroll bar spans
+// the whole result a row a step.
+void checkDrawn(const ui::Grid &grid)
+{
+    const QAbstractItemModel *model = grid.model();
+    const int height = grid.viewport()->height();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int place = model->headerData(row, Qt::Vertical).toInt() - 1;
+        QCOMPARE(model->data(model->index(row, 0)).toString(), numberOf(place));
+        const int top = grid.rowViewportPosition(row);
+        if (top + grid.rowHeight(row) > 0 && top < height) // drawn, if only in part
+            QCOMPARE(grid.shownRowAt(std::max(0, top)), place);
+    }
+    const int rows = grid.rowCount();
+    const int inView = height / grid.verticalHeader()->defaultSectionSize();
+    QCOMPARE(grid.verticalScrollBar()->maximum(), std::max(0, rows - inView));
+    QCOMPARE(grid.verticalScrollBar()->pageStep(), inView);
+    if (rows > inView) {
+        QVERIFY(grid.shownRowAt(1) >= 0);
+        QVERIFY(grid.shownRowAt(height - 2) >= 0);
+    }
+}
+
+QList<int> keys(std::initializer_list<std::pair<QKeyCombination, int>> pressed)
+{
+    QList<int> combined;
+    for (const auto &[key, times] : pressed)
+        combined << QList<int>(times, key.toCombined());
+    return combined;
+}
+
+} // namespace
+
+void ToolkitTest::gridWindowFollowsKeys_data()
+{
+    QTest::addColumn<QList<int>>("pressed");
+    QTest::addColumn<int>("current");
+    const QKeyCombination end(Qt::ControlModifier, Qt::Key_End);
+    const QKeyCombination home(Qt::ControlModifier, Qt::Key_Home);
+    QTest::newRow("Ctrl+End") << keys({{end, 1}}) << 2999;
+    QTest::newRow("Ctrl+End, Ctrl+Home") << keys({{end, 1}, {home, 1}}) << 0;
+    QTest::newRow("Ctrl+End, Page Up") << keys({{end, 1}, {Qt::Key_PageUp, 1}}) << 2999 - kInView;
+    QTest::newRow("Ctrl+End, up past the top row") << keys({{end, 1}, {Qt::Key_Up, kInView + 1}}) << 2999 - kInView - 1;
+    QTest::newRow("Ctrl+End, Page Up twice, Page Down")
+        << keys({{end, 1}, {Qt::Key_PageUp, 2}, {Qt::Key_PageDown, 1}}) << 2999 - kInView;
+    QTest::newRow("Page Down past the end") << keys({{end, 1}, {Qt::Key_PageUp, 1}, {Qt::Key_Up, 1}, {Qt::Key_PageDown, 2}})
+                                            << 2999;
+    QTest::newRow("down past the bottom row") << keys({{Qt::Key_Down, kInView + 2}}) << kInView + 2;
+    QTest::newRow("Page Down three times, Page Up") << keys({{Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 1}}) << 2 * kInView;
+    QTest::newRow("down and up past the first row") << keys({{Qt::Key_Down, 1}, {Qt::Key_Up, 2}}) << 0;
+    QTest::newRow("Ctrl+End, End, Home: across only") << keys({{end, 1}, {Qt::Key_End, 1}, {Qt::Key_Home, 1}}) << 2999;
+}
+
+// The keys move the current and the selected row over the whole result; the window follows,
+// the row reached is shown in full and drawn selected.
+void ToolkitTest::gridWindowFollowsKeys()
+{
+    QFETCH(QList<int>, pressed);
+    QFETCH(int, current);
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    ui::Grid grid;
+    QVERIFY(grid.run({u"select Xue, tName, ScoresSubjects from Results_Table order by Xue"_s, {}}));
+    showRowsHigh(grid, kInView + 0.5);
+    checkDrawn(grid);
+    const int selectorsWide = grid.verticalHeader()->width();
+    grid.setFocus(Qt::TabFocusReason); // the first row becomes current
+    for (const int key : pressed)
+        QTest::keyClick(&grid, QKeyCombination::fromCombined(key).key(), QKeyCombination::fromCombined(key).keyboardModifiers());
+    QCOMPARE(grid.currentRowIndex(), current);
+    QCOMPARE(grid.value(0), numberOf(current));
+    QCOMPARE(selectedByView(grid), current);
+    const QRect drawn = grid.visualRect(grid.currentIndex());
+    QVERIFY(drawn.top() >= 0 && drawn.bottom() < grid.viewport()->height());
+    QCOMPARE(grid.shownRowAt(drawn.center().y()), current);
+    checkDrawn(grid);
+    if (current == 2999)
+        QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2999); // the last row at the bottom
+    QCOMPARE(grid.verticalHeader()->width(), selectorsWide);
+}
+
+// A row chosen far down stays chosen while the grid scrolls away from it and back, by the scroll
+// bar or the wheel; clicks and keys in a scrolled grid reach the rows drawn there.
+void ToolkitTest::gridWindowKeepsTheChosenRow()
+{
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    ui::Grid grid;
+    QSignalSpy clicks(&grid, &ui::Grid::rowClicked);
+    QVERIFY(grid.run({u"select Xue, tName from Results_Table order by Xue"_s, {}}));
+    showRowsHigh(grid, kInView + 0.5);
+    grid.clickRow(2000);
+    QCOMPARE(clicks.takeFirst().first().toInt(), 2000);
+    QCOMPARE(selectedByView(grid), 2000);
+    QScrollBar *bar = grid.verticalScrollBar();
+    bar->setValue(0);
+    QCOMPARE(grid.currentRowIndex(), 2000);
+    QCOMPARE(grid.value(0), numberOf(2000));
+    QCOMPARE(selectedByView(grid), -1); // out of view
+    checkDrawn(grid);
+    QWheelEvent wheel(QPointF(50, 50), grid.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    QCOMPARE(grid.shownRowAt(1), bar->value());
+    QVERIFY(bar->value() > 0);
+    checkDrawn(grid);
+    bar->setValue(1995);
+    QCOMPARE(selectedByView(grid), 2000);
+    QCOMPARE(grid.model()->headerData(grid.currentIndex().row(), Qt::Vertical).toInt(), 2001);
+    checkDrawn(grid);
+    bar->setValue(0);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Space); // chooses the current row, scrolled out of view
+    QCOMPARE(clicks.takeFirst().first().toInt(), 2000);
+
+    bar->setValue(1500);
+    const auto rowMiddle = [&](int shown) { return grid.rowViewportPosition(shown) + grid.rowHeight(shown) / 2; };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(grid.columnViewportPosition(1) + 5, rowMiddle(3)));
+    QCOMPARE(clicks.takeFirst().first().toInt(), 1503);
+    QCOMPARE(grid.currentRowIndex(), 1503);
+    QCOMPARE(grid.value(0), numberOf(1503));
+    QTest::mouseClick(grid.verticalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.verticalHeader()->width() / 2, rowMiddle(5)));
+    QCOMPARE(clicks.takeFirst().first().toInt(), 1505);
+    QCOMPARE(selectedByView(grid), 1505);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.currentRowIndex(), 1506);
+    QCOMPARE(selectedByView(grid), 1506);
+    QVERIFY(clicks.isEmpty());
+}
+
+// Resizing changes the rows the grid holds and its scroll range; at the end of the result the
+// last row stays at the bottom. A result shorter than the grid is shown whole, unscrolled.
+void ToolkitTest::gridWindowFitsItsHeight()
+{
+    testing::TestDatabase db;
+    fillShuffledResults(db);
+    ui::Grid grid;
+    QVERIFY(grid.run({u"select Xue, tName from Results_Table order by Xue"_s, {}}));
+    showRowsHigh(grid, kInView + 0.5);
+    QCOMPARE(grid.model()->rowCount(), kInView + 1);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    // Taller at the end: the last row stays at the bottom.
+    showRowsHigh(grid, 20.5);
+    QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2999);
+    QCOMPARE(selectedByView(grid), 2999);
+    for (const double rows : {20.5, 5.5, 1.5, 12.0}) {
+        showRowsHigh(grid, rows);
+        QCOMPARE(grid.model()->rowCount(), int(rows) + 1);
+        checkDrawn(grid);
+        QCOMPARE(grid.currentRowIndex(), 2999);
+        QTest::keyClick(&grid, Qt::Key_PageUp);
+        QCOMPARE(grid.currentRowIndex(), 2999 - int(rows));
+        QCOMPARE(selectedByView(grid), 2999 - int(rows));
+        checkDrawn(grid);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2999);
+        QCOMPARE(selectedByView(grid), 2999);
+        checkDrawn(grid);
+    }
+
+    for (const int count : {5, kInView + 1}) {
+        QVERIFY(grid.run({u"select Xue, tName from Results_Table where Xue < ? order by Xue"_s, {numberOf(count)}}));
+        showRowsHigh(grid, kInView + 0.5);
+        QCOMPARE(grid.model()->rowCount(), count);
+        QCOMPARE(grid.model()->headerData(count - 1, Qt::Vertical).toInt(), count);
+        checkDrawn(grid);
+        grid.clickRow(0);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.currentRowIndex(), count - 1);
+        QCOMPARE(grid.shownRowAt(1), 0); // the first row still (partly) at the top
+        checkDrawn(grid);
+    }
 }
 
 void ToolkitTest::chainDoesNotNest()
