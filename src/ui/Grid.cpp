@@ -157,6 +157,8 @@ void Grid::clickRow(int row)
     if (moves)
         showRow(row, EnsureVisible);
     restoreChoice();
+    if (moves)
+        scrollTo(shownIndex(row, 0), EnsureVisible); // across, to the row's first cell
     Q_EMIT rowClicked(row);
 }
 
