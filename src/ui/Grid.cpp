@@ -88,9 +88,8 @@ store::Result<> Grid::run(const store::Statement &statement)
         if (m_connection->isOpen())
             QSqlQuery(m_connection->database()).exec(u"PRAGMA cache_size = -256"_s);
     }
-    if (!m_connection->isOpen())
-        return m_connection->opened();
-    auto shown = m_rows->show(m_connection->database(), statement);
+    auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), statement)
+                                        : m_connection->opened();
     m_selectors->setLargestNumber(m_rows->total());
     fitScrollBar();
     return shown;
