@@ -52,7 +52,8 @@ store::Result<store::Connection *> Dat_Main::Con()
         close();
     if (!m_con) {
         m_conPath = store::connectionTarget();
-        m_con = std::make_unique<store::Connection>();
+        // Its own, kept as long as Dat_Main: the report rows it hands out outlive any click.
+        m_con = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
     }
     if (!m_con->isOpen())
         return store::Failure{m_con->opened().reason()};

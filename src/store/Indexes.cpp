@@ -35,12 +35,18 @@ const QueriedColumns kQueried[] = {
      {u"Grade"_s, u"Xue"_s, u"tName"_s, u"Professional"_s, u"actualpayment"_s, u"delinquent"_s}},
 };
 
-// Key lookups, removals, edits and the grids' orders (each grid is ordered by the first key
-// column) use the plain key index; the trimmed duplicate tests use the expression index.
+// Key lookups, removals and edits use the plain key index; the trimmed duplicate tests use the
+// expression index. Each grid is ordered by the first key column, rows that tie in it in the
+// order they were stored: an index of that column alone holds exactly that order (a key of
+// several columns orders ties by its other columns, and a sort to undo that takes most of a
+// second at a million rows).
 void addKeyIndexes(QList<SchemaObject> &all, const RecordKind &kind)
 {
     all << SchemaObject{u"index"_s, kind.indexStem + u"_key"_s,
                         u"CREATE INDEX %1_key ON %2 (%3)"_s.arg(kind.indexStem, kind.table, kind.key.join(u", "_s))};
+    if (kind.key.size() > 1)
+        all << SchemaObject{u"index"_s, kind.indexStem + u"_order"_s,
+                            u"CREATE INDEX %1_order ON %2 (%3)"_s.arg(kind.indexStem, kind.table, kind.key.first())};
     if (kind.duplicateTest == KeyMatch::Trimmed) {
         QStringList trimmed;
         for (const QString &column : kind.key)

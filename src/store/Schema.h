@@ -12,8 +12,9 @@ namespace store::schema {
 // The schema's version, kept in the file's user_version: init writes it, velmora-admin upgrade
 // brings an older file to it, check reports a file that lags behind. Raise it with every
 // change to the statements below. 1: the tables and their key indexes; 2: an index on each
-// column a query window compares; 3: a text search index for each kind.
-inline constexpr int kVersion = 3;
+// column a query window compares; 3: a text search index for each kind; 4: an index of the
+// first key column alone, the grids' order.
+inline constexpr int kVersion = 4;
 
 // The statements that create the tables and their indexes (store/Indexes.h), in order.
 QStringList statements();

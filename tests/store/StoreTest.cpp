@@ -204,20 +204,22 @@ void StoreTest::dateMustBeACalendarDate()
 
 void StoreTest::lookupsAndOrdersUseAnIndex_data()
 {
-    // Key lookups (as typed and trimmed) and the grids' orders stay fast on a large table.
+    // Key lookups (as typed and trimmed) and the grids' orders stay fast on a large table. A
+    // grid reads the row ids of a window of its order, rows that tie in the order they were stored.
     QTest::addColumn<QString>("sql");
+    const QString window = u"select rowid from %1 order by %2, rowid limit ? offset ?"_s;
     QTest::newRow("account") << u"select tPassword, Status from Profile where tUser = ?"_s;
-    QTest::newRow("accounts in order") << u"select * from Profile order by tUser"_s;
+    QTest::newRow("accounts in order") << window.arg(u"Profile"_s, u"tUser"_s);
     QTest::newRow("class") << u"delete from Class_Table where Grade = ? and Professional = ?"_s;
-    QTest::newRow("classes in order") << u"select * from Class_Table order by Grade"_s;
+    QTest::newRow("classes in order") << window.arg(u"Class_Table"_s, u"Grade"_s);
     QTest::newRow("student") << u"update Student_records set Tel = ? where Xue = ? and tName = ?"_s;
-    QTest::newRow("students in order") << u"select * from Student_records order by Xue"_s;
+    QTest::newRow("students in order") << window.arg(u"Student_records"_s, u"Xue"_s);
     QTest::newRow("course") << u"select 1 from Curriculum_Table where Professional = ? and Grade = ? and CourseTitle = ?"_s;
-    QTest::newRow("courses in order") << u"select * from Curriculum_Table order by Professional"_s;
+    QTest::newRow("courses in order") << window.arg(u"Curriculum_Table"_s, u"Professional"_s);
     QTest::newRow("result") << u"select 1 from Results_Table where Xue = ?"_s;
-    QTest::newRow("results in order") << u"select * from Results_Table order by Xue"_s;
+    QTest::newRow("results in order") << window.arg(u"Results_Table"_s, u"Xue"_s);
     QTest::newRow("payment") << u"delete from Paying_Table where Grade = ? and Xue = ?"_s;
-    QTest::newRow("payments in order") << u"select * from Paying_Table order by Grade"_s;
+    QTest::newRow("payments in order") << window.arg(u"Paying_Table"_s, u"Grade"_s);
     // Every kind's duplicate test, trimmed or as typed.
     for (const store::RecordKind *kind : store::kinds::all()) {
         const QStringList key(kind->key.size(), u"x"_s);
