@@ -19,7 +19,10 @@ frm_ShuoMing::frm_ShuoMing(QWidget *parent)
     // Nothing typed here would be kept, so the document is for reading only.
     text->setReadOnly(true);
 
-    const QFont song = ui::songFont({14.5, false});
+    // The document names its face as it was written, "宋体"; the substitution draws it in the
+    // Song-style face installed.
+    QFont song = ui::songFont({14.5, false});
+    song.setFamily(u"宋体"_s);
     text->document()->setDefaultFont(song);
     QTextCharFormat format;
     format.setFont(song);

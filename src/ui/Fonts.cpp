@@ -1,14 +1,40 @@
 #include "ui/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
+namespace {
+
+const QStringList &songFaces()
+{
+    static const QStringList faces{u"AR PL SungtiL GB"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
+                                   u"Noto Sans CJK SC"_s, u"WenQuanYi Zen Hei"_s};
+    return faces;
+}
+
+// The face "宋体" stands for here, looked up once: the first Song-style face installed. Named
+// directly, it is found at once; the name "宋体" would first be put to fontconfig as an alias,
+// which costs the sign-in window a good part of its start-up.
+const QString &songFamily()
+{
+    static const QString family = [] {
+        for (const QString &face : songFaces()) {
+            if (QFontDatabase::hasFamily(face))
+                return face;
+        }
+        return u"宋体"_s;
+    }();
+    return family;
+}
+
+} // namespace
 
 QFont songFont(FontStyle style)
 {
-    QFont font(u"宋体"_s);
+    QFont font(songFamily());
     font.setPointSizeF(style.points);
     font.setBold(style.bold);
     return font;
@@ -16,10 +42,8 @@ QFont songFont(FontStyle style)
 
 void installFontSubstitutions()
 {
-    const QStringList songFaces{u"AR PL SungtiL GB"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
-                                u"Noto Sans CJK SC"_s, u"WenQuanYi Zen Hei"_s};
-    QFont::insertSubstitutions(u"宋体"_s, songFaces);
-    QFont::insertSubstitutions(u"SimSun"_s, songFaces);
+    QFont::insertSubstitutions(u"宋体"_s, songFaces());
+    QFont::insertSubstitutions(u"SimSun"_s, songFaces());
 }
 
 } // namespace ui

@@ -15,6 +15,7 @@ inline constexpr FontStyle kSong105{10.5, false};
 inline constexpr FontStyle kSong12{12.0, false};
 inline constexpr FontStyle kSong9{9.0, false};
 
+// The first Song-style face installed, named directly (see installFontSubstitutions).
 QFont songFont(FontStyle style = kSong105);
 
 // Maps "宋体" and "SimSun" to the Song-style faces installed here (fontconfig would pick DejaVu).
