@@ -92,22 +92,31 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
-// A password box zeroes the characters it held when it is emptied and when it goes.
+// A password box zeroes the characters it held when it is emptied and when it goes. A box
+// that has held nothing since it was made or last wiped has nothing to zero (and so a sign-in
+// window closed unused does not load the library that zeroes).
 class PasswordBox : public QLineEdit {
 public:
     explicit PasswordBox(QWidget *parent)
         : QLineEdit(parent)
     {
         setEchoMode(QLineEdit::Password);
+        connect(this, &QLineEdit::textChanged, this, [this] { m_held = true; });
     }
     ~PasswordBox() override { wipe(); }
 
     void wipe()
     {
+        if (!m_held)
+            return;
         QString held = text(); // the box's own characters, shared
         store::password::wipeEverywhere(held);
         clear();
+        m_held = false;
     }
+
+private:
+    bool m_held = false;
 };
 
 // A text box takes any length the database holds, not Qt's usual 32,767 characters, so a key
