@@ -140,11 +140,66 @@ bool folderTakesFiles(const QString &file)
     return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 
-// What a refused statement at start-up says about the file.
-Diagnosis diagnoseFailure(const QSqlError &error)
+// The file opened as a Connection opens it (an existing file only, read and write, waiting
+// at most WAITMS for another program's lock), but with SQLite itself: start-up examines the
+// file without loading Qt's database driver, which the first Connection loads.
+class Examination {
+public:
+    explicit Examination(int waitMs)
+    {
+        m_code = sqlite3_open_v2(QFile::encodeName(QFileInfo(g_path).absoluteFilePath()).constData(), &m_db,
+                                 SQLITE_OPEN_READWRITE, nullptr);
+        if (m_code != SQLITE_OK)
+            m_text = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(m_code));
+        else
+            sqlite3_busy_timeout(m_db, waitMs);
+    }
+    ~Examination() { sqlite3_close(m_db); }
+    Examination(const Examination &) = delete;
+    Examination &operator=(const Examination &) = delete;
+
+    // Write-ahead logging made sure of, as every Connection does (a file that can only be
+    // read keeps its mode).
+    bool ensureLogMode()
+    {
+        QStringList mode;
+        if (m_code != SQLITE_OK || !select("PRAGMA journal_mode", mode))
+            return false;
+        if (mode.value(0).compare(u"wal"_s, Qt::CaseInsensitive) == 0 || isReadOnly())
+            return true;
+        return select("PRAGMA journal_mode=WAL", mode) || (m_code & 0xff) == SQLITE_READONLY;
+    }
+    // Runs SQL and appends the first column of every row to FIRSTCOLUMN.
+    bool select(const char *sql, QStringList &firstColumn)
+    {
+        sqlite3_stmt *statement = nullptr;
+        m_text.clear();
+        m_code = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        while (m_code == SQLITE_OK || m_code == SQLITE_ROW) {
+            m_code = sqlite3_step(statement);
+            if (m_code == SQLITE_ROW)
+                firstColumn << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        }
+        if (m_code != SQLITE_DONE)
+            m_text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(statement);
+        return m_code == SQLITE_DONE;
+    }
+    bool isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
+    int errorCode() const { return m_code; }
+    QString errorText() const { return m_text; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_code = SQLITE_OK;
+    QString m_text;
+};
+
+// What a refused call at start-up says about the file: SQLite's result code and message.
+Diagnosis diagnoseFailure(int resultCode, const QString &text)
 {
-    const QString reason = reasonOf(error);
-    switch (resultCodeOf(error)) {
+    const QString reason = reasonOf(resultCode, text);
+    switch (resultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return problem(Problem::InUse, u"The database file %1 is in use by another program (%2)."_s.arg(g_path, reason));
@@ -200,26 +255,19 @@ Diagnosis examineDatabase(int waitMs)
     if (const qint64 free = freeBytesBeside(g_path); free >= 0 && free < kLeastFreeBytes)
         return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(g_path));
 
-    Connection connection(waitMs);
-    if (!connection.isOpen())
-        return diagnoseFailure(connection.openError());
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
+    Examination opened(waitMs);
+    if (!opened.ensureLogMode())
+        return diagnoseFailure(opened.errorCode(), opened.errorText());
     QStringList names;
-    if (query.exec(u"select name from sqlite_master where type = 'table'"_s)) {
-        while (query.next())
-            names << query.value(0).toString();
-    }
-    if (query.lastError().isValid())
-        return diagnoseFailure(query.lastError());
-    query.finish();
+    if (!opened.select("select name from sqlite_master where type = 'table'", names))
+        return diagnoseFailure(opened.errorCode(), opened.errorText());
     for (const auto *table : {"Profile", "Class_Table", "Student_records", "Curriculum_Table",
                               "Results_Table", "Paying_Table"}) {
         if (!names.contains(QLatin1StringView(table)))
             return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it has no table %2."_s.arg(
                                                  g_path, QLatin1StringView(table)));
     }
-    if (connection.isReadOnly())
+    if (opened.isReadOnly())
         return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "
                                           "removed in it."_s.arg(g_path));
     return {};

@@ -228,6 +228,9 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
     testing::ScriptedMessages boxes;
     QCOMPARE(startApplication(folder.path()), starts);
     const QString text = boxes.only().text;
+    // The file is examined while the sign-in window is made: what was found is told before
+    // that window can be used.
+    QVERIFY2(!boxes.windowsUp.constFirst().contains(u"Frm_Login"_s), qPrintable(boxes.windowsUp.constFirst().join(u' ')));
     QVERIFY2(text.contains(file), qPrintable(text));
     QVERIFY2(text.contains(cause), qPrintable(text));
     QVERIFY2(text.contains(advice), qPrintable(text));

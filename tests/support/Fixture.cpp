@@ -5,10 +5,12 @@
 #include "store/ServerSchema.h"
 #include "store/Schema.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -151,6 +153,12 @@ ScriptedMessages::ScriptedMessages()
 {
     ui::setMessageHook([this](const ui::Message &box) {
         shown << box;
+        QStringList up;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                up << QString::fromLatin1(window->metaObject()->className());
+        }
+        windowsUp << up;
         return m_answers.isEmpty() ? box.defaultButton : m_answers.dequeue();
     });
 }

@@ -67,6 +67,8 @@ public:
     ScriptedMessages &answer(ui::Answer next);
 
     QList<ui::Message> shown;
+    // The windows on the screen (their class names) as each box showed.
+    QList<QStringList> windowsUp;
     QStringList texts() const;
     // The only box shown, or a box with the text "<none or several>".
     ui::Message only() const;
