@@ -144,6 +144,8 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
     }
     case Kind::ComboBox: {
         auto *combo = new ComboBox(parent);
+        // Its face first: the text box that editing makes is then laid out and sized once.
+        combo->setFont(songFont(def.font));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // a typed text stays exactly as typed
