@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <future>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,11 +59,14 @@ void tell(const QString &text)
     ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
 }
 
-// The lock taken on a file the examination found fit to use (FOUND): it is held from here to
-// the end of the run, so a restore never replaces the file under us. It is taken only on a
-// file fit to use, so nothing is made beside a missing or foreign file.
-store::Diagnosis lockedIfUsable(store::Diagnosis found)
+// The application set up, DATABASEFILE looked at and, when fit to use, locked: the lock is
+// held from here to the end of the run, so a restore never replaces the file under us. It is
+// taken only on a file fit to use, so nothing is made beside a missing or foreign file.
+store::Diagnosis prepare(const QString &databaseFile)
 {
+    ui::initialiseApplication();
+    store::setDatabasePath(databaseFile);
+    store::Diagnosis found = store::examineDatabase();
     if (found.usable()) {
         if (const auto &lock = store::holdProgramLock(); lock.state() == store::FileLock::State::InUse)
             found = {store::Problem::InUse, lock.reason()};
@@ -73,14 +74,6 @@ store::Diagnosis lockedIfUsable(store::Diagnosis found)
     if (!found.usable())
         store::releaseProgramLock();
     return found;
-}
-
-// The application set up, DATABASEFILE looked at and, when fit to use, locked.
-store::Diagnosis prepare(const QString &databaseFile)
-{
-    ui::initialiseApplication();
-    store::setDatabasePath(databaseFile);
-    return lockedIfUsable(store::examineDatabase());
 }
 
 } // namespace
@@ -97,21 +90,14 @@ bool startApplication(const QString &folder)
     // A setting may point this computer at the office's database server instead of the file.
     if (const auto server = store::serverFromSettings())
         return startOnServer(*server);
-    ui::initialiseApplication();
-    store::setDatabasePath(store::defaultDatabaseFile(folder));
-    // The file is examined on a thread of its own while the sign-in window is made (which
-    // reads nothing from it); the window is shown only after the examination has ended and
-    // its finding, if any, has been told. Where no thread can be started, the examination
-    // runs here, when its finding is asked for.
-    auto examined = std::async(std::launch::async | std::launch::deferred, [] { return store::examineDatabase(); });
-    auto login = std::make_unique<Frm_Login>();
-    const store::Diagnosis found = lockedIfUsable(examined.get());
+    const store::Diagnosis found = prepare(store::defaultDatabaseFile(folder));
 
     if (found.problem != store::Problem::None)
         tell(u"%1\n\n%2"_s.arg(found.reason, adviceFor(found.problem, folder)));
     if (!found.usable())
         return false;
+    auto *login = new Frm_Login;
     login->setAttribute(Qt::WA_DeleteOnClose);
-    login.release()->show();
+    login->show();
     return true;
 }
