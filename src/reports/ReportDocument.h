@@ -36,6 +36,8 @@ public:
     // then differs from the one the pages were laid out for (rows came or went since they were
     // counted), the pages are laid out again for it and the answer is true.
     store::Result<bool> listMore(bool toEnd = false);
+    // Stops the rows' listing in the background (RowSource::stopListing()).
+    void stopListing() { m_rows->stopListing(); }
 
     // Writes every page to a PDF file on this paper. The file appears only when it is whole: it
     // is written beside it under another name and takes its name at the end, so a failure or a

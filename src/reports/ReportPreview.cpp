@@ -201,12 +201,15 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     applyZoom();
     updatePageControls();
 
-    // The rows' listing goes on between the user's actions, a short read at a time.
+    // The rows' listing goes on between the user's actions: what was listed in the background
+    // (or a short read here) is taken at a time.
     m_listing = new QTimer(this);
     connect(m_listing, &QTimer::timeout, this, &ReportPreview::listSlice);
     if (m_document.listing())
         m_listing->start(0);
 }
+
+ReportPreview::~ReportPreview() { m_document.stopListing(); }
 
 void ReportPreview::listSlice()
 {

@@ -40,6 +40,8 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSource> rows, QWidget *parent = nullptr);
+    // The rows' listing stops with the window (the rows may outlive it).
+    ~ReportPreview() override;
 
     const ReportDocument &document() const { return m_document; }
     int currentPage() const { return m_page; }

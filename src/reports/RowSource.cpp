@@ -45,7 +45,7 @@ QList<QVariantList> MemoryRows::rows(int first, int count, const QStringList &co
 }
 
 QueryRows::QueryRows(QSqlDatabase database, store::Statement statement)
-    : m_query(std::move(database), std::move(statement), store::PagedQuery::Listing::Later)
+    : m_query(std::move(database), std::move(statement), store::PagedQuery::Listing::OnWorker)
 {
 }
 

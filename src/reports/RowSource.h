@@ -24,6 +24,9 @@ public:
     // row ids); rowCount() can change when it ends. Rows can be read all the while.
     virtual bool listing() const { return false; }
     virtual store::Result<> listMore() { return {}; }
+    // Stops listing in the background (the window showing the rows goes); what is left is
+    // listed when it is needed.
+    virtual void stopListing() {}
 };
 
 // Rows held in memory.
@@ -39,8 +42,8 @@ private:
 };
 
 // The rows of a statement on an open connection. Opening it counts the rows with the database;
-// a statement with a condition in the table's order then lists its row ids in slices
-// (listMore()), and one in another order lists them when it opens. A page's rows are read
+// a statement with a condition in the table's order meanwhile starts listing its row ids on a
+// thread of its own (taken by listMore()), and one in another order lists them when it opens. A page's rows are read
 // directly by row id, forward or back, listed or not, and the read is let go before the call
 // returns. Memory stays that of the page being laid out and the ids however long the result.
 class QueryRows : public RowSource {
@@ -58,6 +61,7 @@ public:
 
     bool listing() const override { return m_query.listing(); }
     store::Result<> listMore() override;
+    void stopListing() override { m_query.stopListing(); }
 
 private:
     store::PagedQuery m_query;

@@ -12,6 +12,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +31,36 @@ sqlite3 *handleOf(const QSqlDatabase &database)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Binds VALUES to STATEMENT's placeholders from FIRST on, as Qt's driver would; SQLite's result
+// code. Touches nothing but the statement, so a worker thread may use it.
+int bindValues(sqlite3_stmt *statement, const QVariantList &values, int first)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        const int index = first + i;
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool: rc = sqlite3_bind_int64(statement, index, value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(statement, index, value.toDouble()); break;
+        default:
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(statement, index);
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
 }
 
 // A prepared SQLite statement, finalised (and its read let go) on every path.
@@ -47,28 +83,8 @@ public:
     // Binds VALUES in placeholder order, as Qt's driver would.
     Result<> bind(const QVariantList &values)
     {
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &value = values.at(i);
-            int rc = SQLITE_OK;
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool: rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong()); break;
-            case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(m_statement, i + 1, value.toDouble()); break;
-            default:
-                if (value.isNull()) {
-                    rc = sqlite3_bind_null(m_statement, i + 1);
-                } else {
-                    const QByteArray text = value.toString().toUtf8();
-                    rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                }
-            }
-            if (rc != SQLITE_OK)
-                return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(m_db)))};
-        }
+        if (const int rc = bindValues(m_statement, values, 1); rc != SQLITE_OK)
+            return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(m_db)))};
         return {};
     }
 
@@ -192,15 +208,195 @@ int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_l
 
 } // namespace
 
+// A listing of row ids on a thread of its own. It reads through a connection of its own that
+// only reads the file, one slice at a time, each a read that ends before the next begins, so
+// the write-ahead log can restart between them. It uses nothing of Qt's SQL nor of the caller's
+// (no store::reasonOf either: the damage of the file is noted on the caller's thread), and
+// hands what it listed over under its mutex.
+struct PagedQuery::Worker {
+    // Set before the thread starts; then only the thread reads them.
+    QByteArray file;
+    QByteArray sql; // "... and rowid > ? order by rowid limit ?" after the statement's values
+    QVariantList values;
+    qint64 after = 0; // the last id listed before it started
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under the mutex: what the thread has listed and the caller not yet taken, and how it went.
+    std::vector<qint64> listed;
+    bool ended = false;  // every id is listed
+    bool failed = false; // it stopped on an error
+    bool couldNotOpen = false;
+    int code = SQLITE_OK;
+    std::string message;
+    bool held = false; // paused by holdListing()
+
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    ~Worker() { finish(); }
+    void run();
+    // Asks the thread to stop and waits for it.
+    void finish();
+
+private:
+    // Lists up to MOST ids after AFTER into SLICE; SQLite's result code (SQLITE_DONE: listed).
+    int listSlice(sqlite3 *db, qint64 most, std::vector<qint64> &slice) const;
+    void fail(int rc, const char *text, bool atOpen);
+    // Pauses while holdListing() holds the workers at OWN ids; how many it may list next.
+    qint64 mayList(qint64 own);
+};
+
+namespace {
+// holdListing(): the workers pause before listing more than this many ids (-1: not held).
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged;
+qint64 g_holdAt = -1;
+int g_held = 0;
+std::atomic<int> g_running{0};
+
+constexpr qint64 kWorkerSlice = PagedQuery::kListSlice;
+// The most the preview's listMore() waits for the worker between two events, in milliseconds.
+constexpr int kTakeWaitMs = 5;
+} // namespace
+
+void PagedQuery::Worker::fail(int rc, const char *text, bool atOpen)
+{
+    {
+        const std::lock_guard lock(mutex);
+        failed = true;
+        couldNotOpen = atOpen;
+        code = rc;
+        message = text ? text : sqlite3_errstr(rc);
+    }
+    changed.notify_all();
+}
+
+qint64 PagedQuery::Worker::mayList(qint64 own)
+{
+    std::unique_lock hold(g_holdMutex);
+    if (g_holdAt >= 0 && own >= g_holdAt && !stop) {
+        const auto setHeld = [this](bool now) {
+            {
+                const std::lock_guard lock(mutex);
+                held = now;
+            }
+            changed.notify_all();
+        };
+        setHeld(true);
+        ++g_held;
+        g_holdChanged.wait(hold, [&] { return stop || g_holdAt < 0 || own < g_holdAt; });
+        --g_held;
+        setHeld(false);
+    }
+    return g_holdAt >= 0 ? std::min(kWorkerSlice, g_holdAt - own) : kWorkerSlice;
+}
+
+int PagedQuery::Worker::listSlice(sqlite3 *db, qint64 most, std::vector<qint64> &slice) const
+{
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = bindValues(statement, values, 1);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(statement, int(values.size()) + 1, after);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(statement, int(values.size()) + 2, most);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            slice.push_back(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement); // the read ends here
+    return rc;
+}
+
+void PagedQuery::Worker::run()
+{
+    sqlite3 *db = nullptr;
+    if (const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr); rc != SQLITE_OK) {
+        fail(rc, db ? sqlite3_errmsg(db) : nullptr, true);
+        sqlite3_close(db);
+        --g_running;
+        return;
+    }
+    sqlite3_busy_timeout(db, Connection::kBusyWaitMs);
+    qint64 own = 0;
+    std::vector<qint64> slice;
+    slice.reserve(size_t(kWorkerSlice));
+    while (!stop) {
+        const qint64 most = mayList(own);
+        if (stop)
+            break;
+        slice.clear();
+        if (const int rc = listSlice(db, most, slice); rc != SQLITE_DONE) {
+            fail(rc, sqlite3_errmsg(db), false);
+            break;
+        }
+        own += qint64(slice.size());
+        if (!slice.empty())
+            after = slice.back();
+        const bool end = qint64(slice.size()) < most;
+        {
+            const std::lock_guard lock(mutex);
+            listed.insert(listed.end(), slice.begin(), slice.end());
+            ended = end;
+        }
+        changed.notify_all();
+        if (end)
+            break;
+    }
+    sqlite3_close(db);
+    --g_running;
+}
+
+void PagedQuery::Worker::finish()
+{
+    stop = true;
+    {
+        const std::lock_guard hold(g_holdMutex);
+        g_holdChanged.notify_all();
+    }
+    if (thread.joinable())
+        thread.join();
+}
+
+void PagedQuery::holdListing(qint64 ids)
+{
+    const std::lock_guard hold(g_holdMutex);
+    g_holdAt = std::max<qint64>(ids, 0);
+    g_holdChanged.notify_all();
+}
+
+void PagedQuery::releaseListing()
+{
+    const std::lock_guard hold(g_holdMutex);
+    g_holdAt = -1;
+    g_holdChanged.notify_all();
+}
+
+int PagedQuery::heldWorkers()
+{
+    const std::lock_guard hold(g_holdMutex);
+    return g_held;
+}
+
+int PagedQuery::runningWorkers() { return g_running; }
+
+PagedQuery::PagedQuery() = default;
 PagedQuery::PagedQuery(QSqlDatabase database, Statement statement, Listing listing)
     : m_database(std::move(database))
     , m_statement(std::move(statement))
     , m_listWhen(listing)
 {
 }
+PagedQuery::~PagedQuery() = default;
+PagedQuery::PagedQuery(PagedQuery &&) noexcept = default;
+PagedQuery &PagedQuery::operator=(PagedQuery &&) noexcept = default;
 
 Result<> PagedQuery::open()
 {
+    m_worker.reset();
+    m_workerFailure.reset();
     m_columns.clear();
     m_ids.clear();
     m_ids.shrink_to_fit();
@@ -235,19 +431,27 @@ Result<> PagedQuery::open()
         }
         m_mode = Mode::WholeTable;
         m_count = clampCount(*count);
-    } else if (m_listWhen == Listing::Later && match.captured(u"order"_s).trimmed().isEmpty()) {
-        // Counted as the database counts it; of the ids, those of the first pages now.
-        const auto count =
-            countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where), m_statement.values});
+    } else if (m_listWhen != Listing::AtOpen && match.captured(u"order"_s).trimmed().isEmpty()) {
+        // The ids of the first pages now (which also proves the table has row ids); the rest
+        // on the worker while the rows are counted as the database counts them.
         m_mode = Mode::ListedIds;
         m_listedAll = false;
-        m_count = count ? clampCount(*count) : 0;
-        if (!count || !listAfter(kFirstIds)) {
+        const auto first = listAfter(kFirstIds);
+        if (first && !m_listedAll && m_listWhen == Listing::OnWorker)
+            startWorker();
+        const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count)) :
+            countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where), m_statement.values});
+        if (!first || !count) {
             // A view or a table without row ids: read it by position instead.
+            m_worker.reset();
             m_ids.clear();
             m_listedAll = true;
             m_columns = *columns;
             return openByPosition();
+        }
+        if (!m_listedAll) {
+            m_count = clampCount(*count);
+            m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
         }
     } else {
         auto ids = listIds(m_database, u"select rowid from %1 where %2 order by %3"_s.arg(m_table, m_where, m_order),
@@ -278,9 +482,94 @@ Result<> PagedQuery::openByPosition()
     return {};
 }
 
+void PagedQuery::startWorker()
+{
+    sqlite3 *db = handleOf(m_database);
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!file || !*file || m_ids.empty())
+        return; // a database in memory: listed here, a slice at a time
+    auto worker = std::make_unique<Worker>();
+    worker->file = file;
+    worker->sql = u"select rowid from %1 where (%2) and rowid > ? order by rowid limit ?"_s.arg(m_table, m_where).toUtf8();
+    worker->values = m_statement.values;
+    worker->after = m_ids.back();
+    ++g_running;
+    try {
+        worker->thread = std::thread(&Worker::run, worker.get());
+    } catch (const std::system_error &) {
+        --g_running;
+        return; // no thread to be had: listed here
+    }
+    m_worker = std::move(worker);
+}
+
+void PagedQuery::takeListed(qint64 more, int waitMs) const
+{
+    Worker &worker = *m_worker;
+    std::vector<qint64> listed;
+    bool ended = false, failed = false, couldNotOpen = false;
+    int code = SQLITE_OK;
+    QString message;
+    {
+        std::unique_lock lock(worker.mutex);
+        const auto ready = [&] {
+            return qint64(worker.listed.size()) >= more || worker.ended || worker.failed || worker.held;
+        };
+        if (waitMs < 0)
+            worker.changed.wait(lock, ready);
+        else if (waitMs > 0)
+            worker.changed.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+        listed.swap(worker.listed);
+        ended = worker.ended;
+        failed = worker.failed;
+        couldNotOpen = worker.couldNotOpen;
+        code = worker.code;
+        message = QString::fromStdString(worker.message);
+    }
+    m_ids.insert(m_ids.end(), listed.begin(), listed.end());
+    if (ended) {
+        endWorker();
+        m_listedAll = true;
+        m_ids.shrink_to_fit();
+        m_count = clampCount(qint64(m_ids.size()));
+    } else if (failed) {
+        // Said by the next listMore(), here on the caller's thread (where damage is noted).
+        // A file the worker could not open is listed here instead, with nothing to say.
+        if (!couldNotOpen)
+            m_workerFailure = Failure{reasonOf(code, message)};
+        endWorker();
+    }
+}
+
+void PagedQuery::endWorker() const
+{
+    if (!m_worker)
+        return;
+    m_worker->finish();
+    m_worker.reset();
+}
+
+void PagedQuery::stopListing() { stopWorker(); }
+
+void PagedQuery::stopWorker() const
+{
+    if (!m_worker)
+        return;
+    m_worker->finish();
+    takeListed(0, 0); // what it listed before it stopped
+    endWorker();
+}
+
 Result<> PagedQuery::listMore(int most)
 {
-    if (m_listedAll)
+    if (m_worker)
+        takeListed(std::max(most, 1), kTakeWaitMs);
+    if (m_workerFailure) {
+        const Failure failure = *m_workerFailure;
+        m_workerFailure.reset();
+        return failure;
+    }
+    if (m_listedAll || m_worker)
         return {};
     return listAfter(std::max(most, 1));
 }
@@ -314,10 +603,13 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
 {
     if (m_mode == Mode::ListedIds) {
         const qint64 end = qint64(first) + count;
+        if (m_worker && qint64(m_ids.size()) < end)
+            takeListed(0, 0);
         if (!m_listedAll && qint64(m_ids.size()) < end) {
             // Not listed yet: counted from the end where that steps over fewer rows (the last
-            // pages), else listed up to the page and a slice on, so that pages read one after
-            // the other (a PDF file's) list a slice now and then rather than a page each time.
+            // pages), else listed up to the page (by the worker, waited for) and a slice on,
+            // so that pages read one after the other (a PDF file's) list a slice now and then
+            // rather than a page each time.
             const qint64 fromEnd = qint64(m_count) - first;
             const qint64 ahead = end - qint64(m_ids.size());
             if (fromEnd < ahead) {
@@ -330,8 +622,17 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
                     std::reverse(ids->begin(), ids->end());
                 return ids;
             }
-            if (auto listed = listAfter(std::max<qint64>(ahead, kListSlice)); !listed)
-                return Failure{listed.reason()};
+            if (m_worker) {
+                takeListed(ahead, -1);
+                // Held short of the page (by a test): the rest is listed here.
+                if (m_worker && qint64(m_ids.size()) < end)
+                    stopWorker();
+            }
+            if (!m_listedAll && qint64(m_ids.size()) < end) {
+                const qint64 missing = end - qint64(m_ids.size());
+                if (auto listed = listAfter(std::max<qint64>(missing, kListSlice)); !listed)
+                    return Failure{listed.reason()};
+            }
         }
         if (first >= qsizetype(m_ids.size()))
             return std::vector<qint64>{};

@@ -17,21 +17,34 @@
 // directly where that is cheap (the rows just after those listed, the last pages, counted from
 // the end) or by listing up to it. When the listing ends it is the row count: should rows have
 // come or gone since the count, rowCount() changes then.
+//
+// Listing::OnWorker lists them the same way on a thread of its own, from the moment open() has
+// the first pages' ids, while open() counts: a connection of its own that only reads the file,
+// each slice a read of its own (nothing holds a read open for long). listMore() and read() take
+// what it has listed; a page it has not reached yet waits for it. Its failure is reported by the
+// next listMore() (on the caller's thread, where the damage of the file is noted), and the ids
+// left are then listed as with Listing::Later, as they are after stopListing(). Only the thread
+// that opened the query calls it; the worker touches nothing but its own connection.
 
 #include "store/Database.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace store {
 
 class PagedQuery {
 public:
-    enum class Listing { AtOpen, Later };
+    enum class Listing { AtOpen, Later, OnWorker };
 
-    PagedQuery() = default;
+    PagedQuery();
     PagedQuery(QSqlDatabase database, Statement statement, Listing listing = Listing::AtOpen);
+    ~PagedQuery(); // stops the worker and waits for it
+    PagedQuery(PagedQuery &&) noexcept;
+    PagedQuery &operator=(PagedQuery &&) noexcept;
 
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
@@ -49,7 +62,20 @@ public:
     bool listing() const { return !m_listedAll; }
     // Lists up to MOST more ids, in a read that ends before it returns.
     static constexpr int kListSlice = 8192; // some 2 ms of listing
+    // With a worker: takes what it has listed, waiting a little for MOST more.
     Result<> listMore(int most = kListSlice);
+    // Stops the worker and waits for it to end; the ids it did not list are listed as with
+    // Listing::Later. Nothing when there is none.
+    void stopListing();
+
+    // For tests: every worker pauses before it lists more than IDS ids (those open() listed
+    // not counted) until releaseListing(); a page it is held short of is then listed without
+    // it. heldWorkers() is how many are paused there now, runningWorkers() how many threads
+    // have not yet ended (their connection closed).
+    static void holdListing(qint64 ids);
+    static void releaseListing();
+    static int heldWorkers();
+    static int runningWorkers();
 
 private:
     enum class Mode { WholeTable, ListedIds, ByPosition };
@@ -57,6 +83,12 @@ private:
     Result<> openByPosition();
     Result<> listAfter(qint64 most) const;
     Result<std::vector<qint64>> idsAt(int first, int count) const;
+    // Waits until the worker has listed MORE ids beyond those taken (or ended, failed or is
+    // held, or WAITMS went by, when not negative), then takes what it listed.
+    void takeListed(qint64 more, int waitMs) const;
+    void startWorker();
+    void endWorker() const;
+    void stopWorker() const;
     Result<QList<QVariantList>> rowsWithIds(const std::vector<qint64> &ids) const;
 
     QSqlDatabase m_database;
@@ -74,6 +106,9 @@ private:
     mutable int m_count = 0;
     mutable std::vector<qint64> m_ids;
     mutable bool m_listedAll = true;
+    struct Worker;
+    mutable std::unique_ptr<Worker> m_worker;
+    mutable std::optional<Failure> m_workerFailure; // to be reported by listMore()
 };
 
 } // namespace store

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace reports;
@@ -375,6 +376,7 @@ private Q_SLOTS:
         store::Connection connection;
         auto rows = std::make_shared<QueryRows>(connection.database(),
                                                 store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+        testing::HeldListing held; // the rows change before the listing has gone far
         QVERIFY(rows->open());
         const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
         ReportPreview preview(layout, rows);
@@ -386,6 +388,7 @@ private Q_SLOTS:
             db.exec(u"delete from Results_Table where rowid > 3000 + ?"_s, {change});
         else
             addResults(db, 3000, 3000 + change - 1);
+        held.release();
 
         showActive(preview);
         QTRY_VERIFY(!preview.document().listing());
@@ -413,8 +416,10 @@ private Q_SLOTS:
         store::Connection connection;
         auto rows = std::make_shared<QueryRows>(connection.database(),
                                                 store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+        testing::HeldListing held;
         QVERIFY(rows->open());
         db.exec(u"drop table Results_Table"_s);
+        held.release(); // the listing in the background fails; the window says so
         testing::ScriptedMessages messages;
         ReportPreview preview(layoutOf(Report::Dat_ChengJ), rows);
         showActive(preview);
@@ -424,6 +429,47 @@ private Q_SLOTS:
         QVERIFY(!preview.saveAsPdf(dir.filePath(u"results.pdf"_s)));
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The listing in the background ends with the window, wherever it has got to; the rows
+    // outlive it and still read right.
+    void closingStopsTheListing_data()
+    {
+        QTest::addColumn<bool>("held"); // paused after the first pages, or running free
+        QTest::newRow("paused") << true;
+        QTest::newRow("running") << false;
+    }
+    void closingStopsTheListing()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        QFETCH(bool, held);
+        testing::TestDatabase db;
+        addResults(db, 0, 19999);
+        store::Connection connection;
+        const QString sql = u"select * from Results_Table where Xue is not null"_s;
+        auto rows = std::make_shared<QueryRows>(connection.database(), store::Statement{sql, {}});
+        std::optional<testing::HeldListing> hold;
+        if (held)
+            hold.emplace();
+        QVERIFY(rows->open());
+        {
+            auto preview = std::make_unique<ReportPreview>(layoutOf(Report::Dat_ChengJ), rows);
+            showActive(*preview);
+            if (held)
+                QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+            preview->close();
+        }
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
+        hold.reset();
+        const QList<QStringList> expected =
+            db.rows(u"select Xue, tName from Results_Table where Xue is not null order by rowid"_s);
+        for (const int first : {10000, 19960, 300}) {
+            const QList<QVariantList> read = rows->rows(first, 40, {u"Xue"_s, u"tName"_s});
+            QCOMPARE(read.size(), 40);
+            for (int i = 0; i < 40; ++i)
+                QCOMPARE((QStringList{read[i].value(0).toString(), read[i].value(1).toString()}), expected[first + i]);
+        }
+        QVERIFY(rows->lastError());
     }
 };
 

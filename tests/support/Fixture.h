@@ -4,6 +4,7 @@
 
 #include "store/Database.h"
 #include "store/Engine.h"
+#include "store/Paging.h"
 #include "ui/Messages.h"
 #include "ui/Window.h"
 
@@ -88,6 +89,18 @@ public:
 
 private:
     Handler m_handler;
+};
+
+// While it lives, the row listings that run in the background (store::PagedQuery's workers)
+// pause before listing more than IDS ids, so that a test changes rows or asks for pages at a
+// point it knows; release() lets them go on.
+class HeldListing {
+public:
+    explicit HeldListing(qint64 ids = 0) { store::PagedQuery::holdListing(ids); }
+    ~HeldListing() { release(); }
+    HeldListing(const HeldListing &) = delete;
+    HeldListing &operator=(const HeldListing &) = delete;
+    void release() { store::PagedQuery::releaseListing(); }
 };
 
 } // namespace testing
