@@ -1,12 +1,16 @@
 // A select read a page at a time, its row ids listed later: every page holds the statement's
 // own rows, asked for before, during or after the listing, forward or back; rows that come or
-// go before the listing ends are counted by it; a failed listing is a failure.
+// go before the listing ends are counted by it; a failed listing is a failure. The same with
+// the listing on a worker thread, paused at known points or running free.
 #include "store/Engine.h"
 #include "store/Paging.h"
+#include "support/DamagedFile.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -157,6 +161,121 @@ private Q_SLOTS:
         const auto middle = query.read(query.rowCount() / 2, kPage);
         QVERIFY(!middle);
         QVERIFY(middle.reason().contains(u"Results_Table"_s, Qt::CaseInsensitive));
+    }
+
+    void workerPagesHoldTheStatementsRows_data()
+    {
+        QTest::addColumn<int>("heldAt"); // ids the worker lists before it pauses; -1: it runs free
+        QTest::addColumn<bool>("back");
+        QTest::newRow("paused at the start, forward") << 0 << false;
+        QTest::newRow("paused at the start, back") << 0 << true;
+        QTest::newRow("paused part of the way, forward") << 3000 << false;
+        QTest::newRow("paused part of the way, back") << 3000 << true;
+        QTest::newRow("running, forward") << -1 << false;
+        QTest::newRow("running, back") << -1 << true;
+    }
+    void workerPagesHoldTheStatementsRows()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        QFETCH(int, heldAt);
+        QFETCH(bool, back);
+        testing::TestDatabase db;
+        fill(db, 0, 29999);
+        const QList<QStringList> expected = db.rows(ordered(kCondition));
+        store::Connection connection;
+        std::optional<testing::HeldListing> held;
+        if (heldAt >= 0)
+            held.emplace(heldAt);
+        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::OnWorker);
+        QVERIFY(query.open());
+        QCOMPARE(query.rowCount(), expected.size());
+        QVERIFY(query.listing());
+        if (held)
+            QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+
+        QList<int> starts = pageStarts(expected.size());
+        starts.insert(2, heldAt + 256 - kPage / 2); // across where the worker paused
+        if (back)
+            std::reverse(starts.begin(), starts.end());
+        for (const int first : starts)
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        // Let go, a page is asked for at once, while the worker goes on.
+        held.reset();
+        QCOMPARE(pageOf(query, int(expected.size()) * 3 / 4), expected.mid(expected.size() * 3 / 4, kPage));
+        while (query.listing())
+            QVERIFY(query.listMore());
+        QCOMPARE(query.rowCount(), expected.size());
+        for (const int first : starts)
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
+    }
+
+    // A query that goes, or stops its listing, while its worker runs ends the worker there.
+    void workerEndsWithTheQuery_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("stopOnly"); // stopListing() rather than the query going
+        QTest::newRow("paused, the query goes") << true << false;
+        QTest::newRow("running, the query goes") << false << false;
+        QTest::newRow("paused, stopped") << true << true;
+        QTest::newRow("running, stopped") << false << true;
+    }
+    void workerEndsWithTheQuery()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        QFETCH(bool, held);
+        QFETCH(bool, stopOnly);
+        testing::TestDatabase db;
+        fill(db, 0, 29999);
+        store::Connection connection;
+        std::optional<testing::HeldListing> hold;
+        if (held)
+            hold.emplace(500);
+        auto query = std::make_unique<store::PagedQuery>(connection.database(), store::Statement{kCondition, {}},
+                                                         store::PagedQuery::Listing::OnWorker);
+        QVERIFY(query->open());
+        if (held)
+            QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+        if (stopOnly)
+            query->stopListing();
+        else
+            query.reset();
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
+        if (!query)
+            return;
+        // What is left is listed without it, and the pages are the statement's rows.
+        hold.reset();
+        const QList<QStringList> expected = db.rows(ordered(kCondition));
+        for (const int first : pageStarts(expected.size()))
+            QCOMPARE(pageOf(*query, first), expected.mid(first, kPage));
+        while (query->listing())
+            QVERIFY(query->listMore());
+        QCOMPARE(query->rowCount(), expected.size());
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
+    }
+
+    // The worker's failure is said by listMore() on the query's own thread: there, not on the
+    // worker, a damaged file is noted as damaged.
+    void workerFailureIsReportedByListMore()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        testing::TestDatabase db;
+        fill(db, 0, 29999);
+        store::Connection connection;
+        testing::HeldListing held;
+        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::OnWorker);
+        QVERIFY(query.open());
+        QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+        // A page the first pages' ids did not reach is broken on the disk.
+        QVERIFY(testing::damageLeafPage(db.path(), u"Results_Table"_s, 60) > 0);
+        held.release();
+        QTRY_COMPARE(store::PagedQuery::runningWorkers(), 0);
+        QVERIFY(!store::damageReported());
+        const auto listed = query.listMore();
+        QVERIFY(!listed);
+        QCOMPARE(listed.reason(), store::damageAdvice());
+        QVERIFY(store::damageReported());
+        QVERIFY(query.listing());
     }
 };
 
