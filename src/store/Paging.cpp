@@ -320,6 +320,9 @@ void PagedQuery::Worker::run()
         return;
     }
     sqlite3_busy_timeout(db, Connection::kBusyWaitMs);
+    // The listing passes over each page once: a small cache keeps the tree's upper pages, and
+    // the memory the listing takes stays that of its ids.
+    sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
     qint64 own = 0;
     std::vector<qint64> slice;
     slice.reserve(size_t(kWorkerSlice));
