@@ -332,7 +332,9 @@ void PagedQuery::Worker::run()
             break;
         slice.clear();
         if (const int rc = listSlice(db, most, slice); rc != SQLITE_DONE) {
-            fail(rc, sqlite3_errmsg(db), false);
+            // SQLite opens the file at the first read: a file its own connection cannot open
+            // is listed on the caller's connection instead.
+            fail(rc, sqlite3_errmsg(db), own == 0 && (rc & 0xff) == SQLITE_CANTOPEN);
             break;
         }
         own += qint64(slice.size());
