@@ -37,6 +37,13 @@ QList<int> roomsOf(const BandLayout &band, int areaWidth)
 PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
                     QSize paper)
 {
+    TextFitter fitter;
+    return buildPage(layout, pagination, index, rows, fitter, paper);
+}
+
+PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
+                    TextFitter &fitter, QSize paper)
+{
     PageModel page{paper, {}};
     const QStringList columns = layout.fieldColumns();
     const int first = pagination.firstRow(index);
@@ -60,9 +67,9 @@ PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, in
             int width = room;
             if (control.kind == ReportControl::Field) {
                 const QString value = row ? oneLine(fieldText(row->value(columns.indexOf(control.text)))) : QString();
-                fitted = fitValue(value, control.font, room);
+                fitted = fitter.value(value, control.font, room);
             } else {
-                fitted = fitHeading(oneLine(control.text), control.font, room);
+                fitted = fitter.heading(oneLine(control.text), control.font, room);
                 // As wide as the layout made it, or as its text needs where there is room.
                 width = std::min(room, std::max(control.width, int(std::ceil(fitted.width))));
             }

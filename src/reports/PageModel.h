@@ -35,9 +35,14 @@ struct PageModel {
     QList<PageText> texts;
 };
 
+class TextFitter;
+
 // Lays page INDEX out: the bands PAGINATION places there, with the values of ROWS in the fields.
 PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
                     QSize paper = kA4Twips);
+// The same with the texts fitted by FITTER, which keeps what it fitted for the pages before.
+PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
+                    TextFitter &fitter, QSize paper = kA4Twips);
 
 // One text per line, for reading and for comparing with a reviewed copy:
 //   Label6 x=5409 y=1440 w=1133 h=567 18b "Class"

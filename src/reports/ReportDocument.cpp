@@ -34,7 +34,7 @@ QString notWritten(const QString &file) { return u"The file %1 could not be writ
 // False when PROGRESS asked to stop.
 template <class Device>
 bool paintPages(QPainter &painter, Device &device, const ReportLayout &layout, const Pagination &pagination,
-                RowSource &rows, QSize paper, const PageProgress &progress)
+                RowSource &rows, TextFitter &fitter, QSize paper, const PageProgress &progress)
 {
     for (int index = 0; index < pagination.pageCount(); ++index) {
         if (progress && !progress(index, pagination.pageCount()))
@@ -42,7 +42,7 @@ bool paintPages(QPainter &painter, Device &device, const ReportLayout &layout, c
         if (index > 0)
             device.newPage();
         // Pages are laid out one after the other and not kept: a long report streams through.
-        paintPage(painter, buildPage(layout, pagination, index, rows, paper));
+        paintPage(painter, buildPage(layout, pagination, index, rows, fitter, paper));
     }
     if (progress)
         progress(pagination.pageCount(), pagination.pageCount());
@@ -68,7 +68,7 @@ const PageModel &ReportDocument::page(int index) const
     }
     if (m_kept.size() >= kPagesKept)
         m_kept.removeFirst();
-    m_kept.append({index, buildPage(m_layout, m_pagination, index, *m_rows, m_paper)});
+    m_kept.append({index, buildPage(m_layout, m_pagination, index, *m_rows, m_fitter, m_paper)});
     return m_kept.last().second;
 }
 
@@ -106,7 +106,7 @@ Outcome ReportDocument::writePdf(const QString &file, QString *reason, const Pag
             *reason = notWritten(file);
         return Outcome::Failed;
     }
-    const bool whole = paintPages(painter, writer, m_layout, m_pagination, *m_rows, m_paper, progress);
+    const bool whole = paintPages(painter, writer, m_layout, m_pagination, *m_rows, m_fitter, m_paper, progress);
     const bool ended = painter.end();
     if (!whole) {
         out.cancelWriting(); // the partial file beside it goes; an older file keeps its contents
@@ -142,7 +142,7 @@ Outcome ReportDocument::print(QPrinter &printer, int first, int last, const Page
         QPainter painter;
         if (!painter.begin(&device))
             return Outcome::Failed;
-        const bool whole = paintPages(painter, device, m_layout, pagination, *m_rows, paper, progress);
+        const bool whole = paintPages(painter, device, m_layout, pagination, *m_rows, m_fitter, paper, progress);
         if (!whole)
             withdraw();
         const bool ended = painter.end();

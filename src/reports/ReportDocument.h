@@ -3,6 +3,7 @@
 // out when asked for; only the last few are kept.
 
 #include "reports/PageModel.h"
+#include "reports/TextFit.h"
 
 #include <QList>
 #include <functional>
@@ -59,6 +60,7 @@ private:
     QSize m_paper;
     Pagination m_pagination;
     mutable QList<std::pair<int, PageModel>> m_kept; // most recent last
+    mutable TextFitter m_fitter;                     // shared by every page laid out, shown or written
 };
 
 } // namespace reports

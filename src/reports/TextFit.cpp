@@ -1,10 +1,12 @@
 #include "reports/TextFit.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,15 +15,19 @@ namespace reports {
 namespace {
 constexpr int kNarrowest = 60; // percent: narrower than this a Song face is hard to read
 
+constexpr qsizetype kFitsKept = 2048;
+
 const QFontMetricsF &metricsOf(ui::FontStyle style)
 {
-    // A handful of styles for the whole run; measuring is on every field of every row.
-    static QHash<QString, QFontMetricsF> kept;
-    const QString key = QString::number(style.points) + (style.bold ? u"b"_s : u""_s);
-    auto found = kept.find(key);
-    if (found == kept.end())
-        found = kept.insert(key, QFontMetricsF(twipsFont(style)));
-    return *found;
+    // A handful of styles for the whole run, looked up on every field of every row: a short
+    // list compared by value costs less than building a key.
+    static std::vector<std::pair<ui::FontStyle, std::unique_ptr<QFontMetricsF>>> kept;
+    for (const auto &[kind, metrics] : kept) {
+        if (kind == style)
+            return *metrics;
+    }
+    kept.emplace_back(style, std::make_unique<QFontMetricsF>(twipsFont(style)));
+    return *kept.back().second;
 }
 } // namespace
 
@@ -74,6 +80,28 @@ FittedText fitHeading(const QString &text, ui::FontStyle style, int room)
     fitted.stretch = kNarrowest;
     fitted.width = fitted.width * kNarrowest / 100.0;
     return fitted;
+}
+
+template <class Fit>
+FittedText TextFitter::fitted(Key key, Fit fit)
+{
+    if (const auto found = m_fitted.constFind(key); found != m_fitted.constEnd())
+        return *found;
+    if (m_fitted.size() >= kFitsKept)
+        m_fitted.clear(); // the texts that repeat come back at once
+    FittedText result = fit(key.text, key.style, key.room);
+    m_fitted.insert(std::move(key), result);
+    return result;
+}
+
+FittedText TextFitter::heading(const QString &text, ui::FontStyle style, int room)
+{
+    return fitted({text, style, room, true}, fitHeading);
+}
+
+FittedText TextFitter::value(const QString &text, ui::FontStyle style, int room)
+{
+    return fitted({text, style, room, false}, fitValue);
 }
 
 } // namespace reports

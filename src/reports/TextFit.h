@@ -6,6 +6,7 @@
 #include "ui/Fonts.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 namespace reports {
@@ -28,6 +29,33 @@ struct FittedText {
 FittedText fitHeading(const QString &text, ui::FontStyle style, int room);
 // A value keeps its width: one too long for ROOM ends in an ellipsis inside it.
 FittedText fitValue(const QString &text, ui::FontStyle style, int room);
+
+// fitHeading and fitValue with a memory: each distinct text is fitted once for each room and
+// font and given back as it was fitted. A report's values repeat from row to row and its
+// headings from page to page, while measuring a text costs as much as drawing it. It keeps
+// at most a couple of thousand texts, so a long report of distinct values does not grow it.
+class TextFitter {
+public:
+    FittedText heading(const QString &text, ui::FontStyle style, int room);
+    FittedText value(const QString &text, ui::FontStyle style, int room);
+
+private:
+    struct Key {
+        QString text;
+        ui::FontStyle style;
+        int room = 0;
+        bool heading = false;
+        friend bool operator==(const Key &, const Key &) = default;
+        friend size_t qHash(const Key &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.style.points, key.style.bold, key.room, key.heading);
+        }
+    };
+    template <class Fit>
+    FittedText fitted(Key key, Fit fit);
+
+    QHash<Key, FittedText> m_fitted;
+};
 
 // The text on one line: line breaks and tabs read as blanks.
 QString oneLine(QString text);
