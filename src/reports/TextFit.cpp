@@ -101,6 +101,13 @@ FittedText TextFitter::heading(const QString &text, ui::FontStyle style, int roo
 
 FittedText TextFitter::value(const QString &text, ui::FontStyle style, int room)
 {
+    // Letters all of the face, none wider than its widest: a text short enough for ROOM even
+    // at that width is kept whole without laying it out (most values, and most of those
+    // that do not repeat).
+    const QFontMetricsF &metrics = metricsOf(style);
+    const double bound = text.size() * metrics.maxWidth();
+    if (bound <= room && std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return metrics.inFont(c); }))
+        return {text, 100, bound};
     return fitted({text, style, room, false}, fitValue);
 }
 

@@ -37,6 +37,8 @@ FittedText fitValue(const QString &text, ui::FontStyle style, int room);
 class TextFitter {
 public:
     FittedText heading(const QString &text, ui::FontStyle style, int room);
+    // A value's text and stretch are fitValue's; its width may be a bound of the drawn width
+    // (the face's widest letter times the letters) where that bound already fits ROOM.
     FittedText value(const QString &text, ui::FontStyle style, int room);
 
 private:

@@ -1,6 +1,7 @@
 // The layout step on rows made in memory: pages, and which band lands where on them.
 #include "reports/FieldText.h"
 #include "reports/PageModel.h"
+#include "reports/TextFit.h"
 #include "ReportFixture.h"
 #include "support/TestMain.h"
 
@@ -196,6 +197,42 @@ private Q_SLOTS:
                 texts << text.text;
         }
         QCOMPARE(texts, (QStringList{u"a b"_s, u"x y"_s, u"30"_s, u"Wang"_s, u"r"_s}));
+    }
+
+    // A fitter keeps what it fitted: asked for one text in other rooms and fonts, as a heading
+    // and as a value, first, again, and once it has been filled past what it keeps, it answers
+    // each time what fitting that text afresh gives, never the fit of another room or font.
+    void fitterAnswersEachRoomAndFont()
+    {
+        const QStringList texts{u"Maximilian Arden-Montgomery"_s, u"S0000001"_s, u"计算机科学与技术专业"_s, u"Ada Arden"_s};
+        const QList<int> rooms{1440, 700, 300, 0};
+        const QList<ui::FontStyle> fonts{ui::kSong9, {9.0, true}, {18.0, true}};
+        TextFitter fitter;
+        const auto askAll = [&](const char *when) {
+            for (const QString &text : texts) {
+                for (const int room : rooms) {
+                    for (const ui::FontStyle font : fonts) {
+                        const QString where = u"%1: \"%2\" in %3 at %4%5"_s.arg(QLatin1StringView(when), text)
+                                                  .arg(room)
+                                                  .arg(font.points)
+                                                  .arg(font.bold ? u"b"_s : u""_s);
+                        const FittedText value = fitter.value(text, font, room), freshValue = fitValue(text, font, room);
+                        QVERIFY2(value.text == freshValue.text && value.stretch == 100, qPrintable(where));
+                        QVERIFY2(value.width >= freshValue.width - 1e-6, qPrintable(where));
+                        const FittedText heading = fitter.heading(text, font, room),
+                                         freshHeading = fitHeading(text, font, room);
+                        QVERIFY2(heading.text == freshHeading.text && heading.stretch == freshHeading.stretch
+                                     && qFuzzyCompare(1 + heading.width, 1 + freshHeading.width),
+                                 qPrintable(where));
+                    }
+                }
+            }
+        };
+        askAll("first");
+        askAll("again");
+        for (int i = 0; i < 5000; ++i)
+            fitter.value(u"Row %1 of the filler"_s.arg(i), ui::kSong9, 700);
+        askAll("after many others");
     }
 
     // Pages chosen for printing: their rows laid out on their own, counted as in the report.
