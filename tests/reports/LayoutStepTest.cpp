@@ -204,7 +204,9 @@ private Q_SLOTS:
     // each time what fitting that text afresh gives, never the fit of another room or font.
     void fitterAnswersEachRoomAndFont()
     {
-        const QStringList texts{u"Maximilian Arden-Montgomery"_s, u"S0000001"_s, u"计算机科学与技术专业"_s, u"Ada Arden"_s};
+        // Wide letters that just fill a room, and pairs a face may kern, beside everyday values.
+        const QStringList texts{u"Maximilian Arden-Montgomery"_s, u"S0000001"_s, u"计算机科学与技术专业"_s,
+                                u"Ada Arden"_s, u"ＷＷＷＷＷＷＷＷ"_s, u"AVAWAVAWTo"_s};
         const QList<int> rooms{1440, 700, 300, 0};
         const QList<ui::FontStyle> fonts{ui::kSong9, {9.0, true}, {18.0, true}};
         TextFitter fitter;
