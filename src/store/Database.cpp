@@ -281,7 +281,7 @@ Result<> checkDatabase()
     return {};
 }
 
-Connection::Connection(Sharing sharing, int busyWaitMs)
+Connection::Connection(Sharing sharing)
     : m_name(u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1)))
 {
     if (engine() == Engine::PostgreSQL) {
@@ -295,7 +295,7 @@ Connection::Connection(Sharing sharing, int busyWaitMs)
         return;
     }
     if (sharing == Sharing::ThreadsKept && fileConnectionsKept()) {
-        if (const auto kept = keptFileConnection(m_error); kept) {
+        if (const auto kept = keptFileConnection(); kept) {
             m_name = *kept;
             m_borrowed = true;
         } else {
@@ -303,7 +303,7 @@ Connection::Connection(Sharing sharing, int busyWaitMs)
         }
         return;
     }
-    m_opened = openFileConnection(m_name, busyWaitMs, m_error);
+    m_opened = openFileConnection(m_name);
 }
 
 bool Connection::isReadOnly() const

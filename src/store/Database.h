@@ -94,15 +94,10 @@ public:
 
     // Whose connection an object is: the thread's kept one, borrowed (the cheap one, for a
     // click's work), or one of its own for the object's life (a grid with its own small page
-    // cache, a check that waits for another program differently).
+    // cache, a report's rows that outlive any click).
     enum class Sharing { ThreadsKept, Own };
 
-    explicit Connection(Sharing sharing = Sharing::ThreadsKept, int busyWaitMs = kBusyWaitMs);
-    // A connection that waits for another program's lock for its own time is its own.
-    explicit Connection(int busyWaitMs)
-        : Connection(Sharing::Own, busyWaitMs)
-    {
-    }
+    explicit Connection(Sharing sharing = Sharing::ThreadsKept);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -110,8 +105,6 @@ public:
     // Whether the file was opened; the failure carries the database's reason.
     const Result<> &opened() const { return m_opened; }
     bool isOpen() const { return m_opened.ok(); }
-    // The database's error when the file could not be opened.
-    QSqlError openError() const { return m_error; }
     QSqlDatabase database() const;
     // Whether the file can only be read (its permissions, or the disk it is on).
     bool isReadOnly() const;
@@ -131,7 +124,6 @@ private:
     QString m_name;
     bool m_borrowed = false; // the thread's kept connection, not this object's own
     Result<> m_opened;
-    QSqlError m_error;
 };
 
 } // namespace store

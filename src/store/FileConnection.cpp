@@ -31,13 +31,10 @@ bool isReadOnly(const QSqlDatabase &db)
     return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 
-Result<> configure(QSqlDatabase &db, QSqlError &error)
+Result<> configure(QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    const auto refuse = [&]() -> Result<> {
-        error = query.lastError();
-        return Failure{reasonOf(error)};
-    };
+    const auto refuse = [&]() -> Result<> { return Failure{reasonOf(query.lastError())}; };
     // The program relies on write-ahead logging (a grid's read never blocks a button's write),
     // whatever mode the file was left in. A file that can only be read keeps its mode.
     if (!query.exec(u"PRAGMA journal_mode"_s))
@@ -112,22 +109,20 @@ void closeMainThreadsKept() { t_kept.close(); }
 
 } // namespace
 
-Result<> openFileConnection(const QString &name, int busyWaitMs, QSqlError &error)
+Result<> openFileConnection(const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     // mode=rw opens an existing file only, so a wrong path never leaves an empty file behind.
     QUrl url = QUrl::fromLocalFile(QFileInfo(databasePath()).absoluteFilePath());
     url.setQuery(u"mode=rw"_s);
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyWaitMs));
-    if (!db.open()) {
-        error = db.lastError();
-        return Failure{reasonOf(error)};
-    }
-    return configure(db, error);
+    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(Connection::kBusyWaitMs));
+    if (!db.open())
+        return Failure{reasonOf(db.lastError())};
+    return configure(db);
 }
 
-Result<QString> keptFileConnection(QSqlError &error)
+Result<QString> keptFileConnection()
 {
     const QString path = databasePath();
     const FileIdentity identity = identityOf(path);
@@ -136,7 +131,7 @@ Result<QString> keptFileConnection(QSqlError &error)
         t_kept.close();
     if (t_kept.name.isEmpty()) {
         const QString name = u"velmora-kept-%1"_s.arg(g_keptCounter.fetchAndAddRelaxed(1));
-        if (auto opened = openFileConnection(name, Connection::kBusyWaitMs, error); !opened) {
+        if (auto opened = openFileConnection(name); !opened) {
             closeConnection(name);
             return opened.failure();
         }

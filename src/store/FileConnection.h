@@ -3,21 +3,20 @@
 
 #include "store/Result.h"
 
-#include <QSqlError>
 #include <QString>
 
 namespace store {
 
 // Adds and opens the connection NAME to the run's file (never creating it), with write-ahead
-// logging, every commit flushed to the disk and a small log. ERROR gets the database's error
-// when it fails.
-Result<> openFileConnection(const QString &name, int busyWaitMs, QSqlError &error);
+// logging, every commit flushed to the disk and a small log; the failure carries the
+// database's reason.
+Result<> openFileConnection(const QString &name);
 
 // The name of this thread's connection to the run's file, opened on first use and kept for the
 // run: opening the file reads its whole schema and sets up its log, most of a click's work.
 // Opened again when the run's file changed (another path, or another file at that path). Each
 // call borrows it until returnKeptFileConnection().
-Result<QString> keptFileConnection(QSqlError &error);
+Result<QString> keptFileConnection();
 
 // A borrower of the kept connection is done with it. When none is left, a transaction left open
 // is rolled back, so the next click starts outside it.

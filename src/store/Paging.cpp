@@ -24,15 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace store {
 namespace {
 
-// The SQLite handle behind a connection of Qt's SQLite driver; null for any other driver.
-sqlite3 *handleOf(const QSqlDatabase &database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // Binds VALUES to STATEMENT's placeholders from FIRST on, as Qt's driver would; SQLite's result
 // code. Touches nothing but the statement, so a worker thread may use it.
 int bindValues(sqlite3_stmt *statement, const QVariantList &values, int first)
@@ -117,7 +108,7 @@ const QRegularExpression kNotPlainWhere(
 Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     std::vector<qint64> ids;
-    if (sqlite3 *db = handleOf(database)) {
+    if (sqlite3 *db = sqliteHandleOf(database)) {
         RawStatement statement(db, sql);
         if (auto failed = statement.failure())
             return *failed;
@@ -155,7 +146,7 @@ Result<qint64> countOf(const QSqlDatabase &database, const Statement &statement)
 // The column names of STATEMENT, read from it prepared but not run.
 Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &statement)
 {
-    if (sqlite3 *db = handleOf(database)) {
+    if (sqlite3 *db = sqliteHandleOf(database)) {
         RawStatement prepared(db, statement.sql);
         if (auto failed = prepared.failure())
             return *failed;
@@ -489,7 +480,7 @@ Result<> PagedQuery::openByPosition()
 
 void PagedQuery::startWorker()
 {
-    sqlite3 *db = handleOf(m_database);
+    sqlite3 *db = sqliteHandleOf(m_database);
     const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (!file || !*file || m_ids.empty())
         return; // a database in memory: listed here, a slice at a time

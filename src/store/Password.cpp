@@ -3,7 +3,6 @@
 #include "store/Blanks.h"
 
 #include <QLibrary>
-#include <QScopeGuard>
 #include <sodium.h>
 #include <type_traits>
 
@@ -75,15 +74,35 @@ void wipeEverywhere(QString &text)
     text = QString();
 }
 
+namespace {
+
+// A typed password as it is hashed: without the blanks around it, in UTF-8; both copies are
+// zeroed when it goes.
+struct TypedPassword {
+    explicit TypedPassword(const QString &entry)
+        : trimmed(trimBlanks(entry))
+        , utf8(trimmed.toUtf8())
+    {
+    }
+    ~TypedPassword()
+    {
+        wipe(utf8);
+        wipe(trimmed);
+    }
+    TypedPassword(const TypedPassword &) = delete;
+    TypedPassword &operator=(const TypedPassword &) = delete;
+
+    QString trimmed;
+    QByteArray utf8;
+};
+
+} // namespace
+
 Result<QString> hash(const QString &entry)
 {
     const Sodium &library = sodium();
-    QString trimmed = trimBlanks(entry);
-    QByteArray utf8 = trimmed.toUtf8();
-    const auto wipeCopies = qScopeGuard([&] {
-        wipe(utf8);
-        wipe(trimmed);
-    });
+    const TypedPassword typed(entry);
+    const QByteArray &utf8 = typed.utf8;
     char out[crypto_pwhash_STRBYTES];
     if (library.hash(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -94,12 +113,8 @@ Result<QString> hash(const QString &entry)
 bool verify(const QString &entry, const QString &stored)
 {
     const Sodium &library = sodium();
-    QString trimmed = trimBlanks(entry);
-    QByteArray utf8 = trimmed.toUtf8();
-    const auto wipeCopies = qScopeGuard([&] {
-        wipe(utf8);
-        wipe(trimmed);
-    });
+    const TypedPassword typed(entry);
+    const QByteArray &utf8 = typed.utf8;
     const QByteArray hashText = stored.toLatin1();
     return library.verify(hashText.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
 }
