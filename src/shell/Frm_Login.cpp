@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "store/Password.h"
 #include "ui/Controls.h"
+#include "ui/Fonts.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -37,7 +38,13 @@ const QString kWarning = u"Warning"_s;
 Frm_Login::Frm_Login(QWidget *parent)
     : ui::Window(u"Frm_Login"_s, u"Login"_s, {5295, 3225}, parent)
 {
-    ui::buildControls(this, kControls);
+    // The window the program opens with shows only the Song face, and is made in it (its own
+    // font too, which its controls start from): the platform's face is not loaded before it opens.
+    setFont(ui::songFont());
+    {
+        const ui::ApplicationFontWhileMaking songFace(font());
+        ui::buildControls(this, kControls);
+    }
     auto *user = control<QLineEdit>(u"Text1"_s);
     user->setText(QSettings().value(u"DefaultUserName"_s, u"admin"_s).toString());
     user->installEventFilter(this);

@@ -29,11 +29,33 @@ namespace {
 // and whose list is as wide as its longest entry.
 class ComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    // Editable from the start, in FONT. Its drop-down list is made the first time it is asked
+    // for: Qt would make it at once, with its view, when a new box got its font or became
+    // editable, and a window with a combo box would open that much later.
+    ComboBox(const QFont &font, QWidget *parent)
+        : QComboBox(parent)
+    {
+        m_takingFirstFont = true;
+        setFont(font);
+        m_takingFirstFont = false;
+        auto *edit = new QLineEdit(this);
+        edit->setPalette(palette());
+        setLineEdit(edit);
+    }
 
     void showTextStart() { lineEdit()->setCursorPosition(0); }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        // A box just made has no list yet to give the font to, and no size worked out for an
+        // earlier one.
+        if (m_takingFirstFont && event->type() == QEvent::FontChange) {
+            QWidget::changeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
     void focusOutEvent(QFocusEvent *event) override
     {
         QComboBox::focusOutEvent(event);
@@ -59,6 +81,9 @@ protected:
         view()->setMinimumWidth(std::min(wanted, shownOn->availableGeometry().width() - around));
         QComboBox::showPopup();
     }
+
+private:
+    bool m_takingFirstFont = false;
 };
 
 // A push button that Enter presses while it has the focus, as Space does. It is never a
@@ -143,10 +168,8 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         return memo;
     }
     case Kind::ComboBox: {
-        auto *combo = new ComboBox(parent);
-        // Its face first: the text box that editing makes is then laid out and sized once.
-        combo->setFont(songFont(def.font));
-        combo->setEditable(true);
+        // Its face first: its text box is then laid out and sized once.
+        auto *combo = new ComboBox(songFont(def.font), parent);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // a typed text stays exactly as typed
         takingAnyLength(combo->lineEdit());

@@ -21,4 +21,19 @@ QFont songFont(FontStyle style = kSong105);
 // Maps "宋体" and "SimSun" to the Song-style faces installed here (fontconfig would pick DejaVu).
 void installFontSubstitutions();
 
+// While it lives, the application's font is the one given. Qt lays a new text box's first,
+// empty text out in the application's font before the box takes its own, which loads that
+// face; a window made under this guard in its controls' face loads no other. Widgets already
+// made are not told and keep their fonts.
+class ApplicationFontWhileMaking {
+public:
+    explicit ApplicationFontWhileMaking(const QFont &font);
+    ~ApplicationFontWhileMaking();
+    ApplicationFontWhileMaking(const ApplicationFontWhileMaking &) = delete;
+    ApplicationFontWhileMaking &operator=(const ApplicationFontWhileMaking &) = delete;
+
+private:
+    QFont m_saved;
+};
+
 } // namespace ui

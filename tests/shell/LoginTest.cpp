@@ -8,6 +8,7 @@
 #include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void init() { Module1::AdminFlag = 0; Module1::CurrentUser.clear(); }
     void cleanup() { closeMainWindows(); }
     void opensWithTheDefaultUserName();
+    void leavesTheApplicationFontAsItFoundIt();
     void refusedLogin_data();
     void refusedLogin();
     void acceptedLogin_data();
@@ -98,6 +100,19 @@ void LoginTest::opensWithTheDefaultUserName()
     LoginWindow login;
     QCOMPARE(login.user()->text(), u"office"_s);
     QSettings().remove(u"DefaultUserName"_s);
+}
+
+void LoginTest::leavesTheApplicationFontAsItFoundIt()
+{
+    testing::TestDatabase db;
+    const QFont before = QApplication::font();
+    LoginWindow login;
+    QCOMPARE(login.user()->font(), ui::songFont());
+    QCOMPARE(login.status()->lineEdit()->font(), ui::songFont(ui::kSong12));
+    // What opens afterwards (a message box, the main window's menus) has the platform's face.
+    QCOMPARE(QApplication::font(), before);
+    const QLabel later;
+    QCOMPARE(later.font(), before);
 }
 
 void LoginTest::refusedLogin_data()

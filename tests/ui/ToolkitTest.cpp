@@ -9,6 +9,7 @@
 #include "ui/Grid.h"
 #include "ui/Window.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -50,6 +51,7 @@ class ToolkitTest : public QObject {
 private Q_SLOTS:
     void controlsCarryTheirNamesAndPlaces();
     void comboKeepsTypedTextExactly();
+    void comboListShowsTheBoxFace();
     void passwordBoxShowsStars();
     void enterAndEscapeDoNothingUnlessAsked();
     void songFaceAtTheLayoutSizes_data();
@@ -93,6 +95,22 @@ void ToolkitTest::comboKeepsTypedTextExactly()
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(combo->count(), 2); // Enter adds nothing to the list
     QCOMPARE(ui::textOf(combo), u"adm"_s);
+}
+
+void ToolkitTest::comboListShowsTheBoxFace()
+{
+    SampleWindow window;
+    window.show();
+    auto *combo = window.control<QComboBox>(u"Combo1"_s);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->font(), combo->font());
+    QCOMPARE(list->model()->rowCount(), 2);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(ui::textOf(combo), u"Users"_s);
 }
 
 void ToolkitTest::passwordBoxShowsStars()
