@@ -51,7 +51,7 @@ protected:
         // A box just made has no list yet to give the font to, and no size worked out for an
         // earlier one.
         if (m_takingFirstFont && event->type() == QEvent::FontChange) {
-            QWidget::changeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+            QWidget::changeEvent(event);
             return;
         }
         QComboBox::changeEvent(event);
