@@ -56,10 +56,6 @@ std::optional<std::string> readHidden(const char *prompt)
     return line;
 }
 
-} // namespace
-
-namespace {
-
 // The typed characters zeroed before the memory goes back.
 void wipe(std::string &text) { store::password::wipeBytes(text.data(), text.capacity()); }
 

@@ -216,18 +216,17 @@ void ReportPreview::listSlice()
     const auto listed = m_document.listMore();
     if (!listed || !m_document.listing())
         m_listing->stop();
-    if (!listed) {
-        ui::databaseError(this, listed.reason());
-        return;
-    }
-    if (*listed)
-        followPageCount();
+    tookListed(listed);
 }
 
 bool ReportPreview::listRows()
 {
-    const auto listed = m_document.listMore(true);
     m_listing->stop();
+    return tookListed(m_document.listMore(true));
+}
+
+bool ReportPreview::tookListed(const store::Result<bool> &listed)
+{
     if (!listed) {
         ui::databaseError(this, listed.reason());
         return false;

@@ -78,6 +78,8 @@ private:
     void listSlice();
     // The rest of the listing at once (before printing or saving); false after a failure shown.
     bool listRows();
+    // After a listing: its failure shown (false), or the page count following the rows'.
+    bool tookListed(const store::Result<bool> &listed);
     // The page count follows the rows' (the listing found rows came or went).
     void followPageCount();
 

@@ -158,16 +158,14 @@ public:
     Examination(const Examination &) = delete;
     Examination &operator=(const Examination &) = delete;
 
-    // Write-ahead logging made sure of, as every Connection does (a file that can only be
-    // read keeps its mode).
+    // Write-ahead logging made sure of, as every Connection does.
     bool ensureLogMode()
     {
-        QStringList mode;
-        if (m_code != SQLITE_OK || !select("PRAGMA journal_mode", mode))
+        if (m_code != SQLITE_OK)
             return false;
-        if (mode.value(0).compare(u"wal"_s, Qt::CaseInsensitive) == 0 || isReadOnly())
-            return true;
-        return select("PRAGMA journal_mode=WAL", mode) || (m_code & 0xff) == SQLITE_READONLY;
+        m_code = ensureWriteAheadLog(m_db);
+        m_text = m_code == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+        return m_code == SQLITE_OK;
     }
     // Runs SQL and appends the first column of every row to FIRSTCOLUMN.
     bool select(const char *sql, QStringList &firstColumn)

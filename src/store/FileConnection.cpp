@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace store {
@@ -25,36 +27,33 @@ constexpr qint64 kLogSizeLimit = 1024 * 1024;
 bool g_kept = true;
 QAtomicInt g_keptCounter;
 
-bool isReadOnly(const QSqlDatabase &db)
+// Runs SQL, a journal_mode pragma, and puts the mode it answers in MODE; SQLite's result code.
+int journalMode(sqlite3 *sqlite, const char *sql, QByteArray &mode)
 {
-    sqlite3 *sqlite = sqliteHandleOf(db);
-    return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(sqlite, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        rc = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement); // keeps a failed step's message for sqlite3_errmsg
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 Result<> configure(QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    const auto refuse = [&]() -> Result<> { return Failure{reasonOf(query.lastError())}; };
-    // The program relies on write-ahead logging (a grid's read never blocks a button's write),
-    // whatever mode the file was left in. A file that can only be read keeps its mode.
-    if (!query.exec(u"PRAGMA journal_mode"_s))
-        return refuse();
-    const QString mode = query.next() ? query.value(0).toString() : QString();
-    if (query.lastError().isValid())
-        return refuse();
-    query.finish();
-    if (mode.compare(u"wal"_s, Qt::CaseInsensitive) != 0 && !isReadOnly(db)) {
-        if (!query.exec(u"PRAGMA journal_mode=WAL"_s) && resultCodeOf(query.lastError()) != SQLITE_READONLY)
-            return refuse();
-        query.finish();
+    if (sqlite3 *sqlite = sqliteHandleOf(db); sqlite) {
+        if (const int rc = ensureWriteAheadLog(sqlite); rc != SQLITE_OK)
+            return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(sqlite)))};
     }
+    QSqlQuery query(db);
     // FULL: a commit returns only once its log is flushed to the disk, so a confirmation
     // shown after a write holds through a power cut. The log is checkpointed often and cut
     // back, so it stays small.
     for (const QString &pragma : {u"PRAGMA synchronous=FULL"_s, u"PRAGMA wal_autocheckpoint=%1"_s.arg(kCheckpointPages),
                                   u"PRAGMA journal_size_limit=%1"_s.arg(kLogSizeLimit)}) {
         if (!query.exec(pragma))
-            return refuse();
+            return Failure{reasonOf(query.lastError())};
         query.finish();
     }
     return {};
@@ -122,6 +121,17 @@ Result<> openFileConnection(const QString &name)
     return configure(db);
 }
 
+int ensureWriteAheadLog(sqlite3 *sqlite)
+{
+    QByteArray mode;
+    if (const int rc = journalMode(sqlite, "PRAGMA journal_mode", mode); rc != SQLITE_OK)
+        return rc;
+    if (mode.compare("wal", Qt::CaseInsensitive) == 0 || sqlite3_db_readonly(sqlite, "main") == 1)
+        return SQLITE_OK;
+    const int rc = journalMode(sqlite, "PRAGMA journal_mode=WAL", mode);
+    return (rc & 0xff) == SQLITE_READONLY ? SQLITE_OK : rc;
+}
+
 Result<QString> keptFileConnection()
 {
     const QString path = databasePath();
@@ -153,15 +163,13 @@ void returnKeptFileConnection()
 {
     if (t_kept.name.isEmpty())
         return;
+    t_kept.borrowers = std::max(t_kept.borrowers - 1, 0);
     const QSqlDatabase db = QSqlDatabase::database(t_kept.name, false);
     sqlite3 *sqlite = sqliteHandleOf(db);
     if (!sqlite)
         return;
-    if (--t_kept.borrowers <= 0) {
-        t_kept.borrowers = 0;
-        if (!sqlite3_get_autocommit(sqlite))
-            QSqlQuery(db).exec(u"ROLLBACK"_s);
-    }
+    if (t_kept.borrowers == 0 && !sqlite3_get_autocommit(sqlite))
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
     // The next click reads the file's pages from the disk again, as a connection of its own
     // would: a page damaged meanwhile is seen, not a good copy held in memory.
     sqlite3_db_release_memory(sqlite);
