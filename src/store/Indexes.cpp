@@ -12,29 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace store {
 namespace {
 
-// The columns the query windows let the user compare, by kind: each gets an index of its own
-// (unless it already leads the key's), so an equality or a date range that matches few rows
-// reads few rows however long the table; its text and date columns make up the search table.
-struct QueriedColumns {
-    const RecordKind &(*kind)();
-    QStringList columns;
-};
-
-const QueriedColumns kQueried[] = {
-    {kinds::classes, {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s}},
-    {kinds::students,
-     {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"National"_s, u"Origin"_s,
-      u"PoliticalLandscape"_s, u"PostalCode"_s, u"Tel"_s, u"DateBirth"_s, u"AdmissionTime"_s}},
-    {kinds::courses,
-     {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s, u"Textbook"_s, u"Renketeachers"_s, u"naturecourses"_s,
-      u"natureExamination"_s, u"Semester"_s}},
-    {kinds::results,
-     {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"ExaminationTime"_s, u"TestSite"_s, u"naturecourses"_s,
-      u"ScoresSubjects"_s, u"Semester"_s}},
-    {kinds::payments,
-     {u"Grade"_s, u"Xue"_s, u"tName"_s, u"Professional"_s, u"actualpayment"_s, u"delinquent"_s}},
-};
-
 // Key lookups, removals and edits use the plain key index; the trimmed duplicate tests use the
 // expression index. Each grid is ordered by the first key column, rows that tie in it in the
 // order they were stored: an index of that column alone holds exactly that order (a key of
@@ -57,10 +34,11 @@ void addKeyIndexes(QList<SchemaObject> &all, const RecordKind &kind)
     }
 }
 
-void addColumnIndexes(QList<SchemaObject> &all, const QueriedColumns &queried)
+// Each column a query window compares gets an index of its own (unless it already leads the
+// key's), so an equality or a date range that matches few rows reads few however long the table.
+void addColumnIndexes(QList<SchemaObject> &all, const RecordKind &kind)
 {
-    const RecordKind &kind = queried.kind();
-    for (const QString &column : queried.columns) {
+    for (const QString &column : kind.queried) {
         Q_ASSERT_X(kind.hasColumn(column), "store::indexes", qPrintable(kind.table + u"."_s + column));
         if (!kind.hasColumn(column) || column == kind.key.value(0))
             continue;
@@ -70,11 +48,10 @@ void addColumnIndexes(QList<SchemaObject> &all, const QueriedColumns &queried)
 }
 
 // Scores are numbers: a "contains" on one reads the table (their text is the number's).
-SearchTable searchTableFor(const QueriedColumns &queried)
+SearchTable searchTableFor(const RecordKind &kind)
 {
-    const RecordKind &kind = queried.kind();
     SearchTable search{kind.indexStem + u"_search"_s, kind.table, {}};
-    for (const QString &column : queried.columns) {
+    for (const QString &column : kind.queried) {
         const Column *found = kind.column(column);
         if (found && found->type != ColumnType::Score)
             search.columns << column;
@@ -86,8 +63,8 @@ const QList<SearchTable> &searchTables()
 {
     static const QList<SearchTable> all = [] {
         QList<SearchTable> made;
-        for (const QueriedColumns &queried : kQueried) {
-            if (SearchTable search = searchTableFor(queried); !search.columns.isEmpty())
+        for (const RecordKind *kind : kinds::all()) {
+            if (SearchTable search = searchTableFor(*kind); !search.columns.isEmpty())
                 made << search;
         }
         return made;
@@ -135,8 +112,8 @@ const QList<SchemaObject> &indexes()
         QList<SchemaObject> made;
         for (const RecordKind *kind : kinds::all())
             addKeyIndexes(made, *kind);
-        for (const QueriedColumns &queried : kQueried)
-            addColumnIndexes(made, queried);
+        for (const RecordKind *kind : kinds::all())
+            addColumnIndexes(made, *kind);
         for (const SearchTable &search : searchTables())
             addSearchTable(made, search);
         return made;

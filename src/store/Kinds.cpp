@@ -61,6 +61,7 @@ const RecordKind &classes()
         .indexStem = u"Class"_s,
         .columns = {{u"Grade"_s}, {u"Professional"_s}, {u"PeopleNumber"_s}, {u"Counsellors"_s}, {u"Remarks"_s}},
         .key = {u"Grade"_s, u"Professional"_s},
+        .queried = {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s},
     };
     return kind;
 }
@@ -78,6 +79,8 @@ const RecordKind &students()
             {u"HomeAddress"_s}, {u"PostalCode"_s}, {u"Tel"_s}, {u"AdmissionTime"_s, kDate}, {u"Remarks"_s},
         },
         .key = {u"Xue"_s, u"tName"_s},
+        .queried = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"National"_s, u"Origin"_s,
+                    u"PoliticalLandscape"_s, u"PostalCode"_s, u"Tel"_s, u"DateBirth"_s, u"AdmissionTime"_s},
     };
     return kind;
 }
@@ -94,6 +97,8 @@ const RecordKind &courses()
             {u"natureExamination"_s, ColumnType::Text, {u"Examination"_s, u"Trace"_s}},
         },
         .key = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s},
+        .queried = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s, u"Textbook"_s, u"Renketeachers"_s, u"naturecourses"_s,
+                    u"natureExamination"_s, u"Semester"_s},
     };
     return kind;
 }
@@ -110,6 +115,8 @@ const RecordKind &results()
             {u"ScoresSubjects"_s, ColumnType::Score}, {u"TypeDiscipline"_s}, {u"Remarks"_s},
         },
         .key = {u"Xue"_s},
+        .queried = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"ExaminationTime"_s, u"TestSite"_s, u"naturecourses"_s,
+                    u"ScoresSubjects"_s, u"Semester"_s},
         .duplicateTest = KeyMatch::AsTyped,
     };
     return kind;
@@ -125,6 +132,7 @@ const RecordKind &payments()
             {u"tDate"_s, kDate}, {u"SemesterCost"_s}, {u"actualpayment"_s}, {u"delinquent"_s},
         },
         .key = {u"Grade"_s, u"Xue"_s},
+        .queried = {u"Grade"_s, u"Xue"_s, u"tName"_s, u"Professional"_s, u"actualpayment"_s, u"delinquent"_s},
     };
     return kind;
 }

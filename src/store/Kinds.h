@@ -32,6 +32,9 @@ struct RecordKind {
     QString indexStem;   // names its indexes: <stem>_key, <stem>_keyTrimmed
     QList<Column> columns;
     QStringList key;     // the columns that together name one record
+    // The columns its query windows let the user compare: each has an index of its own, and
+    // the text and date ones make up its search table.
+    QStringList queried = {};
     KeyMatch duplicateTest = KeyMatch::Trimmed;
 
     // The column of that name, or nullptr when the table has none.
