@@ -1,10 +1,10 @@
 #include "ui/Controls.h"
 
 #include "store/Password.h"
-#include "ui/Captions.h"
 #include "ui/DatePicker.h"
 #include "ui/FieldNames.h"
 #include "ui/Grid.h"
+#include "ui/LabelFit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -215,7 +215,7 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls)
         control->setGeometry(toPixels(def.box));
     }
     // The captions' own face is wider than the one the layouts were drawn for.
-    fitCaptions(window);
+    fitLabels(window);
     nameFieldsByTheirLabels(window);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/Captions.h"
+#include "ui/LabelFit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -146,7 +146,7 @@ void fitPushButton(QAbstractButton *button)
 
 } // namespace
 
-void fitCaptions(QWidget *window)
+void fitLabels(QWidget *window)
 {
     for (QLabel *label : window->findChildren<QLabel *>())
         fitLabel(label);

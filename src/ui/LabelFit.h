@@ -1,5 +1,5 @@
 #pragma once
-// Captions that are longer than the room their layout gives them: each label is made to show
+// Labels (and button captions) longer than the room their layout gives them: each is made to show
 // its whole text without covering the box beside it.
 
 class QWidget;
@@ -12,6 +12,6 @@ namespace ui {
 // only then drawn narrower; its text stays as it is. Option buttons and check boxes are
 // widened to their caption where the line has room, and drawn narrower where it has not; a
 // push button's caption longer than the button is drawn narrower.
-void fitCaptions(QWidget *window);
+void fitLabels(QWidget *window);
 
 } // namespace ui
