@@ -1,8 +1,8 @@
 #include "ui/Controls.h"
 
 #include "store/Password.h"
+#include "ui/AccessibleNames.h"
 #include "ui/DatePicker.h"
-#include "ui/FieldNames.h"
 #include "ui/Grid.h"
 #include "ui/LabelFit.h"
 

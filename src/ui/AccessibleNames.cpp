@@ -1,4 +1,4 @@
-#include "ui/FieldNames.h"
+#include "ui/AccessibleNames.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
