@@ -58,7 +58,7 @@ protected:
     void updateGeometries() override;
 
 private:
-    // The window of rows (GridWindow.cpp). The scroll bar's value is the top row shown in
+    // The window of rows (GridScrolling.cpp). The scroll bar's value is the top row shown in
     // full; the model holds the rows that fit and one partly shown below them, or at the end
     // of the result its last rows with the last one at the bottom, as a view scrolled to its
     // end shows them.

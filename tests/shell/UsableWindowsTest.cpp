@@ -157,14 +157,14 @@ QStringList snapshot(const QWidget *window)
 
 // The grid of a window showing rows; an edit window that has no query yet is given one over
 // each table in turn, and keeps the first one on which a click on a row does something.
-struct GridWindow {
+struct WindowWithGrid {
     std::unique_ptr<ui::Window> window;
     ui::Grid *grid = nullptr;
 };
 
-GridWindow openWithRows(const QString &className)
+WindowWithGrid openWithRows(const QString &className)
 {
-    GridWindow opened{open(className)};
+    WindowWithGrid opened{open(className)};
     const auto grids = opened.window->findChildren<ui::Grid *>();
     opened.grid = grids.isEmpty() ? nullptr : grids.first();
     return opened;
@@ -338,7 +338,7 @@ void UsableWindowsTest::enterPressesTheFocusedButton()
 void UsableWindowsTest::gridRowChosenByKeysIsAClick()
 {
     QFETCH(QString, window);
-    GridWindow probe = openWithRows(window);
+    WindowWithGrid probe = openWithRows(window);
     if (!probe.grid)
         QSKIP("no grid");
     probe.window.reset();
@@ -346,14 +346,14 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
     // An edit window shows the rows of the last query: over each table in turn, the first on
     // which a click on a row changes the window (else the first table).
     const bool needsQuery = [&] {
-        GridWindow opened = openWithRows(window);
+        WindowWithGrid opened = openWithRows(window);
         return opened.grid->rowCount() == 0;
     }();
     if (needsQuery) {
         store::Statement chosen{u"select * from %1"_s.arg(kTables.first()), {}};
         for (const QString &table : kTables) {
             Module1::LastQuery = {u"select * from %1"_s.arg(table), {}};
-            GridWindow opened = openWithRows(window);
+            WindowWithGrid opened = openWithRows(window);
             const QStringList before = snapshot(opened.window.get());
             clickRow(opened.grid, 1);
             if (snapshot(opened.window.get()) != before) {
@@ -365,7 +365,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
     }
 
     const auto byKeys = [&](Qt::Key choose) {
-        GridWindow opened = openWithRows(window);
+        WindowWithGrid opened = openWithRows(window);
         opened.grid->setFocus(Qt::TabFocusReason); // the first row becomes current
         QTest::keyClick(opened.grid, Qt::Key_Down);
         QTest::keyClick(opened.grid, choose);
@@ -384,7 +384,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
         return shownAfter;
     };
 
-    GridWindow clicked = openWithRows(window);
+    WindowWithGrid clicked = openWithRows(window);
     QVERIFY2(clicked.grid->rowCount() >= 2, qPrintable(Module1::LastQuery.sql));
     clickRow(clicked.grid, 1);
     const QStringList afterClick = snapshot(clicked.window.get());
