@@ -3,8 +3,8 @@
 #include "Csv.h"
 #include "store/Blanks.h"
 #include "store/Database.h"
+#include "store/DecimalNumber.h"
 #include "store/Kinds.h"
-#include "store/Numbers.h"
 #include "store/RecordStatements.h"
 
 #include <QDate>

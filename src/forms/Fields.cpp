@@ -1,7 +1,7 @@
 #include "forms/Fields.h"
 
 #include "store/Blanks.h"
-#include "store/Numbers.h"
+#include "store/DecimalNumber.h"
 #include "ui/DatePicker.h"
 #include "ui/Grid.h"
 #include "ui/Window.h"

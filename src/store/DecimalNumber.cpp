@@ -1,4 +1,4 @@
-#include "store/Numbers.h"
+#include "store/DecimalNumber.h"
 
 #include "store/Blanks.h"
 
