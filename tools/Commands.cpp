@@ -43,16 +43,6 @@ bool useDatabase(const QString &file)
     return true;
 }
 
-int report(const store::Result<QString> &outcome)
-{
-    if (!outcome) {
-        tell(outcome.reason());
-        return 1;
-    }
-    tell(*outcome);
-    return 0;
-}
-
 } // namespace
 
 int runInit(const QCommandLineParser &line)
@@ -160,14 +150,14 @@ int runBackup(const QCommandLineParser &line)
         return runBackupOnServer(line);
     const QStringList arguments = line.positionalArguments();
     const QString file = arguments.size() == 2 ? arguments.first() : databaseFile({});
-    return report(backupFile(file, arguments.last()));
+    return tellOutcome(backupFile(file, arguments.last()));
 }
 
 int runRestore(const QCommandLineParser &line)
 {
     if (line.isSet(u"server"_s))
         return runRestoreOnServer(line);
-    return report(restoreFile(line.positionalArguments().first(), fileArgument(line, 1)));
+    return tellOutcome(restoreFile(line.positionalArguments().first(), fileArgument(line, 1)));
 }
 
 int runCheck(const QCommandLineParser &line)
@@ -177,14 +167,14 @@ int runCheck(const QCommandLineParser &line)
     return report.problems == 0 ? 0 : 1;
 }
 
-int runUpgrade(const QCommandLineParser &line) { return report(upgradeFile(fileArgument(line, 0))); }
+int runUpgrade(const QCommandLineParser &line) { return tellOutcome(upgradeFile(fileArgument(line, 0))); }
 
 int runExport(const QCommandLineParser &line)
 {
     const QStringList arguments = line.positionalArguments();
     if (!useDatabase(fileArgument(line, 1)))
         return 1;
-    return report(exportTable(arguments.first(), line.value(u"to"_s)));
+    return tellOutcome(exportTable(arguments.first(), line.value(u"to"_s)));
 }
 
 int runImport(const QCommandLineParser &line)
@@ -196,5 +186,5 @@ int runImport(const QCommandLineParser &line)
     const auto outcome = importTable(arguments.at(0), arguments.at(1), {.skipBad = line.isSet(u"skip-bad"_s)}, badRows);
     if (!badRows.isEmpty())
         tell(badRows);
-    return report(outcome);
+    return tellOutcome(outcome);
 }

@@ -15,16 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int done(const store::Result<QString> &outcome)
-{
-    if (!outcome) {
-        tell(outcome.reason());
-        return 1;
-    }
-    tell(*outcome);
-    return 0;
-}
-
 bool reached(const store::Result<> &outcome)
 {
     if (!outcome)
@@ -70,21 +60,21 @@ int runBackupOnServer(const QCommandLineParser &line)
 {
     if (!reached(reachServerWithTables()))
         return 1;
-    return done(backupServer(line.positionalArguments().first()));
+    return tellOutcome(backupServer(line.positionalArguments().first()));
 }
 
 int runRestoreOnServer(const QCommandLineParser &line)
 {
     if (!reached(reachServer()))
         return 1;
-    return done(restoreServer(line.positionalArguments().first()));
+    return tellOutcome(restoreServer(line.positionalArguments().first()));
 }
 
 int runMoveToServer(const QCommandLineParser &line)
 {
     if (!reached(reachServer()))
         return 1;
-    return done(moveToServer(line.positionalArguments().first()));
+    return tellOutcome(moveToServer(line.positionalArguments().first()));
 }
 
 QStringList seatGrants(const QString &role, const QString &database)

@@ -9,6 +9,16 @@ using namespace Qt::Literals::StringLiterals;
 
 void tell(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
+int tellOutcome(const store::Result<QString> &outcome)
+{
+    if (!outcome) {
+        tell(outcome.reason());
+        return 1;
+    }
+    tell(*outcome);
+    return 0;
+}
+
 std::optional<QString> newPasswordHash()
 {
     const auto password = readNewPassword();
