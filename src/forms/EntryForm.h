@@ -7,6 +7,7 @@
 #include "forms/Fields.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -36,7 +37,7 @@ struct EntryTable {
     QList<ui::ControlDef> controls; // every control, in tab order, with Command1..3 and DataGrid1
     const store::RecordKind *kind;  // the table the window writes, its key and duplicate rule
     QList<Field> fields;   // in the order in which they are written and cleared
-    QString gridQuery;     // a whole fixed statement
+    store::Query gridQuery; // the fixed list of the rows the grid shows
     QList<GridCopy> gridCopy = {};
     EntryMessages messages;
     bool removeEnabledAtOpening = false;
