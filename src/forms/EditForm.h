@@ -42,6 +42,9 @@ class EditForm : public ui::Window {
 public:
     EditForm(const EditTable &table, QWidget *parent);
 
+    // The window's table, for the checks that visit every window.
+    const EditTable &table() const { return m_table; }
+
     // The family's shared texts.
     static const QString kNoAuthority;
     static const QString kQuestion;

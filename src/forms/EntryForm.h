@@ -49,6 +49,9 @@ class EntryForm : public ui::Window {
 public:
     EntryForm(const EntryTable &table, QWidget *parent);
 
+    // The window's table, for the checks that visit every window.
+    const EntryTable &table() const { return m_table; }
+
     // Shared texts of the family.
     static const QString kAddSuccess;
     static const QString kRemoveQuestion;

@@ -71,21 +71,23 @@ private Q_SLOTS:
     void pagesHoldTheStatementsRows_data()
     {
         QTest::addColumn<store::Query>("asked");
-        QTest::addColumn<QString>("expectedSql"); // the same rows in the order a page reads them
+        // The same rows in the order a page reads them; empty: the select's own, ties broken by
+        // the order the rows were stored in.
+        QTest::addColumn<QString>("expectedSql");
         QTest::addColumn<int>("listedFirst"); // ids listed before any page is asked for; -1: all
         QTest::addColumn<bool>("back");
         const store::Query condition = kCondition;
-        QTest::newRow("nothing listed yet, forward") << condition << ordered(kCondition) << 0 << false;
-        QTest::newRow("nothing listed yet, back") << condition << ordered(kCondition) << 0 << true;
-        QTest::newRow("partly listed, forward") << condition << ordered(kCondition) << 444 << false;
-        QTest::newRow("partly listed, back") << condition << ordered(kCondition) << 444 << true;
-        QTest::newRow("all listed, forward") << condition << ordered(kCondition) << -1 << false;
-        QTest::newRow("all listed, back") << condition << ordered(kCondition) << -1 << true;
+        QTest::newRow("nothing listed yet, forward") << condition << QString() << 0 << false;
+        QTest::newRow("nothing listed yet, back") << condition << QString() << 0 << true;
+        QTest::newRow("partly listed, forward") << condition << QString() << 444 << false;
+        QTest::newRow("partly listed, back") << condition << QString() << 444 << true;
+        QTest::newRow("all listed, forward") << condition << QString() << -1 << false;
+        QTest::newRow("all listed, back") << condition << QString() << -1 << true;
         store::Select inAnotherOrder = kCondition;
         inAnotherOrder.order = u"tName"_s;
-        QTest::newRow("in another order") << store::Query(inAnotherOrder) << ordered(inAnotherOrder) << 0 << true;
+        QTest::newRow("in another order") << store::Query(inAnotherOrder) << QString() << 0 << true;
         const store::Select whole{.table = u"Results_Table"_s};
-        QTest::newRow("the whole table") << store::Query(whole) << ordered(whole) << 0 << true;
+        QTest::newRow("the whole table") << store::Query(whole) << QString() << 0 << true;
         // A statement quoted whole that is no plain one-table select is read by position.
         const QString grouped = u"select tName, count(*) from Results_Table group by Xue, tName order by Xue"_s;
         QTest::newRow("a grouping quoted whole") << store::Query(grouped, {}) << grouped << 0 << true;
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QFETCH(bool, back);
         testing::TestDatabase db;
         fill(db);
-        const QList<QStringList> expected = db.rows(expectedSql);
+        const QList<QStringList> expected = db.rows(expectedSql.isEmpty() ? ordered(*asked.select()) : expectedSql);
         QVERIFY(expected.size() > 20 * kPage);
 
         store::Connection connection;
