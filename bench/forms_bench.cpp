@@ -196,7 +196,7 @@ int measureLike()
     }
     std::sort(statement.begin(), statement.end());
     // The statement as the sqlite3 shell runs it: the values written in as literals.
-    std::printf("%.3f %.3f %d\n%s\n", clickToRows, statement[2], rows, qPrintable(bench::withLiterals(Module1::LastQuery)));
+    std::printf("%.3f %.3f %d\n%s\n", clickToRows, statement[2], rows, qPrintable(bench::withLiterals(Module1::LastQuery.statement())));
     return rows > 0 ? 0 : 1;
 }
 

@@ -31,7 +31,9 @@ using namespace reports;
 
 namespace {
 
-const QString kStatement = u"select * from Results_Table where Xue is not null and tName is not null"_s;
+// What the results statistics window asks for with no criterion checked.
+const store::Select kStatement{.table = u"Results_Table"_s,
+                               .where = {{store::Test::hasValue(u"Xue"_s), store::Test::hasValue(u"tName"_s)}}};
 
 void fillResults(const QString &file, int rows)
 {
@@ -65,7 +67,7 @@ void fillResults(const QString &file, int rows)
 
 std::shared_ptr<QueryRows> openRows(store::Connection &connection)
 {
-    auto rows = std::make_shared<QueryRows>(connection.database(), store::Statement{kStatement, {}});
+    auto rows = std::make_shared<QueryRows>(connection.database(), kStatement);
     if (const auto opened = rows->open(); !opened)
         qFatal("%s", qPrintable(opened.reason()));
     return rows;

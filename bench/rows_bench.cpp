@@ -169,7 +169,7 @@ int measureQuery(const QString &kind)
         statement.push_back(msSince(timer));
     }
     std::printf("%.3f %.3f %d %ld\n%s\n", clickMs, bench::median(statement), rows, bench::ownPeakKilobytes(),
-                qPrintable(bench::withLiterals(Module1::LastQuery)));
+                qPrintable(bench::withLiterals(Module1::LastQuery.statement())));
     return rows >= 0 ? 0 : 1;
 }
 

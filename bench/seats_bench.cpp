@@ -306,9 +306,11 @@ void Seat::run()
             key = which == 0 ? sharedKey(pick(kSharedKeys))
                   : which == 1 ? ownKey(pick(kOwnKeys))
                                : u"Z-%1"_s.arg(pick(seededRows), 5, 10, QChar(u'0'));
-            const auto statement = forms::query::category(kind().table, {}, kind().columnNames(), {{u"Xue"_s, forms::query::Operator::Equals, key}});
+            const store::Statement statement =
+                forms::query::category(kind().table, {}, kind().columnNames(), {{u"Xue"_s, forms::query::Operator::Equals, key}})
+                    ->statement();
             store::Result<store::Rows> rows = store::Failure{};
-            const Click click = timed([&](store::Connection &c) { rows = c.select(*statement); });
+            const Click click = timed([&](store::Connection &c) { rows = c.select(statement); });
             QString outcome = u"failed"_s;
             int count = 0;
             if (rows) {

@@ -37,7 +37,7 @@ const forms::EntryTable kAddClass{
         {u"Text4"_s, u"Counsellors"_s, true},
         {u"Text5"_s, u"Remarks"_s, false},
     },
-    .gridQuery = u"select * from Class_Table order by Grade"_s,
+    .gridQuery = store::Select{.table = u"Class_Table"_s, .order = u"Grade"_s},
     .gridCopy = {
         {u"Text1"_s, u"Grade"_s},
         {u"Text2"_s, u"Professional"_s},

@@ -42,7 +42,7 @@ const forms::EditTable kUpdateClass{
         {u"Counsellors"_s},
         {u"Remarks"_s, forms::WriteRule::WhenNotEmpty},
     },
-    .listQuery = u"select * from Class_Table order by Grade"_s,
+    .listQuery = store::Select{.table = u"Class_Table"_s, .order = u"Grade"_s},
     .requiredMessage = u"Please fill out to LawsClassThe content of information！"_s,
     .noRowMessage = u"No class has this Grade and Professional; nothing was changed."_s,
     .queryWindow = ui::factoryOf<Frm_FindClass>(),

@@ -41,7 +41,7 @@ const forms::EntryTable kSheZGrean{
     },
     .kind = &store::kinds::courses(),
     .fields = courses::fields(),
-    .gridQuery = u"select * from Curriculum_Table order by Professional"_s,
+    .gridQuery = store::Select{.table = u"Curriculum_Table"_s, .order = u"Professional"_s},
     .gridCopy = {
         {u"Text1"_s, u"Professional"_s},
         {u"Text2"_s, u"Grade"_s},

@@ -47,7 +47,7 @@ const forms::EditTable kUpdateGrean{
         {u"Semester"_s}, {u"Textbook"_s}, {u"Renketeachers"_s}, {u"ClassTime"_s}, {u"Schoolsites"_s},
         {u"naturecourses"_s}, {u"natureExamination"_s},
     },
-    .listQuery = u"select * from Curriculum_Table order by Professional"_s,
+    .listQuery = store::Select{.table = u"Curriculum_Table"_s, .order = u"Professional"_s},
     .requiredMessage = u"Please fill out to LawsCourseThe content of information！"_s,
     .noRowMessage = u"No course has this Professional, Grade and CourseTitle; nothing was changed."_s,
     .queryWindow = ui::factoryOf<Frm_FindGrean>(),

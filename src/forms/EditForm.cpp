@@ -54,14 +54,14 @@ void EditForm::showEvent(QShowEvent *event)
     // active again (after a message box, say) keeps what the grid shows by then.
     if (!m_shown) {
         m_shown = true;
-        if (!Module1::LastQuery.sql.isEmpty())
+        if (!Module1::LastQuery.isEmpty())
             showRows(Module1::LastQuery);
     }
 }
 
-void EditForm::showRows(const store::Statement &statement)
+void EditForm::showRows(const store::Query &query)
 {
-    if (const auto shown = grid()->run(statement); !shown)
+    if (const auto shown = grid()->run(query); !shown)
         ui::databaseError(this, shown.reason());
 }
 
@@ -88,7 +88,7 @@ void EditForm::laws()
         if (!write(record))
             return;
     }
-    showRows({m_table.listQuery, {}});
+    showRows(m_table.listQuery);
     clearFields(this, m_table.fields);
 }
 

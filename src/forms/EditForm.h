@@ -5,8 +5,8 @@
 // query window again). Only an administrator may change records.
 
 #include "forms/Fields.h"
-#include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -30,7 +30,7 @@ struct EditTable {
     QList<Field> fields;             // the input fields, bound to columns; required ones tested trimmed
     QList<WrittenColumn> written;    // the columns "Laws" overwrites
     QList<GridCopy> gridCopy = {};   // what a click on a grid row copies; mostly nothing
-    QString listQuery;               // a whole fixed statement, shown after "Laws"
+    store::Query listQuery;          // the fixed list of the whole table, shown after "Laws"
     QString requiredMessage;
     QString noRowMessage;            // "Laws" confirmed, but no row holds the typed key
     ui::WindowFactory queryWindow;   // opened again by "Back"
@@ -41,6 +41,9 @@ class EditForm : public ui::Window {
     Q_OBJECT
 public:
     EditForm(const EditTable &table, QWidget *parent);
+
+    // The window's table, for the checks that visit every window.
+    const EditTable &table() const { return m_table; }
 
     // The family's shared texts.
     static const QString kNoAuthority;
@@ -62,7 +65,7 @@ private:
     // Writes the record into the row with its key; false when the database refused (the user
     // has been told why).
     bool write(const Record &record);
-    void showRows(const store::Statement &statement);
+    void showRows(const store::Query &query);
 
     const EditTable &m_table;
     const store::RecordKind &m_kind;

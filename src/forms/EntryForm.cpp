@@ -46,7 +46,7 @@ void EntryForm::clearAll() { clearFields(this, m_table.fields); }
 
 void EntryForm::refreshGrid()
 {
-    if (const auto shown = grid()->run({m_table.gridQuery, {}}); !shown)
+    if (const auto shown = grid()->run(m_table.gridQuery); !shown)
         ui::databaseError(this, shown.reason());
 }
 

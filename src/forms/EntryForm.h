@@ -7,6 +7,7 @@
 #include "forms/Fields.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -36,7 +37,7 @@ struct EntryTable {
     QList<ui::ControlDef> controls; // every control, in tab order, with Command1..3 and DataGrid1
     const store::RecordKind *kind;  // the table the window writes, its key and duplicate rule
     QList<Field> fields;   // in the order in which they are written and cleared
-    QString gridQuery;     // a whole fixed statement
+    store::Query gridQuery; // the fixed list of the rows the grid shows
     QList<GridCopy> gridCopy = {};
     EntryMessages messages;
     bool removeEnabledAtOpening = false;
@@ -47,6 +48,9 @@ class EntryForm : public ui::Window {
     Q_OBJECT
 public:
     EntryForm(const EntryTable &table, QWidget *parent);
+
+    // The window's table, for the checks that visit every window.
+    const EntryTable &table() const { return m_table; }
 
     // Shared texts of the family.
     static const QString kAddSuccess;

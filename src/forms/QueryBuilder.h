@@ -1,11 +1,11 @@
 #pragma once
-// Turns the conditions of a query window into a statement. Table and column names come only
-// from the window's own lists; every value the user typed is bound; a column that is not in
-// the list is refused before any statement text is made. No widgets here.
+// Turns the conditions of a query window into a query value (store/Query.h). Table and column
+// names come only from the window's own lists; every value the user typed is bound; a column
+// that is not in the list is refused before any query is made. No widgets here.
 
-#include "store/Database.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 
 #include <QDate>
 #include <QList>
@@ -30,13 +30,13 @@ struct Condition {
     QString value; // already trimmed
 };
 
-enum class Join { And, Or };
+using Join = store::Filter::Join;
 
-// "select <columns> from <table> where ...": one or two conditions (two joined by JOIN).
-// RESULT empty means every column. nullopt when a condition's column is not in LISTED. SEARCH,
-// the table's search table where the file holds it, lets a contains condition read few rows;
-// the rows are the same with or without it.
-std::optional<store::Statement> category(const QString &table, const QStringList &result,
+// The rows of TABLE that pass one or two conditions (two joined by JOIN). RESULT empty means
+// every column. nullopt when a condition's column is not in LISTED. SEARCH, the table's search
+// table where the file holds it, lets a contains condition read few rows; the rows are the
+// same with or without it.
+std::optional<store::Select> category(const QString &table, const QStringList &result,
                                          const QStringList &listed, const QList<Condition> &conditions,
                                          Join join = Join::And, const store::SearchTable *search = nullptr);
 
@@ -44,7 +44,7 @@ std::optional<store::Statement> category(const QString &table, const QStringList
 // holds yyyy-MM-dd and is compared as stored; a text column is compared as the day its text
 // names: yyyy-mm-dd, alone or followed by a time of day, is that day, and any other text
 // never lies in a range. nullopt when COLUMN is not one of DATECOLUMNS.
-std::optional<store::Statement> timeRange(const store::RecordKind &kind, const QStringList &result,
+std::optional<store::Select> timeRange(const store::RecordKind &kind, const QStringList &result,
                                           const QStringList &dateColumns, const QString &column,
                                           QDate from, QDate to);
 

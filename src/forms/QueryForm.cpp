@@ -164,12 +164,12 @@ void QueryForm::categoryQuery()
     const store::Connection connection;
     const store::SearchTable *search =
         connection.isOpen() ? store::usableSearchTable(connection.database(), m_table.kind->table) : nullptr;
-    const auto statement = query::category(m_table.kind->table, {}, m_table.columns, conditions, join, search);
-    if (!statement) {
+    const auto select = query::category(m_table.kind->table, {}, m_table.columns, conditions, join, search);
+    if (!select) {
         warn(m_table.noCondition);
         return;
     }
-    acceptQuery(*statement);
+    acceptQuery(*select);
 }
 
 void QueryForm::timeQuery()
@@ -213,18 +213,18 @@ void QueryForm::timeQuery()
         }
         dates[end] = query::dateOf(year, month, day);
     }
-    const auto statement =
+    const auto select =
         query::timeRange(*m_table.kind, m_table.timeResult, m_table.dateColumns, column, dates[0], dates[1]);
-    if (!statement) {
+    if (!select) {
         ui::inform(this, kFindTime);
         return;
     }
-    acceptQuery(*statement);
+    acceptQuery(*select);
 }
 
-void QueryForm::acceptQuery(const store::Statement &statement)
+void QueryForm::acceptQuery(const store::Query &query)
 {
-    Module1::LastQuery = statement;
+    Module1::LastQuery = query;
     setNext(m_table.editWindow);
     QDialog::accept();
 }

@@ -8,8 +8,8 @@
 // column, Combo6/Combo7/Combo8 the from-year, -month and -day, Combo9/Combo10/Combo11 the
 // to-year, -month and -day; Command1 "Enquiries", Command3 "Exit".
 
-#include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -67,7 +67,7 @@ private:
     void enquire();
     void categoryQuery();
     void timeQuery();
-    void acceptQuery(const store::Statement &statement);
+    void acceptQuery(const store::Query &query);
     void warn(const QString &text);
     bool chosen(const QString &button) const;
     QString text(const QString &name) const;

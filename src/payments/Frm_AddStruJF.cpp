@@ -45,7 +45,7 @@ const forms::EntryTable kAddStruJF{
     // One record per class and student number (the kind's key), whatever the semester.
     .kind = &store::kinds::payments(),
     .fields = payments::fields(),
-    .gridQuery = u"select * from Paying_Table order by Grade"_s,
+    .gridQuery = store::Select{.table = u"Paying_Table"_s, .order = u"Grade"_s},
     .gridCopy = payments::gridCopy(),
     .messages = {
         .addRequired = u"PayingInformation can not be empty, please fill outComplete！"_s,

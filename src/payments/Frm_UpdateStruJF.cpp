@@ -54,7 +54,7 @@ const forms::EditTable kUpdateStruJF{
     // This window's departure from the family: a grid click copies the row, as in the entry
     // window; the pickers keep their dates.
     .gridCopy = payments::gridCopy(),
-    .listQuery = u"select * from Paying_Table"_s,
+    .listQuery = store::Select{.table = u"Paying_Table"_s},
     // The message names the student-file table; it is the window's own text.
     .requiredMessage = u"Please fill out to LawsStudent_recordsThe content of information！"_s,
     .noRowMessage = u"No payment record has this Grade and Xue; nothing was changed."_s,

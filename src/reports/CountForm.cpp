@@ -56,13 +56,11 @@ CountForm::CountForm(const CountTable &table, QWidget *parent)
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-store::Statement CountForm::statement() const
+store::Select CountForm::statement() const
 {
-    const QString columns = m_table.resultColumns.isEmpty() ? u"*"_s : m_table.resultColumns.join(u", "_s);
-    QStringList conditions;
+    store::Filter where;
     for (const QString &column : m_table.baseColumns)
-        conditions << column + u" is not null"_s;
-    QVariantList values;
+        where.tests << store::Test::hasValue(column);
     for (const Criterion &criterion : m_table.criteria) {
         const auto *check = control<QCheckBox>(criterion.check);
         if (!check || !check->isChecked())
@@ -74,14 +72,12 @@ store::Statement CountForm::statement() const
                             (criterion.test == Criterion::Test::NotEmpty && !text.isEmpty());
         if (!passes)
             continue; // left out without a word
-        if (criterion.condition == Criterion::Condition::BelowSixty) {
-            conditions << criterion.column + u" < 60"_s;
-        } else {
-            conditions << criterion.column + u" = ?"_s;
-            values << text; // exactly as typed
-        }
+        if (criterion.condition == Criterion::Condition::BelowSixty)
+            where.tests << store::Test::below(criterion.column, 60);
+        else
+            where.tests << store::Test::equals(criterion.column, text); // exactly as typed
     }
-    return {u"select %1 from %2 where %3"_s.arg(columns, m_table.kind->table, conditions.join(u" and "_s)), values};
+    return {.table = m_table.kind->table, .columns = m_table.resultColumns, .where = where};
 }
 
 void CountForm::statisticsPrint()

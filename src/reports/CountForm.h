@@ -3,7 +3,7 @@
 // window's report. One machine; each window is its table.
 
 #include "reports/ReportLayout.h"
-#include "store/Database.h"
+#include "store/Query.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -42,8 +42,8 @@ class CountForm : public ui::Window {
 public:
     CountForm(const CountTable &table, QWidget *parent);
 
-    // The statement the checked criteria give now.
-    store::Statement statement() const;
+    // The select the checked criteria give now.
+    store::Select statement() const;
     // " Statistics Print": shows the report with that statement, then empties the boxes.
     void statisticsPrint();
 

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace reports {
 
-store::Statement Command::statement() const { return rows ? rows->statement() : store::Statement{base, {}}; }
+store::Query Command::statement() const { return rows ? rows->query() : store::Query(base); }
 
 Dat_Main &Dat_Main::instance()
 {
@@ -24,11 +24,11 @@ Dat_Main &Dat_Main::instance()
 }
 
 Dat_Main::Dat_Main()
-    : Dat_Class{u"Dat_Class"_s, u"select * from Class_Table"_s, {}}
-    , Dat_Strudent{u"Dat_Strudent"_s, u"select * from Student_records"_s, {}}
-    , Dat_Grean{u"Dat_Grean"_s, u"select * from Curriculum_Table"_s, {}}
-    , Dat_JiaoF{u"Dat_JiaoF"_s, u"select * from Paying_Table"_s, {}}
-    , Dat_ChengJ{u"Dat_ChengJ"_s, u"select * from Results_Table"_s, {}}
+    : Dat_Class{u"Dat_Class"_s, {.table = u"Class_Table"_s}, {}}
+    , Dat_Strudent{u"Dat_Strudent"_s, {.table = u"Student_records"_s}, {}}
+    , Dat_Grean{u"Dat_Grean"_s, {.table = u"Curriculum_Table"_s}, {}}
+    , Dat_JiaoF{u"Dat_JiaoF"_s, {.table = u"Paying_Table"_s}, {}}
+    , Dat_ChengJ{u"Dat_ChengJ"_s, {.table = u"Results_Table"_s}, {}}
 {
 }
 
@@ -60,7 +60,7 @@ store::Result<store::Connection *> Dat_Main::Con()
     return m_con.get();
 }
 
-store::Result<> Dat_Main::showReport(Report report, const store::Statement &statement, QWidget *parent)
+store::Result<> Dat_Main::showReport(Report report, const store::Query &statement, QWidget *parent)
 {
     Command &target = command(report);
     target.rows.reset();

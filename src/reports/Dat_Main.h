@@ -4,7 +4,7 @@
 
 #include "reports/ReportLayout.h"
 #include "reports/RowSource.h"
-#include "store/Database.h"
+#include "store/Query.h"
 
 #include <memory>
 
@@ -15,11 +15,11 @@ namespace reports {
 // A named command: a fixed base statement, and the row set of the statement last shown.
 struct Command {
     QString name;
-    QString base;
+    store::Select base;
     std::shared_ptr<QueryRows> rows; // closed (null) until a window opens it
 
     // The command's content: the base statement until a window replaced it.
-    store::Statement statement() const;
+    store::Query statement() const;
 };
 
 class Dat_Main {
@@ -35,7 +35,7 @@ public:
     // Shows report R with statement S: closes R's row set, opens it with S over Con and shows
     // R's preview modally until the user closes it. When the database refused S nothing is
     // shown and the failure carries its reason.
-    store::Result<> showReport(Report report, const store::Statement &statement, QWidget *parent);
+    store::Result<> showReport(Report report, const store::Query &statement, QWidget *parent);
 
     // Closes the row sets and Con (at the end of the run).
     void close();

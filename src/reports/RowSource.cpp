@@ -44,8 +44,8 @@ QList<QVariantList> MemoryRows::rows(int first, int count, const QStringList &co
     return result;
 }
 
-QueryRows::QueryRows(QSqlDatabase database, store::Statement statement)
-    : m_query(std::move(database), std::move(statement), store::PagedQuery::Listing::OnWorker)
+QueryRows::QueryRows(QSqlDatabase database, store::Query query)
+    : m_query(std::move(database), std::move(query), store::PagedQuery::Listing::OnWorker)
 {
 }
 

@@ -48,11 +48,11 @@ private:
 // returns. Memory stays that of the page being laid out and the ids however long the result.
 class QueryRows : public RowSource {
 public:
-    QueryRows(QSqlDatabase database, store::Statement statement);
+    QueryRows(QSqlDatabase database, store::Query query);
 
     // Runs the statement's count.
     store::Result<> open();
-    const store::Statement &statement() const { return m_query.statement(); }
+    const store::Query &query() const { return m_query.query(); }
 
     int rowCount() override { return m_query.rowCount(); }
     // A page that cannot be read gives no rows; lastError() says why.

@@ -50,8 +50,10 @@ const forms::EntryTable kAddChengJ{
         {u"Combo2"_s, u"naturecourses"_s, true},
         {u"Text8"_s, u"ScoresSubjects"_s, true},
     },
-    .gridQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,naturecourses,"
-                 "ScoresSubjects from Results_Table order by Xue"_s,
+    .gridQuery = store::Select{.table = u"Results_Table"_s,
+                               .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Semester"_s,
+                                           u"ExaminationTime"_s, u"TestSite"_s, u"naturecourses"_s, u"ScoresSubjects"_s},
+                               .order = u"Xue"_s},
     // The student number is compared as typed: " 1001" and "1001" are two keys.
     // Every text column; the pickers keep the dates they show.
     .gridCopy = {

@@ -50,8 +50,10 @@ const forms::EntryTable kStruWeiG{
         {u"Text8"_s, u"TypeDiscipline"_s, false},
         {u"Text9"_s, u"Remarks"_s, false},
     },
-    .gridQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,TypeDiscipline,"
-                 "Remarks from Results_Table order by Xue"_s,
+    .gridQuery = store::Select{.table = u"Results_Table"_s,
+                               .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Semester"_s,
+                                           u"ExaminationTime"_s, u"TestSite"_s, u"TypeDiscipline"_s, u"Remarks"_s},
+                               .order = u"Xue"_s},
     // The same key as the results entry window, compared as typed, against rows of either kind.
     .gridCopy = {
         {u"Text1"_s, u"Xue"_s},

@@ -57,8 +57,10 @@ const forms::EditTable kUpdateChengJ{
         {u"tName"_s}, {u"Grade"_s}, {u"Professional"_s}, {u"Semester"_s}, {u"ExaminationTime"_s},
         {u"TestSite"_s}, {u"naturecourses"_s}, {u"ScoresSubjects"_s},
     },
-    .listQuery = u"select Xue,tName,Grade,Professional,Semester,ExaminationTime,TestSite,naturecourses,"
-                 "ScoresSubjects from Results_Table order by Xue"_s,
+    .listQuery = store::Select{.table = u"Results_Table"_s,
+                               .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Semester"_s,
+                                           u"ExaminationTime"_s, u"TestSite"_s, u"naturecourses"_s, u"ScoresSubjects"_s},
+                               .order = u"Xue"_s},
     .requiredMessage = u"Please fill in Complete To LawsResultsThe content of information！"_s,
     .noRowMessage = u"No result has this Xue; nothing was changed."_s,
     .queryWindow = ui::factoryOf<Frm_FindChengJ>(),

@@ -4,7 +4,6 @@
 #include "store/Engine.h"
 #include "store/Kinds.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,8 +101,6 @@ void addSearchTable(QList<SchemaObject> &all, const SearchTable &search)
                                                                                              out, in)};
 }
 
-const QRegularExpression kNarrowing(uR"(rowid in \(select rowid from \w+_search where \w+_search\.\w+ match \?\))"_s);
-
 } // namespace
 
 const QList<SchemaObject> &indexes()
@@ -171,7 +168,5 @@ QString phraseOf(const QString &value)
     QString text = value;
     return u"\""_s + text.replace(u"\""_s, u"\"\""_s) + u"\""_s;
 }
-
-QString withoutNarrowings(QString condition) { return condition.remove(kNarrowing); }
 
 } // namespace store

@@ -50,7 +50,5 @@ bool narrows(const QString &value);
 // case ignored, and possibly a few more, which the plain condition beside it then leaves out).
 QString narrowing(const SearchTable &search, const QString &column);
 QString phraseOf(const QString &value);
-// CONDITION with every narrowing() taken out: what is left tells whether it is a plain one.
-QString withoutNarrowings(QString condition);
 
 } // namespace store

@@ -4,12 +4,12 @@
 // lets go of the file before it returns, so nothing holds a read between two user actions and
 // memory does not grow with the table.
 //
-// A select over one table ("select <columns> from <table> [where ...] [order by ...]") is read
-// by row id: without a condition the count is the table's own and the ids of a window come from
-// the key order (an index serves it); with a condition one pass lists the ids of the rows it
-// selects. A statement without an order keeps the table's order (the order rows were entered).
-// A condition narrowed by a search table (store/Indexes.h) is read by row id the same way.
-// Any other select is counted and read by position.
+// A select over one table (a store::Select, store/Query.h) is read by row id: without a
+// condition the count is the table's own and the ids of a window come from the key order (an
+// index serves it); with a condition one pass lists the ids of the rows it selects. A select
+// without an order keeps the table's order (the order rows were entered). A condition narrowed
+// by a search table (store/Indexes.h) is read by row id the same way. A statement quoted whole,
+// and every query on a server, is counted and read by position.
 //
 // Listing the ids of a condition in the table's order can also wait (Listing::Later): open()
 // then only counts the rows with the database, and the ids are listed afterwards a slice at a
@@ -18,7 +18,7 @@
 // the end) or by listing up to it. When the listing ends it is the row count: should rows have
 // come or gone since the count, rowCount() changes then.
 //
-// Listing::OnWorker lists them the same way on a thread of its own, from the moment open() has
+// Listing::OnWorker lists them the same way on a thread of its own (store/ListingWorker.h), from the moment open() has
 // the first pages' ids, while open() counts: a connection of its own that only reads the file,
 // each slice a read of its own (nothing holds a read open for long). listMore() and read() take
 // what it has listed; a page it has not reached yet waits for it. Its failure is reported by the
@@ -27,6 +27,7 @@
 // that opened the query calls it; the worker touches nothing but its own connection.
 
 #include "store/Database.h"
+#include "store/Query.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -36,12 +37,14 @@
 
 namespace store {
 
+class ListingWorker;
+
 class PagedQuery {
 public:
     enum class Listing { AtOpen, Later, OnWorker };
 
     PagedQuery();
-    PagedQuery(QSqlDatabase database, Statement statement, Listing listing = Listing::AtOpen);
+    PagedQuery(QSqlDatabase database, Query query, Listing listing = Listing::AtOpen);
     ~PagedQuery(); // stops the worker and waits for it
     PagedQuery(PagedQuery &&) noexcept;
     PagedQuery &operator=(PagedQuery &&) noexcept;
@@ -50,7 +53,7 @@ public:
     // succeeds the query has no columns and no rows.
     Result<> open();
 
-    const Statement &statement() const { return m_statement; }
+    const Query &query() const { return m_query; }
     const QStringList &columns() const { return m_columns; }
     int rowCount() const { return m_count; }
 
@@ -89,25 +92,23 @@ private:
     void startWorker();
     void endWorker() const;
     void stopWorker() const;
-    Result<QList<QVariantList>> rowsWithIds(const std::vector<qint64> &ids) const;
 
     QSqlDatabase m_database;
-    Statement m_statement;
+    Query m_query;
+    Statement m_statement; // the query as it runs
     Mode m_mode = Mode::ByPosition;
     QString m_table;
-    QString m_shown;  // the column list as the statement names it
-    QString m_where;  // without "where"; empty for none
-    QString m_order;  // without "order by"; "rowid" when the statement gave none
+    Statement m_where; // the select's condition without "where"; empty for none
+    QString m_order;   // without "order by"; "rowid" when the select gave none
     QStringList m_columns;
-    QString m_positioned; // ByPosition: the statement in an order that holds between reads
+    Statement m_positioned; // ByPosition: the statement in an order that holds between reads
     Listing m_listWhen = Listing::AtOpen;
     // ListedIds: the selected rows' ids in order, all of them once m_listedAll. A read may list
     // more of them, so they and the count follow it even through a const read.
     mutable int m_count = 0;
     mutable std::vector<qint64> m_ids;
     mutable bool m_listedAll = true;
-    struct Worker;
-    mutable std::unique_ptr<Worker> m_worker;
+    mutable std::unique_ptr<ListingWorker> m_worker;
     mutable std::optional<Failure> m_workerFailure; // to be reported by listMore()
 };
 

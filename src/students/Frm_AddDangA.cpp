@@ -61,7 +61,8 @@ const forms::EntryTable kAddDangA{
         {u"DTPicker3"_s, u"AdmissionTime"_s, false},
         {u"Text12"_s, u"Remarks"_s, false},
     },
-    .gridQuery = u"select * from Student_records order by Xue "_s,
+    // The window's statement ends in a blank after its order.
+    .gridQuery = store::Select{.table = u"Student_records"_s, .order = u"Xue "_s},
     // Every column but the two dates: the pickers keep the dates they show.
     .gridCopy = {
         {u"Text1"_s, u"Xue"_s},

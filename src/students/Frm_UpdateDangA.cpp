@@ -72,7 +72,7 @@ const forms::EditTable kUpdateDangA{
         {u"AdmissionTime"_s},
         {u"Remarks"_s, forms::WriteRule::WhenNotEmpty},
     },
-    .listQuery = u"select * from Student_records order by Xue"_s,
+    .listQuery = store::Select{.table = u"Student_records"_s, .order = u"Xue"_s},
     .requiredMessage = u"Please fill out to LawsStudent_recordsThe content of information！"_s,
     .noRowMessage = u"No student file has this Xue and tName; nothing was changed."_s,
     .queryWindow = ui::factoryOf<Frm_FindDangA>(),

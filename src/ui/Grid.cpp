@@ -73,7 +73,7 @@ Grid::~Grid()
     m_rows->clear();
 }
 
-store::Result<> Grid::run(const store::Statement &statement)
+store::Result<> Grid::run(const store::Query &query)
 {
     m_rows->clear();
     m_current = m_selected = -1;
@@ -88,7 +88,7 @@ store::Result<> Grid::run(const store::Statement &statement)
         if (m_connection->isOpen())
             QSqlQuery(m_connection->database()).exec(u"PRAGMA cache_size = -256"_s);
     }
-    auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), statement)
+    auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), query)
                                         : m_connection->opened();
     m_selectors->setLargestNumber(m_rows->total());
     fitScrollBar();

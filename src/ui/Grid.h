@@ -8,6 +8,7 @@
 // selected row are always counted in the whole result.
 
 #include "store/Database.h"
+#include "store/Query.h"
 
 #include <QTableView>
 #include <memory>
@@ -23,8 +24,8 @@ public:
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
-    // Runs STATEMENT and shows its rows; when it was refused the grid is empty.
-    store::Result<> run(const store::Statement &statement);
+    // Runs QUERY and shows its rows; when it was refused the grid is empty.
+    store::Result<> run(const store::Query &query);
 
     QStringList columns() const;
     // The number of rows the statement selected.

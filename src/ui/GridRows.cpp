@@ -18,12 +18,12 @@ GridRows::GridRows(FailureHandler onFailure, QObject *parent)
 {
 }
 
-store::Result<> GridRows::show(QSqlDatabase database, const store::Statement &statement)
+store::Result<> GridRows::show(QSqlDatabase database, const store::Query &query)
 {
     beginResetModel();
     m_pages.clear();
     m_first = m_shown = 0;
-    m_query = store::PagedQuery(std::move(database), statement);
+    m_query = store::PagedQuery(std::move(database), query);
     auto opened = m_query.open();
     if (!opened)
         m_query = {};

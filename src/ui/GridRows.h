@@ -19,8 +19,8 @@ public:
 
     GridRows(FailureHandler onFailure, QObject *parent);
 
-    // Runs STATEMENT; the window is empty until showWindow().
-    store::Result<> show(QSqlDatabase database, const store::Statement &statement);
+    // Runs QUERY; the window is empty until showWindow().
+    store::Result<> show(QSqlDatabase database, const store::Query &query);
     void clear();
 
     const QStringList &columns() const { return m_query.columns(); }

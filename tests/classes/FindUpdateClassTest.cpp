@@ -27,7 +27,7 @@ void addClasses(testing::TestDatabase &db)
 QStringList grades()
 {
     store::Connection connection;
-    const auto rows = connection.select(Module1::LastQuery);
+    const auto rows = connection.select(Module1::LastQuery.statement());
     QStringList keys;
     for (const auto &row : rows ? rows->rows : QList<QVariantList>())
         keys << row.value(0).toString();

@@ -98,10 +98,10 @@ private Q_SLOTS:
         const auto narrowed = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join::And,
                                                      &studentSearch());
         QVERIFY(plain && narrowed);
-        QCOMPARE(narrowed->sql.contains(u"_search"_s), store::narrows(value));
-        const QList<QStringList> expected = rowsOf(db, *plain);
+        QCOMPARE(narrowed->where.tests.first().narrowedBy != nullptr, store::narrows(value));
+        const QList<QStringList> expected = rowsOf(db, plain->statement());
         QCOMPARE(expected.size(), rows);
-        QCOMPARE(rowsOf(db, *narrowed), expected);
+        QCOMPARE(rowsOf(db, narrowed->statement()), expected);
     }
 
     // Corrections and removals reach the search table through its triggers: after them both
@@ -131,7 +131,7 @@ private Q_SLOTS:
             const auto narrowed = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join(join),
                                                          &studentSearch());
             QVERIFY(plain && narrowed);
-            QCOMPARE(rowsOf(db, *narrowed), rowsOf(db, *plain));
+            QCOMPARE(rowsOf(db, narrowed->statement()), rowsOf(db, plain->statement()));
         }
     }
 
@@ -167,8 +167,10 @@ private Q_SLOTS:
         ui::setTextOf(window.control(u"Text1"_s), u"north TOWN"_s);
         window.control<QPushButton>(u"Command1"_s)->click();
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(Module1::LastQuery.sql.contains(u"Student_search"_s), narrowed);
-        QCOMPARE(db.rows(u"select Xue from ("_s + Module1::LastQuery.sql + u") order by Xue"_s, Module1::LastQuery.values),
+        QVERIFY(Module1::LastQuery.select());
+        QCOMPARE(Module1::LastQuery.select()->where.tests.first().narrowedBy != nullptr, narrowed);
+        const store::Statement accepted = Module1::LastQuery.statement();
+        QCOMPARE(db.rows(u"select Xue from ("_s + accepted.sql + u") order by Xue"_s, accepted.values),
                  (QList<QStringList>{{u"S1"_s}, {u"S10"_s}, {u"S2"_s}}));
     }
 };

@@ -82,7 +82,7 @@ const forms::EditTable kPayingLike{
                {u"Text7"_s, u"SemesterCost"_s}},
     .written = {{u"Semester"_s}, {u"SemesterCost"_s}},
     .gridCopy = {{u"Text1"_s, u"Grade"_s}, {u"Text2"_s, u"Xue"_s}, {u"Text7"_s, u"SemesterCost"_s}},
-    .listQuery = u"select * from Paying_Table"_s,
+    .listQuery = store::Select{.table = u"Paying_Table"_s},
     .requiredMessage = u"required"_s,
 };
 

@@ -56,7 +56,7 @@ QStringList sorted(QStringList list)
 QStringList lastQueryKeys()
 {
     store::Connection connection;
-    const auto rows = connection.select(Module1::LastQuery);
+    const auto rows = connection.select(Module1::LastQuery.statement());
     if (!rows)
         return {u"<refused: %1>"_s.arg(rows.reason())};
     QStringList keys;
@@ -235,7 +235,7 @@ private Q_SLOTS:
             Frm_FindDangA window;
             fill(window, {u"Combo1"_s, u"tName"_s, u"Combo2"_s, op, u"Text1"_s, typed}, {u"Option1"_s});
             enquire(window);
-            return Module1::LastQuery;
+            return Module1::LastQuery.statement();
         };
         // A plain value as long: a contains of three or more characters is narrowed by the search table.
         const QString plain = statementFor(QString(value.size(), u'x')).sql;
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVariantList values{value};
         if (op == u"like"_s && store::narrows(value) && !testing::onTestServer())
             values << store::phraseOf(value);
-        QCOMPARE(Module1::LastQuery.values, values);
+        QCOMPARE(Module1::LastQuery.statement().values, values);
         QCOMPARE(lastQueryKeys(), keys);
         QCOMPARE(db.rows(u"select count(*) from Student_records"_s).value(0).value(0), u"7"_s);
     }
@@ -437,7 +437,7 @@ private Q_SLOTS:
         db.exec(u"insert into Curriculum_Table (Professional, Grade, Semester) values "
                 "('P', 'G1', '2005-03-01'), ('P', 'G2', '2005-03-02')"_s);
         store::Connection connection;
-        const auto rows = connection.select(*statement);
+        const auto rows = connection.select(statement->statement());
         QVERIFY(rows);
         QCOMPARE(rows->columns, (QStringList{u"Grade"_s, u"Semester"_s}));
         QCOMPARE(rows->rows.size(), 1);

@@ -34,7 +34,7 @@ forms::EntryTable entryTable()
         .controls = kEntryControls,
         .kind = &store::kinds::students(),
         .fields = {{u"Text1"_s, u"Xue"_s, true}, {u"Text2"_s, u"tName"_s, true}, {u"Combo1"_s, u"Gender"_s}},
-        .gridQuery = u"select * from Student_records"_s,
+        .gridQuery = store::Select{.table = u"Student_records"_s},
         .gridCopy = {{u"Text1"_s, u"Xue"_s}},
     };
 }
@@ -112,7 +112,7 @@ private Q_SLOTS:
             .kind = &store::kinds::students(),
             .fields = {{u"Text1"_s, u"Xue"_s, true}, {u"Text2"_s, u"tName"_s, true}},
             .written = {{u"tName"_s}, {u"Tel"_s}},
-            .listQuery = u"select * from Student_records"_s,
+            .listQuery = store::Select{.table = u"Student_records"_s},
         };
         struct Edit : forms::EditForm {
             explicit Edit(const forms::EditTable &t) : forms::EditForm(t, nullptr) {}

@@ -43,13 +43,14 @@ private Q_SLOTS:
             ++i;
         }
         for (const QString &column : {u"DateBirth"_s, u"AdmissionTime"_s}) {
-            const auto statement =
+            const auto select =
                 forms::query::timeRange(store::kinds::students(), {}, {u"DateBirth"_s, u"AdmissionTime"_s}, column, from, to);
-            QVERIFY(statement);
+            QVERIFY(select);
+            const store::Statement statement = select->statement();
             const QString before = u"select * from Student_records where date(%1) >= ? and date(%1) <= ?"_s.arg(column);
-            const QList<QStringList> expected = db.rows(before + u" order by rowid"_s, statement->values);
+            const QList<QStringList> expected = db.rows(before + u" order by rowid"_s, statement.values);
             QCOMPARE(expected.size(), rows);
-            QCOMPARE(db.rows(statement->sql + u" order by rowid"_s, statement->values), expected);
+            QCOMPARE(db.rows(statement.sql + u" order by rowid"_s, statement.values), expected);
         }
     }
 };

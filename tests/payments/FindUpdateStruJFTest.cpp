@@ -167,8 +167,8 @@ private Q_SLOTS:
         testing::click(window, u"Command1"_s);
         QCOMPARE(messages.only(), (ui::Message{message, u"Warning"_s}));
         QVERIFY(!window.takeNext());
-        QCOMPARE(Module1::LastQuery.sql, earlier.sql);
-        QCOMPARE(Module1::LastQuery.values, earlier.values);
+        QCOMPARE(Module1::LastQuery.statement().sql, earlier.sql);
+        QCOMPARE(Module1::LastQuery.statement().values, earlier.values);
         for (qsizetype i = 0; i + 1 < boxes.size(); i += 2)
             QCOMPARE(ui::textOf(window.control(boxes.at(i))), boxes.at(i + 1));
     }

@@ -34,6 +34,9 @@ using namespace reports;
 
 namespace {
 
+// "select * from Results_Table where Xue is not null", as a statistics window asks for it.
+const store::Select kResultsWithXue{.table = u"Results_Table"_s, .where = {{store::Test::hasValue(u"Xue"_s)}}};
+
 // ROWS class rows whose Grade is G0, G1, …: 52 on the first A4 page, 55 on each other.
 std::shared_ptr<MemoryRows> classRows(int rows)
 {
@@ -375,7 +378,7 @@ private Q_SLOTS:
         addResults(db, 0, 2999);
         store::Connection connection;
         auto rows = std::make_shared<QueryRows>(connection.database(),
-                                                store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+                                                kResultsWithXue);
         testing::HeldListing held; // the rows change before the listing has gone far
         QVERIFY(rows->open());
         const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
@@ -415,7 +418,7 @@ private Q_SLOTS:
         addResults(db, 0, 999);
         store::Connection connection;
         auto rows = std::make_shared<QueryRows>(connection.database(),
-                                                store::Statement{u"select * from Results_Table where Xue is not null"_s, {}});
+                                                kResultsWithXue);
         testing::HeldListing held;
         QVERIFY(rows->open());
         db.exec(u"drop table Results_Table"_s);
@@ -446,8 +449,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         addResults(db, 0, 19999);
         store::Connection connection;
-        const QString sql = u"select * from Results_Table where Xue is not null"_s;
-        auto rows = std::make_shared<QueryRows>(connection.database(), store::Statement{sql, {}});
+        auto rows = std::make_shared<QueryRows>(connection.database(), kResultsWithXue);
         std::optional<testing::HeldListing> hold;
         if (held)
             hold.emplace();

@@ -30,7 +30,7 @@ QString goldenPath(const QString &name)
 }
 
 // Shows REPORT with STATEMENT through the data source and hands its preview to CHECK.
-bool showAndInspect(Report report, const store::Statement &statement,
+bool showAndInspect(Report report, const store::Query &statement,
                     const std::function<void(ReportPreview &)> &check)
 {
     testing::ModalRecorder recorder([&](QDialog &dialog) {

@@ -15,29 +15,32 @@ class RowSourceTest : public QObject {
 private Q_SLOTS:
     void pagesInAnyOrder_data()
     {
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QVariantList>("values");
+        using store::Test;
+        QTest::addColumn<store::Select>("select");
         QTest::newRow("conditions, as a statistics window builds them")
-            << u"select * from Results_Table where Xue is not null and tName is not null and ScoresSubjects < 60"_s
-            << QVariantList{};
-        QTest::newRow("a typed value") << u"select * from Results_Table where Xue is not null and tName = ?"_s
-                                       << QVariantList{u"ANN 3"_s};
-        QTest::newRow("the whole table") << u"select * from Results_Table"_s << QVariantList{};
+            << store::Select{.table = u"Results_Table"_s,
+                             .where = {{Test::hasValue(u"Xue"_s), Test::hasValue(u"tName"_s),
+                                        Test::below(u"ScoresSubjects"_s, 60)}}};
+        QTest::newRow("a typed value")
+            << store::Select{.table = u"Results_Table"_s,
+                             .where = {{Test::hasValue(u"Xue"_s), Test::equals(u"tName"_s, u"ANN 3"_s)}}};
+        QTest::newRow("the whole table") << store::Select{.table = u"Results_Table"_s};
     }
     void pagesInAnyOrder()
     {
-        QFETCH(QString, sql);
-        QFETCH(QVariantList, values);
+        QFETCH(store::Select, select);
+        const store::Statement statement = select.statement();
         testing::TestDatabase db;
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "
                 "insert into Results_Table (Xue, tName, ScoresSubjects) "
                 "select substr('0000' || cast((i * 7919) % 2000 as text), length(cast((i * 7919) % 2000 as text)) + 1), "
                 "'Ann ' || (i % 7), 30 + i % 70 from n"_s);
-        const QList<QStringList> expected = db.rows(sql + u" order by "_s + store::sql::rowId(), values);
+        const QList<QStringList> expected =
+            db.rows(statement.sql + u" order by "_s + store::sql::rowId(), statement.values);
         QVERIFY(expected.size() > 100);
 
         store::Connection connection;
-        reports::QueryRows rows(connection.database(), {sql, values});
+        reports::QueryRows rows(connection.database(), select);
         QVERIFY(rows.open());
         QCOMPARE(rows.rowCount(), expected.size());
         const QStringList columns{u"tname"_s, u"Xue"_s, u"Nowhere"_s, u"ScoresSubjects"_s};
@@ -62,13 +65,15 @@ private Q_SLOTS:
         testing::TestDatabase db;
         db.exec(u"insert into Results_Table (Xue, tName) values ('1', 'Ann'), ('2', 'Bo')"_s);
         store::Connection connection;
-        reports::QueryRows refused(connection.database(), {u"select * from Results_Table where Nowhere = 1"_s, {}});
+        reports::QueryRows refused(connection.database(),
+                                   store::Select{.table = u"Results_Table"_s, .where = {{store::Test::hasValue(u"Nowhere"_s)}}});
         const auto opened = refused.open();
         QVERIFY(!opened);
         QVERIFY(opened.reason().contains(u"Nowhere"_s));
         QCOMPARE(refused.rowCount(), 0);
 
-        reports::QueryRows rows(connection.database(), {u"select * from Results_Table where Xue is not null"_s, {}});
+        reports::QueryRows rows(connection.database(),
+                                store::Select{.table = u"Results_Table"_s, .where = {{store::Test::hasValue(u"Xue"_s)}}});
         QVERIFY(rows.open());
         QCOMPARE(rows.rowCount(), 2);
         db.exec(u"drop table Results_Table"_s);

@@ -206,7 +206,7 @@ private Q_SLOTS:
 
         enter(form, u"Text2"_s, u"Computing"_s);
         QCOMPARE(print(form, u"txtRemarks"_s), (QStringList{u"c1"_s, u"c2"_s}));
-        QCOMPARE(reports::Dat_Main::instance().Dat_Class.statement().values, QVariantList{u"Computing"_s});
+        QCOMPARE(reports::Dat_Main::instance().Dat_Class.statement().statement().values, QVariantList{u"Computing"_s});
         // With the box emptied the text criterion is left out.
         QCOMPARE(print(form, u"txtRemarks"_s),
                  (QStringList{u"c1"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s, u"c8"_s, u"c9"_s}));

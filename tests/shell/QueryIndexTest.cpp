@@ -48,7 +48,7 @@ store::Statement accepted(const NamedWindow &named, const std::function<void(QWi
     std::unique_ptr<QDialog> window(named.factory(nullptr));
     type(window.get());
     window->findChild<QPushButton *>(u"Command1"_s)->click();
-    return Module1::LastQuery;
+    return Module1::LastQuery.statement();
 }
 
 // How the database means to run STATEMENT, one line per step.

@@ -350,7 +350,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
         return opened.grid->rowCount() == 0;
     }();
     if (needsQuery) {
-        store::Statement chosen{u"select * from %1"_s.arg(kTables.first()), {}};
+        store::Query chosen{u"select * from %1"_s.arg(kTables.first()), {}};
         for (const QString &table : kTables) {
             Module1::LastQuery = {u"select * from %1"_s.arg(table), {}};
             WindowWithGrid opened = openWithRows(window);
@@ -385,7 +385,7 @@ void UsableWindowsTest::gridRowChosenByKeysIsAClick()
     };
 
     WindowWithGrid clicked = openWithRows(window);
-    QVERIFY2(clicked.grid->rowCount() >= 2, qPrintable(Module1::LastQuery.sql));
+    QVERIFY2(clicked.grid->rowCount() >= 2, qPrintable(Module1::LastQuery.statement().sql));
     clickRow(clicked.grid, 1);
     const QStringList afterClick = snapshot(clicked.window.get());
     QCOMPARE(clicked.grid->currentRowIndex(), 1);

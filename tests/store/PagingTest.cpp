@@ -17,7 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kPage = 40;
-const QString kCondition = u"select * from Results_Table where Xue is not null and ScoresSubjects < 80"_s;
+// "select * from Results_Table where (Xue is not null) and (ScoresSubjects < 80)"
+const store::Select kCondition{.table = u"Results_Table"_s,
+                               .where = {{store::Test::hasValue(u"Xue"_s), store::Test::below(u"ScoresSubjects"_s, 80)}}};
 
 // 2,000 results, 1,430 of them under 80: 36 pages of 40, the last one short.
 void fill(testing::TestDatabase &db, int from = 0, int to = 1999)
@@ -28,9 +30,12 @@ void fill(testing::TestDatabase &db, int from = 0, int to = 1999)
             {from, to});
 }
 
-QString ordered(const QString &sql)
+// SELECT's text with ties in its order broken by the order the rows were stored in.
+QString ordered(const store::Select &select)
 {
-    return sql + (sql.contains(u" order by "_s) ? u", "_s : u" order by "_s) + store::sql::rowId();
+    store::Select tied = select;
+    tied.order = (select.order.isEmpty() ? QString() : select.order + u", "_s) + store::sql::rowId();
+    return tied.statement().sql;
 }
 
 // The texts of QUERY's rows FIRST … FIRST + kPage - 1 as TestDatabase::rows gives them.
@@ -65,34 +70,45 @@ class PagingTest : public QObject {
 private Q_SLOTS:
     void pagesHoldTheStatementsRows_data()
     {
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<store::Query>("asked");
+        // The same rows in the order a page reads them; empty: the select's own, ties broken by
+        // the order the rows were stored in.
+        QTest::addColumn<QString>("expectedSql");
         QTest::addColumn<int>("listedFirst"); // ids listed before any page is asked for; -1: all
         QTest::addColumn<bool>("back");
-        QTest::newRow("nothing listed yet, forward") << kCondition << 0 << false;
-        QTest::newRow("nothing listed yet, back") << kCondition << 0 << true;
-        QTest::newRow("partly listed, forward") << kCondition << 444 << false;
-        QTest::newRow("partly listed, back") << kCondition << 444 << true;
-        QTest::newRow("all listed, forward") << kCondition << -1 << false;
-        QTest::newRow("all listed, back") << kCondition << -1 << true;
-        QTest::newRow("in another order") << kCondition + u" order by tName"_s << 0 << true;
-        QTest::newRow("the whole table") << u"select * from Results_Table"_s << 0 << true;
+        const store::Query condition = kCondition;
+        QTest::newRow("nothing listed yet, forward") << condition << QString() << 0 << false;
+        QTest::newRow("nothing listed yet, back") << condition << QString() << 0 << true;
+        QTest::newRow("partly listed, forward") << condition << QString() << 444 << false;
+        QTest::newRow("partly listed, back") << condition << QString() << 444 << true;
+        QTest::newRow("all listed, forward") << condition << QString() << -1 << false;
+        QTest::newRow("all listed, back") << condition << QString() << -1 << true;
+        store::Select inAnotherOrder = kCondition;
+        inAnotherOrder.order = u"tName"_s;
+        QTest::newRow("in another order") << store::Query(inAnotherOrder) << QString() << 0 << true;
+        const store::Select whole{.table = u"Results_Table"_s};
+        QTest::newRow("the whole table") << store::Query(whole) << QString() << 0 << true;
+        // A statement quoted whole that is no plain one-table select is read by position.
+        const QString grouped = u"select tName, count(*) from Results_Table group by Xue, tName order by Xue"_s;
+        QTest::newRow("a grouping quoted whole") << store::Query(grouped, {}) << grouped << 0 << true;
     }
     void pagesHoldTheStatementsRows()
     {
-        QFETCH(QString, sql);
+        QFETCH(store::Query, asked);
+        QFETCH(QString, expectedSql);
         QFETCH(int, listedFirst);
         QFETCH(bool, back);
         testing::TestDatabase db;
         fill(db);
-        const QList<QStringList> expected = db.rows(ordered(sql));
+        const QList<QStringList> expected = db.rows(expectedSql.isEmpty() ? ordered(*asked.select()) : expectedSql);
         QVERIFY(expected.size() > 20 * kPage);
 
         store::Connection connection;
-        store::PagedQuery query(connection.database(), {sql, {}}, store::PagedQuery::Listing::Later);
+        store::PagedQuery query(connection.database(), asked, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
         // Only a condition in the table's order is listed later, and only in the file.
-        const bool later = sql == kCondition && !testing::onTestServer();
+        const bool later = asked == store::Query(kCondition) && !testing::onTestServer();
         QCOMPARE(query.listing(), later);
         if (listedFirst > 0)
             QVERIFY(query.listMore(listedFirst));
@@ -121,7 +137,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         fill(db);
         store::Connection connection;
-        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::Later);
+        store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         const int counted = query.rowCount();
         QVERIFY(query.listing());
@@ -149,7 +165,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         fill(db);
         store::Connection connection;
-        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::Later);
+        store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         QVERIFY(query.listing());
         db.exec(u"drop table Results_Table"_s);
@@ -186,7 +202,7 @@ private Q_SLOTS:
         std::optional<testing::HeldListing> held;
         if (heldAt >= 0)
             held.emplace(heldAt);
-        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::OnWorker);
+        store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
         QVERIFY(query.listing());
@@ -231,7 +247,7 @@ private Q_SLOTS:
         std::optional<testing::HeldListing> hold;
         if (held)
             hold.emplace(500);
-        auto query = std::make_unique<store::PagedQuery>(connection.database(), store::Statement{kCondition, {}},
+        auto query = std::make_unique<store::PagedQuery>(connection.database(), kCondition,
                                                          store::PagedQuery::Listing::OnWorker);
         QVERIFY(query->open());
         if (held)
@@ -263,7 +279,7 @@ private Q_SLOTS:
         fill(db, 0, 29999);
         store::Connection connection;
         testing::HeldListing held;
-        store::PagedQuery query(connection.database(), {kCondition, {}}, store::PagedQuery::Listing::OnWorker);
+        store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
         QVERIFY(query.open());
         QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
         // A page the first pages' ids did not reach is broken on the disk.

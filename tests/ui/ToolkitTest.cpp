@@ -256,34 +256,39 @@ void fillShuffledResults(testing::TestDatabase &db)
 
 void ToolkitTest::gridSpansEveryRow_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QVariantList>("values");
-    QTest::newRow("whole table in a key order") << u"select * from Results_Table order by Xue"_s << QVariantList{};
-    QTest::newRow("whole table as entered") << u"select Xue, tName from Results_Table"_s << QVariantList{};
-    QTest::newRow("a condition, as entered") << u"select * from Results_Table where ScoresSubjects >= ?"_s
-                                             << QVariantList{50};
+    using store::Select;
+    using store::Test;
+    QTest::addColumn<store::Query>("query");
+    QTest::newRow("whole table in a key order") << store::Query(Select{.table = u"Results_Table"_s, .order = u"Xue"_s});
+    QTest::newRow("whole table as entered")
+        << store::Query(Select{.table = u"Results_Table"_s, .columns = {u"Xue"_s, u"tName"_s}});
+    QTest::newRow("a condition, as entered")
+        << store::Query(Select{.table = u"Results_Table"_s, .where = {{Test::below(u"ScoresSubjects"_s, 50)}}});
     QTest::newRow("a condition in an order")
-        << u"select Xue, ScoresSubjects from Results_Table where tName = ? or tName is null order by ScoresSubjects, Xue"_s
-        << QVariantList{u"ann 3"_s};
-    QTest::newRow("not one plain table") << u"select distinct Xue, tName from Results_Table order by Xue desc"_s
-                                         << QVariantList{};
+        << store::Query(Select{.table = u"Results_Table"_s,
+                               .columns = {u"Xue"_s, u"ScoresSubjects"_s},
+                               .where = {{Test::equals(u"tName"_s, u"ann 3"_s), Test::below(u"ScoresSubjects"_s, 50)},
+                                         store::Filter::Join::Or},
+                               .order = u"ScoresSubjects, Xue"_s});
+    QTest::newRow("not one plain table")
+        << store::Query(u"select distinct Xue, tName from Results_Table order by Xue desc"_s, {});
 }
 
 // The grid's rows are the statement's rows, in its order, however far the view jumps; its
 // scroll range is the whole result, not the rows read so far.
 void ToolkitTest::gridSpansEveryRow()
 {
-    QFETCH(QString, sql);
-    QFETCH(QVariantList, values);
+    QFETCH(store::Query, query);
     testing::TestDatabase db;
     fillShuffledResults(db);
-    QList<QStringList> expected = db.rows(sql, values);
-    if (!sql.contains(u"order by"_s)) // no order asked: the order the rows were entered
-        expected = db.rows(sql + u" order by "_s + store::sql::rowId(), values);
+    const store::Statement statement = query.statement();
+    QList<QStringList> expected = db.rows(statement.sql, statement.values);
+    if (query.select() && query.select()->order.isEmpty()) // no order asked: the order the rows were entered
+        expected = db.rows(statement.sql + u" order by "_s + store::sql::rowId(), statement.values);
     QVERIFY(expected.size() > 500);
 
     ui::Grid grid;
-    QVERIFY(grid.run({sql, values}));
+    QVERIFY(grid.run(query));
     QCOMPARE(grid.rowCount(), expected.size());
     grid.resize(500, 300);
     grid.show();
@@ -308,11 +313,12 @@ void ToolkitTest::gridHoldsNoReadBetweenActions()
 {
     testing::TestDatabase db;
     fillShuffledResults(db);
-    for (const QString &sql : {u"select * from Results_Table order by Xue"_s,
-                              u"select * from Results_Table where Xue > '1000'"_s,
-                              u"select distinct Xue, tName from Results_Table"_s}) {
+    for (const store::Query &query :
+         {store::Query(store::Select{.table = u"Results_Table"_s, .order = u"Xue"_s}),
+          store::Query(store::Select{.table = u"Results_Table"_s, .where = {{store::Test::hasValue(u"tName"_s)}}}),
+          store::Query(u"select distinct Xue, tName from Results_Table"_s, {})}) {
         ui::Grid grid;
-        QVERIFY(grid.run({sql, {}}));
+        QVERIFY(grid.run(query));
         grid.resize(500, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

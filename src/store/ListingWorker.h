@@ -1,0 +1,86 @@
+#pragma once
+// A listing of row ids on a thread of its own (store/Paging.h, Listing::OnWorker). It reads
+// through a connection of its own that only reads the file, one slice at a time, each a read
+// that ends before the next begins, so the write-ahead log can restart between them. It uses
+// nothing of Qt's SQL nor of the caller's (no store::reasonOf either: the damage of the file is
+// noted on the caller's thread), and hands what it listed over under its mutex.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+class ListingWorker {
+public:
+    // Ids listed in one slice of the worker's (some 2 ms of listing).
+    static constexpr qint64 kSlice = 8192;
+
+    // Lists the ids SQL selects ("... and rowid > ? order by rowid limit ?" after VALUES) past
+    // AFTER, from the file FILE. Null when no thread could be had.
+    static std::unique_ptr<ListingWorker> start(QByteArray file, QByteArray sql, QVariantList values, qint64 after);
+    ~ListingWorker(); // asks the thread to stop and waits for it
+
+    // What the thread listed since the last take, and how it went.
+    struct Taken {
+        std::vector<qint64> ids;
+        bool ended = false;        // every id is listed
+        bool failed = false;       // it stopped on an error
+        bool couldNotOpen = false; // ... its own connection could not open the file
+        int code = 0;              // SQLite's result code of the failure
+        QString message;
+    };
+    // Waits until it has listed MORE ids beyond those taken (or ended, failed or is held, or
+    // WAITMS went by, when not negative), then takes what it listed.
+    Taken take(qint64 more, int waitMs);
+    // Asks the thread to stop and waits for it.
+    void finish();
+
+    // For tests (PagedQuery::holdListing()): every worker pauses before it lists more than
+    // IDS ids until release().
+    static void hold(qint64 ids);
+    static void release();
+    static int held();
+    static int running();
+
+private:
+    ListingWorker() = default;
+    void run();
+    // Lists up to MOST ids after AFTER into SLICE; SQLite's result code (SQLITE_DONE: listed).
+    int listSlice(sqlite3 *db, qint64 most, std::vector<qint64> &slice) const;
+    void fail(int rc, const char *text, bool atOpen);
+    // Pauses while hold() holds the workers at OWN ids; how many it may list next.
+    qint64 mayList(qint64 own);
+
+    // Set before the thread starts; then only the thread reads them.
+    QByteArray m_file;
+    QByteArray m_sql;
+    QVariantList m_values;
+    qint64 m_after = 0; // the last id listed before it started
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Under the mutex: what the thread has listed and the caller not yet taken, and how it went.
+    std::vector<qint64> m_listed;
+    bool m_ended = false;
+    bool m_failed = false;
+    bool m_couldNotOpen = false;
+    int m_code = 0;
+    std::string m_message;
+    bool m_held = false; // paused by hold()
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace store
