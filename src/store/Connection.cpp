@@ -2,7 +2,6 @@
 
 #include "store/Dialect.h"
 #include "store/Kinds.h"
-#include "store/SqliteFile.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -26,8 +25,6 @@ void setDatabasePath(const QString &path)
 }
 
 QString databasePath() { return g_path; }
-
-sqlite3 *sqliteHandleOf(const QSqlDatabase &db) { return SqliteFile::handleOf(db); }
 
 Result<> run(QSqlQuery &query, const Statement &statement)
 {
