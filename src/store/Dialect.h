@@ -114,7 +114,7 @@ public:
     virtual QString whereTheRecordsAre() const = 0;
     // The file the running program holds its lock on (store/FileLock.h); nullopt for none.
     virtual std::optional<QString> lockedFile() const = 0;
-    // Start-up's look at the records (store/Examination.h), waiting at most WAITMS for a lock.
+    // Start-up's look at the records (store/StartupCheck.h), waiting at most WAITMS for a lock.
     virtual Diagnosis examine(int waitMs) const = 0;
 };
 

@@ -2,7 +2,7 @@
 #include "store/Blanks.h"
 #include "store/Connection.h"
 #include "store/Dialect.h"
-#include "store/Examination.h"
+#include "store/StartupCheck.h"
 #include "store/FileConnection.h"
 #include "store/Indexes.h"
 #include "store/SqliteFile.h"

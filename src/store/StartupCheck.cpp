@@ -1,4 +1,4 @@
-#include "store/Examination.h"
+#include "store/StartupCheck.h"
 
 #include "store/Dialect.h"
 #include "store/Errors.h"

@@ -35,7 +35,7 @@ Diagnosis examineDatabase(int waitMs = 1000);
 // Whether the configured records can be used (a read-only file can); the failure says why not.
 Result<> checkDatabase();
 
-// The file's examination (the file dialect's): with SQLite itself, without loading Qt's
+// The file's look (the file dialect's): with SQLite itself, without loading Qt's
 // database driver, which the first Connection loads.
 Diagnosis examineFile(const QString &path, int waitMs);
 
