@@ -1,7 +1,7 @@
 #include "Check.h"
 
-#include "SqliteFile.h"
-#include "store/Blanks.h"
+#include "FileTables.h"
+#include "store/Dialect.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
 #include "store/Schema.h"
@@ -49,25 +49,6 @@ QStringList columnDefinitions(const QString &createTable)
     return parts;
 }
 
-// The schema's statements for its tables, by name (its indexes are store::indexes()).
-struct Definition {
-    QString name;
-    QString sql;
-};
-
-QList<Definition> schemaObjects(const QString &kindOf)
-{
-    static const QRegularExpression pattern(uR"(^CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX)\s+(\w+))"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    QList<Definition> found;
-    for (const QString &sql : store::schema::statements()) {
-        const auto match = pattern.match(sql);
-        if (match.hasMatch() && match.captured(1).compare(kindOf, Qt::CaseInsensitive) == 0)
-            found << Definition{match.captured(2), sql};
-    }
-    return found;
-}
-
 // The first word of each definition: the column's name, in small letters.
 QStringList columnNames(const QStringList &definitions)
 {
@@ -75,16 +56,6 @@ QStringList columnNames(const QStringList &definitions)
     for (const QString &definition : definitions)
         names << definition.section(u' ', 0, 0).remove(u'"');
     return names;
-}
-
-// TABLE's columns as the record kind spells them.
-QStringList kindColumns(const QString &table)
-{
-    for (const store::RecordKind *kind : store::kinds::all()) {
-        if (kind->table == table)
-            return kind->columnNames();
-    }
-    return {};
 }
 
 QString quoted(const QString &value) { return u"\""_s + value + u"\""_s; }
@@ -108,34 +79,38 @@ public:
     void tablesAndColumns()
     {
         QStringList faults;
-        for (const Definition &table : schemaObjects(u"TABLE"_s)) {
-            const auto stored = m_file.column(u"select sql from sqlite_master where type = 'table' and name = '%1'"_s.arg(table.name));
+        for (const store::RecordKind *kind : store::kinds::all()) {
+            const QString &table = kind->table;
+            const auto stored = m_file.column(u"select sql from sqlite_master where type = 'table' and name = ?"_s, {table});
             if (!stored)
                 return fault(u"tables and columns"_s, stored.reason());
             if (stored->isEmpty()) {
-                faults << u"the table %1 is missing"_s.arg(table.name);
+                faults << u"the table %1 is missing"_s.arg(table);
                 continue;
             }
-            const QStringList expected = columnDefinitions(table.sql);
+            // Each column as the file's dialect defines it, against the file's own text.
+            QStringList expected;
+            for (const store::Column &column : kind->columns)
+                expected << normalised(store::fileDialect().columnSql(column));
             const QStringList actual = columnDefinitions(stored->first());
             const QStringList expectedNames = columnNames(expected);
             const QStringList actualNames = columnNames(actual);
-            const QStringList spelt = kindColumns(table.name);
+            const QStringList spelt = kind->columnNames();
             bool missing = false;
             for (qsizetype i = 0; i < expected.size(); ++i) {
                 const QString name = spelt.value(i, expectedNames[i]);
                 const qsizetype at = actualNames.indexOf(expectedNames[i]);
                 if (at < 0) {
-                    faults << u"%1 has no column %2"_s.arg(table.name, name);
+                    faults << u"%1 has no column %2"_s.arg(table, name);
                     missing = true;
                 } else if (actual[at] != expected[i]) {
-                    faults << u"%1.%2 is defined as %3, not %4"_s.arg(table.name, name, quoted(actual[at]), quoted(expected[i]));
+                    faults << u"%1.%2 is defined as %3, not %4"_s.arg(table, name, quoted(actual[at]), quoted(expected[i]));
                 }
             }
             if (!missing && actualNames.mid(0, expectedNames.size()) != expectedNames)
-                faults << u"%1 holds its columns in another order"_s.arg(table.name);
+                faults << u"%1 holds its columns in another order"_s.arg(table);
             if (actual.size() > expected.size())
-                faults << u"%1 has columns the program does not know"_s.arg(table.name);
+                faults << u"%1 has columns the program does not know"_s.arg(table);
         }
         report(u"tables and columns"_s, faults);
     }
@@ -169,9 +144,8 @@ public:
         QStringList faults;
         for (const store::RecordKind *kind : store::kinds::all()) {
             QStringList terms;
-            for (const QString &column : kind->key)
-                terms << (kind->duplicateTest == store::KeyMatch::Trimmed ? store::trimmedSql(column) + u" COLLATE NOCASE"_s
-                                                                          : column);
+            for (const store::IndexTerm &term : store::duplicateTestTerms(*kind))
+                terms << store::fileDialect().termSql(term);
             const auto groups = m_file.column(u"select count(*) from (select 1 from %1 group by %2 having count(*) > 1)"_s
                                                   .arg(kind->table, terms.join(u", "_s)));
             if (!groups)
@@ -191,7 +165,7 @@ public:
     {
         QStringList faults;
         for (const store::SchemaObject &index : store::indexes()) {
-            const auto stored = m_file.column(u"select sql from sqlite_master where type = '%1' and name = '%2'"_s.arg(index.type, index.name));
+            const auto stored = m_file.column(u"select sql from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
             if (!stored)
                 return fault(u"indexes"_s, stored.reason());
             if (stored->isEmpty())
@@ -281,7 +255,7 @@ store::Result<QString> upgradeFile(const QString &file)
     if (auto begun = opened.exec(u"BEGIN IMMEDIATE"_s); !begun)
         return store::Failure{begun.reason()};
     for (const store::SchemaObject &index : store::indexes()) {
-        const auto present = opened.column(u"select 1 from sqlite_master where type = '%1' and name = '%2'"_s.arg(index.type, index.name));
+        const auto present = opened.column(u"select 1 from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
         if (!present) {
             (void)opened.exec(u"ROLLBACK"_s);
             return store::Failure{present.reason()};

@@ -1,7 +1,7 @@
 #include "Copies.h"
 
 #include "Files.h"
-#include "SqliteFile.h"
+#include "FileTables.h"
 #include "store/FileLock.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include "ServerCommands.h"
 #include "ServerTables.h"
-#include "SqliteFile.h"
+#include "FileTables.h"
 #include "store/Database.h"
 #include "store/Engine.h"
 #include "store/Kinds.h"

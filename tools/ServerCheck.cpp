@@ -1,7 +1,9 @@
 #include "ServerCommands.h"
 #include "ServerTarget.h"
 #include "store/Database.h"
+#include "store/Dialect.h"
 #include "store/Engine.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 
 #include <QSqlQuery>
@@ -32,23 +34,27 @@ public:
             return fault(kind.table, u"lacks the columns %1"_s.arg(missing.join(u", "_s)));
         ok(kind.table);
 
-        const QString index = kind.indexStem + u"_keyUnique"_s;
-        const auto unique = rows(u"select i.indisunique::int from pg_class c join pg_index i on i.indexrelid = c.oid "
-                                 "join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema() "
-                                 "and c.relname = lower(?)"_s,
-                                 {index});
-        if (!unique)
-            fault(index, unique.reason());
-        else if (unique->isEmpty() || unique->first() != u"1"_s)
-            fault(index, u"missing: the server does not itself refuse a second row with the same key"_s);
-        else
-            ok(index);
+        // The unique indexes of the model: the server itself refuses a second row with the key.
+        for (const store::IndexDefinition &index : store::indexModel()) {
+            if (index.table != kind.table || !index.unique || !store::serverDialect().holds(index))
+                continue;
+            const auto unique = rows(u"select i.indisunique::int from pg_class c join pg_index i on i.indexrelid = c.oid "
+                                     "join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema() "
+                                     "and c.relname = lower(?)"_s,
+                                     {index.name});
+            if (!unique)
+                fault(index.name, unique.reason());
+            else if (unique->isEmpty() || unique->first() != u"1"_s)
+                fault(index.name, u"missing: the server does not itself refuse a second row with the same key"_s);
+            else
+                ok(index.name);
+        }
 
         // The key as the entry windows compare it: trimmed where they trim, letter case ignored
         // by the columns' own collation.
         QStringList key;
-        for (const QString &column : kind.key)
-            key << (kind.duplicateTest == store::KeyMatch::Trimmed ? store::sql::trimmed(column) : column);
+        for (const store::IndexTerm &term : store::duplicateTestTerms(kind))
+            key << store::serverDialect().termSql(term);
         const auto doubled = rows(u"select count(*) from (select 1 from %1 group by %2 having count(*) > 1) d"_s.arg(
                                       kind.table, key.join(u", "_s)),
                                   {});

@@ -3,7 +3,7 @@
 // rows in each table, and a digest of each table's contents that does not depend on the order
 // the rows are read in.
 
-#include "SqliteFile.h"
+#include "FileTables.h"
 #include "store/Kinds.h"
 #include "store/Result.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// Which database engine holds the office's records, and the one place where the statements of
-// the two engines differ. With no setting the program uses the file Information.mdb beside it
-// (SQLite); a setting in the group "Database" points it at a PostgreSQL server instead, so that
-// several office seats share one set of records.
+// Which database engine holds the office's records. With no setting the program uses the file
+// Information.mdb beside it (SQLite); a setting in the group "Database" points it at a PostgreSQL
+// server instead, so that several office seats share one set of records. useFile() and
+// useServer() choose the dialect (store/Dialect.h) that owns everything the two engines do
+// differently; the statement pieces below forward to it.
 
 #include <QString>
 #include <optional>
@@ -11,6 +12,7 @@ class QSettings;
 
 namespace store {
 
+// Which engine runs: only for store/Paging.cpp until it asks the dialect (store/Dialect.h).
 enum class Engine { SQLite, PostgreSQL };
 
 // A PostgreSQL server as the settings name it. The password is never a setting: libpq finds it
@@ -41,7 +43,7 @@ QString connectionTarget();
 // Where the records are, for a message: the file's path or "database D on server H".
 QString whereTheRecordsAre();
 
-// The pieces of statements that differ between the engines.
+// The pieces of statements that differ between the engines: forwards to dialect().
 namespace sql {
 
 // COLUMN without the blanks around it (the blanks of store/Blanks.h), as the database takes

@@ -1,6 +1,7 @@
 #include "store/FileConnection.h"
 
 #include "store/Database.h"
+#include "store/SqliteFile.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -27,24 +28,11 @@ constexpr qint64 kLogSizeLimit = 1024 * 1024;
 bool g_kept = true;
 QAtomicInt g_keptCounter;
 
-// Runs SQL, a journal_mode pragma, and puts the mode it answers in MODE; SQLite's result code.
-int journalMode(sqlite3 *sqlite, const char *sql, QByteArray &mode)
-{
-    sqlite3_stmt *statement = nullptr;
-    int rc = sqlite3_prepare_v2(sqlite, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-        rc = sqlite3_step(statement);
-    }
-    sqlite3_finalize(statement); // keeps a failed step's message for sqlite3_errmsg
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 Result<> configure(QSqlDatabase &db)
 {
-    if (sqlite3 *sqlite = sqliteHandleOf(db); sqlite) {
-        if (const int rc = ensureWriteAheadLog(sqlite); rc != SQLITE_OK)
-            return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(sqlite)))};
+    if (SqliteFile file(db); file.opened()) {
+        if (auto logged = ensureWriteAheadLog(file); !logged)
+            return logged;
     }
     QSqlQuery query(db);
     // FULL: a commit returns only once its log is flushed to the disk, so a confirmation
@@ -121,15 +109,16 @@ Result<> openFileConnection(const QString &name)
     return configure(db);
 }
 
-int ensureWriteAheadLog(sqlite3 *sqlite)
+Result<> ensureWriteAheadLog(SqliteFile &file)
 {
-    QByteArray mode;
-    if (const int rc = journalMode(sqlite, "PRAGMA journal_mode", mode); rc != SQLITE_OK)
-        return rc;
-    if (mode.compare("wal", Qt::CaseInsensitive) == 0 || sqlite3_db_readonly(sqlite, "main") == 1)
-        return SQLITE_OK;
-    const int rc = journalMode(sqlite, "PRAGMA journal_mode=WAL", mode);
-    return (rc & 0xff) == SQLITE_READONLY ? SQLITE_OK : rc;
+    const auto mode = file.column(u"PRAGMA journal_mode"_s);
+    if (!mode)
+        return mode.failure();
+    if (mode->value(0).compare(u"wal"_s, Qt::CaseInsensitive) == 0 || file.isReadOnly())
+        return {};
+    if (const auto set = file.column(u"PRAGMA journal_mode=WAL"_s); !set && (file.errorCode() & 0xff) != SQLITE_READONLY)
+        return set.failure();
+    return {};
 }
 
 Result<QString> keptFileConnection()
@@ -165,7 +154,7 @@ void returnKeptFileConnection()
         return;
     t_kept.borrowers = std::max(t_kept.borrowers - 1, 0);
     const QSqlDatabase db = QSqlDatabase::database(t_kept.name, false);
-    sqlite3 *sqlite = sqliteHandleOf(db);
+    sqlite3 *sqlite = SqliteFile::handleOf(db);
     if (!sqlite)
         return;
     if (t_kept.borrowers == 0 && !sqlite3_get_autocommit(sqlite))

@@ -5,19 +5,19 @@
 
 #include <QString>
 
-struct sqlite3;
-
 namespace store {
+
+class SqliteFile;
 
 // Adds and opens the connection NAME to the run's file (never creating it), with write-ahead
 // logging, every commit flushed to the disk and a small log; the failure carries the
 // database's reason.
 Result<> openFileConnection(const QString &name);
 
-// Makes sure the file behind SQLITE keeps write-ahead logging, which the program relies on (a
-// grid's read never blocks a button's write), whatever mode the file was left in; a file that
-// can only be read keeps its mode. SQLite's result code: SQLITE_OK when it does.
-int ensureWriteAheadLog(sqlite3 *sqlite);
+// Makes sure FILE keeps write-ahead logging, which the program relies on (a grid's read never
+// blocks a button's write), whatever mode the file was left in; a file that can only be read
+// keeps its mode. The failure is FILE's (its errorCode() tells SQLite's code).
+Result<> ensureWriteAheadLog(SqliteFile &file);
 
 // The name of this thread's connection to the run's file, opened on first use and kept for the
 // run: opening the file reads its whole schema and sets up its log, most of a click's work.

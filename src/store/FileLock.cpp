@@ -1,7 +1,6 @@
 #include "store/FileLock.h"
 
-#include "store/Database.h"
-#include "store/Engine.h"
+#include "store/Dialect.h"
 
 #include <QFile>
 #include <cerrno>
@@ -92,12 +91,13 @@ FileLock &programLock()
 
 const FileLock &holdProgramLock()
 {
-    // Records on a server are never replaced by a restore of a file: nothing to hold.
-    if (engine() == Engine::PostgreSQL) {
+    // Records on a server are never replaced by a restore of a file: nothing to hold there.
+    const std::optional<QString> file = dialect().lockedFile();
+    if (!file) {
         programLock().release();
         return programLock();
     }
-    programLock() = FileLock::acquire(databasePath(), FileLock::Mode::Shared);
+    programLock() = FileLock::acquire(*file, FileLock::Mode::Shared);
     return programLock();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// Every index of the delivered file, written down once: velmora-admin init creates them, upgrade
-// adds those an older file lacks, check reports those missing or defined otherwise. They serve
-// reading only: the program never creates one, and gives the same rows without them.
+// Every index of the six tables, written down once as data: which columns (or expressions of
+// them) each holds, whether it is unique, and which engine holds it. Each dialect draws them in
+// its own terms (store/Dialect.h); nothing reads them back from SQL text. velmora-admin init
+// creates them, upgrade adds those an older file lacks, check reports those missing or defined
+// otherwise. They serve reading (and, on the server, the key rule): the program never creates
+// one, and gives the same rows without them.
 //
 // Besides the plain indexes (each kind's key, and each column a query window compares), each
-// kind has a text search index: a search table over the text and date columns its query window
-// compares, split into trigrams, with three triggers that keep it equal to the table. A
-// "contains" of three or more characters asks it for the few rows that may hold the text and
-// tests only those.
+// kind has on the file a text search index: a search table over the text and date columns its
+// query window compares, split into trigrams, with three triggers that keep it equal to the
+// table. A "contains" of three or more characters asks it for the few rows that may hold the
+// text and tests only those.
+
+#include "store/Kinds.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -16,9 +21,31 @@
 
 namespace store {
 
-struct RecordKind;
+// One column of an index: the column as it is, or trimmed of the blanks around it and compared
+// without regard to letter case (the key as a duplicate test compares it).
+struct IndexTerm {
+    QString column;
+    ColumnType type = ColumnType::Text;
+    bool trimmedCaseBlind = false;
+};
 
-// One object of the schema as sqlite_master lists it.
+struct IndexDefinition {
+    QString name;
+    QString table;
+    QList<IndexTerm> terms;
+    bool unique = false;
+    bool onFile = true;   // the file holds it
+    bool onServer = true; // the server holds it
+};
+
+// Every index, in creation order: each kind's key indexes, then the compared columns'.
+const QList<IndexDefinition> &indexModel();
+
+// KIND's key as its entry window's duplicate test compares it: trimmed and case-blind where it
+// trims, the columns as they are otherwise.
+QList<IndexTerm> duplicateTestTerms(const RecordKind &kind);
+
+// One object of the schema as the file's sqlite_master lists it.
 struct SchemaObject {
     QString type; // "index", "table" (a search table) or "trigger"
     QString name;
@@ -26,7 +53,8 @@ struct SchemaObject {
     QString fill; // run once right after it is created, empty for none
 };
 
-// In creation order: a search table comes before its triggers.
+// The index model as the file holds it (fileDialect().indexObjects()), in creation order: a
+// search table comes before its triggers.
 const QList<SchemaObject> &indexes();
 
 struct SearchTable {
@@ -35,11 +63,15 @@ struct SearchTable {
     QStringList columns;
 };
 
+// The file's search tables, one for each kind whose query window compares text or dates.
+const QList<SearchTable> &searchTables();
+
 // The kind's search table, or nullptr where no column of its query window takes one.
 const SearchTable *searchTableOf(const QString &table);
 
-// TABLE's search table when the open file holds it and its triggers as defined here; nullptr
-// otherwise (a file made before they were added), and the query then reads every row.
+// TABLE's search table when the open database holds it and its triggers as defined here;
+// nullptr otherwise (a server, a file made before they were added), and the query then reads
+// every row.
 const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table);
 
 // Whether the search table can narrow a "contains" of VALUE: it finds texts of three or more

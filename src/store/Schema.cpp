@@ -1,7 +1,6 @@
 #include "store/Schema.h"
 
-#include "store/Indexes.h"
-#include "store/Kinds.h"
+#include "store/Dialect.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,45 +11,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace store::schema {
-namespace {
 
-// Text columns compare without regard to letter case. Dates are yyyy-MM-dd text, and the
-// table refuses anything that is no calendar date (a "+0 days" step normalises 2004-02-31 to
-// 2004-03-02, so it no longer equals the value). Scores take numeric affinity, so "85" is
-// stored as the number 85; text that is no number stays text and the check refuses it.
-QString columnSql(const Column &column)
-{
-    const QString &name = column.name;
-    switch (column.type) {
-    case ColumnType::Text: return u"%1 TEXT COLLATE NOCASE"_s.arg(name);
-    case ColumnType::Date: return u"%1 TEXT CHECK (%1 IS NULL OR date(%1, '+0 days') IS %1)"_s.arg(name);
-    case ColumnType::Score: return u"%1 NUMERIC CHECK (typeof(%1) IN ('integer', 'real', 'null'))"_s.arg(name);
-    }
-    return {};
-}
-
-QString tableSql(const RecordKind &kind)
-{
-    QStringList columns;
-    for (const Column &column : kind.columns)
-        columns << columnSql(column);
-    return u"CREATE TABLE %1 (%2)"_s.arg(kind.table, columns.join(u", "_s));
-}
-
-} // namespace
-
-QStringList statements()
-{
-    QStringList all;
-    for (const RecordKind *kind : kinds::all())
-        all << tableSql(*kind);
-    for (const SchemaObject &object : indexes()) {
-        all << object.sql;
-        if (!object.fill.isEmpty())
-            all << object.fill;
-    }
-    return all;
-}
+QStringList statements() { return fileDialect().schemaStatements(); }
 
 Result<> createDatabaseFile(const QString &file, const QString &userName, const QString &passwordHash)
 {
@@ -66,10 +28,17 @@ Result<> createDatabaseFile(const QString &file, const QString &userName, const 
             failure = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            // Write-ahead logging: a grid reading its rows never blocks a button's write.
-            query.exec(u"PRAGMA journal_mode=WAL"_s);
-            db.transaction();
-            QStringList all = statements();
+            // Write-ahead logging: a grid reading its rows never blocks a button's write. The
+            // pragma answers the mode the file now keeps.
+            if (!query.exec(u"PRAGMA journal_mode=WAL"_s))
+                failure = query.lastError().databaseText();
+            else if (!query.next() || query.value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) != 0)
+                failure = u"%1 cannot keep a write-ahead log beside it (its journal mode stays %2)."_s.arg(
+                    file, query.value(0).toString());
+            query.finish();
+            if (!failure && !db.transaction())
+                failure = db.lastError().text();
+            const QStringList all = failure ? QStringList() : statements();
             for (const QString &sql : all) {
                 if (!query.exec(sql)) {
                     failure = query.lastError().databaseText();
@@ -95,7 +64,8 @@ Result<> createDatabaseFile(const QString &file, const QString &userName, const 
     }
     QSqlDatabase::removeDatabase(name);
     if (failure) {
-        QFile::remove(file);
+        for (const QString &made : {file, file + u"-wal"_s, file + u"-shm"_s})
+            QFile::remove(made);
         return Failure{*failure};
     }
     return {};

@@ -1,7 +1,11 @@
 // Every column a query window offers is served by an index: an equality (and a date range) that
 // matches few rows reads few rows however long the table. Checked through each window of the
-// program, so a column added to a window without an index shows up here.
+// program, so a column added to a window without an index shows up here, on the file and on the
+// server: the database's own plan for the window's statement names an index of that column.
 #include "shell/EveryWindow.h"
+#include "store/Dialect.h"
+#include "store/Engine.h"
+#include "store/Indexes.h"
 #include "store/Module1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -9,6 +13,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTest>
 
@@ -51,13 +56,62 @@ store::Statement accepted(const NamedWindow &named, const std::function<void(QWi
     return Module1::LastQuery.statement();
 }
 
-// How the database means to run STATEMENT, one line per step.
+// How the database means to run STATEMENT, one line per step. The server plans an empty table
+// as one it reads whole; told to avoid that where it can, it shows the index it would use.
 QString planOf(testing::TestDatabase &db, const store::Statement &statement)
 {
     QStringList steps;
-    for (const QStringList &row : db.rows(u"explain query plan "_s + statement.sql, statement.values))
-        steps << row.value(3);
+    if (testing::onTestServer()) {
+        // The server explains no statement of its driver's (each is prepared): the statement is
+        // prepared here, its values bound by EXECUTE, and the explanation read as it stands.
+        QString sql = statement.sql;
+        for (qsizetype i = 0, n = 1; (i = sql.indexOf(u'?', i)) >= 0; ++n)
+            sql.replace(i, 1, u"$%1"_s.arg(n));
+        QStringList literals;
+        for (const QVariant &value : statement.values)
+            literals << u"'"_s + value.toString().replace(u"'"_s, u"''"_s) + u"'"_s;
+        store::Connection connection;
+        QSqlQuery query(connection.database());
+        if (query.exec(u"SET enable_seqscan = off"_s) && query.exec(u"PREPARE velmora_probe AS "_s + sql) &&
+            query.exec(u"EXPLAIN EXECUTE velmora_probe(%1)"_s.arg(literals.join(u", "_s)))) {
+            while (query.next())
+                steps << query.value(0).toString();
+        } else {
+            steps << store::reasonOf(query.lastError());
+        }
+        for (const QString &undo : {u"DEALLOCATE velmora_probe"_s, u"RESET enable_seqscan"_s})
+            query.exec(undo);
+    } else {
+        for (const QStringList &row : db.rows(u"explain query plan "_s + statement.sql, statement.values))
+            steps << row.value(3);
+    }
     return steps.join(u"; "_s);
+}
+
+// The indexes of the running engine that lead with COLUMN as it is (not trimmed).
+QStringList indexesLeadingWith(const QString &column)
+{
+    QStringList names;
+    for (const store::IndexDefinition &index : store::indexModel()) {
+        if (store::dialect().holds(index) && !index.terms.isEmpty() && index.terms.first().column == column &&
+            !index.terms.first().trimmedCaseBlind)
+            names << index.name;
+    }
+    return names;
+}
+
+// Whether PLAN reads through one of INDEXES (the server names them in small letters).
+bool usesOneOf(const QString &plan, const QStringList &indexes)
+{
+    for (const QString &index : indexes) {
+        // The file: "SEARCH t USING INDEX i (c=?)"; the server: "Index Scan using i on t",
+        // "Index Only Scan using i on t" or "Bitmap Index Scan on i".
+        if (plan.contains(u"INDEX "_s + index + u" "_s, Qt::CaseInsensitive) ||
+            plan.contains(u"using "_s + index + u" on"_s, Qt::CaseInsensitive) ||
+            plan.contains(u"Index Scan on "_s + index + u" "_s, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -84,11 +138,13 @@ private Q_SLOTS:
                     choose(window, u"categor"_s);
                     set(window, u"Combo1"_s, column);
                     set(window, u"Combo2"_s, u"="_s);
-                    set(window, u"Text1"_s, u"nobody has this"_s);
+                    // A number no row holds: a score column takes only numbers.
+                    set(window, u"Text1"_s, u"90210"_s);
                 });
                 QVERIFY2(!statement.sql.isEmpty(), qPrintable(named.className + u" "_s + column));
                 const QString plan = planOf(db, statement);
-                QVERIFY2(plan.contains(u"INDEX"_s), qPrintable(named.className + u" "_s + column + u": "_s + plan));
+                QVERIFY2(usesOneOf(plan, indexesLeadingWith(column)),
+                         qPrintable(named.className + u" "_s + column + u": "_s + plan));
             }
             for (const QString &column : dateColumns) {
                 const auto statement = accepted(named, [&](QWidget *window) {
@@ -102,9 +158,9 @@ private Q_SLOTS:
                 });
                 QVERIFY2(!statement.sql.isEmpty(), qPrintable(named.className + u" "_s + column));
                 const QString plan = planOf(db, statement);
-                // A text column that holds dates only by habit is read as a date, row by row.
-                if (!statement.sql.contains(u"date("_s))
-                    QVERIFY2(plan.contains(u"INDEX"_s),
+                // A text column that holds dates only by habit is read as a day, row by row.
+                if (!statement.sql.contains(store::sql::dayOf(column)))
+                    QVERIFY2(usesOneOf(plan, indexesLeadingWith(column)),
                              qPrintable(named.className + u" "_s + column + u": "_s + plan));
             }
         }

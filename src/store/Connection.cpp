@@ -1,0 +1,125 @@
+#include "store/Connection.h"
+
+#include "store/Dialect.h"
+#include "store/Kinds.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+namespace {
+
+QString g_path;
+QAtomicInt g_counter;
+
+} // namespace
+
+void setDatabasePath(const QString &path)
+{
+    g_path = path;
+    forgetDamage();
+}
+
+QString databasePath() { return g_path; }
+
+Result<> run(QSqlQuery &query, const Statement &statement)
+{
+    const auto refused = [&query] {
+        const Failure failure = failureOf(query.lastError());
+        dialect().afterRefusal(query);
+        return failure;
+    };
+    if (!query.prepare(statement.sql))
+        return refused();
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return refused();
+    return {};
+}
+
+Connection::Connection(Sharing sharing)
+{
+    const QString own = u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1));
+    const auto opened = dialect().openConnection(sharing == Sharing::Own, own);
+    if (!opened) {
+        m_name = own;
+        m_opened = opened.failure();
+        return;
+    }
+    m_name = opened->name;
+    m_borrowed = opened->borrowed;
+}
+
+Connection::~Connection()
+{
+    if (m_borrowed) {
+        dialect().giveBack(m_name);
+        return;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isReadOnly() const { return dialect().isReadOnly(database()); }
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+
+Result<> Connection::prepare(QSqlQuery &query, const Statement &statement)
+{
+    if (!m_opened)
+        return m_opened;
+    query.setForwardOnly(true);
+    return run(query, statement);
+}
+
+Result<Rows> Connection::select(const Statement &statement)
+{
+    QSqlQuery query(database());
+    if (auto prepared = prepare(query, statement); !prepared)
+        return Failure{prepared.reason()};
+    Rows result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columns << canonicalColumn(record.fieldName(i));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << query.value(i);
+        result.rows << row;
+    }
+    if (query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
+    return result;
+}
+
+Result<bool> Connection::exists(const Statement &statement)
+{
+    QSqlQuery query(database());
+    if (auto prepared = prepare(query, statement); !prepared)
+        return Failure{prepared.reason()};
+    const bool found = query.next();
+    if (!found && query.lastError().isValid())
+        return Failure{reasonOf(query.lastError())};
+    return found;
+}
+
+Result<int> Connection::execute(const Statement &statement)
+{
+    if (damageReported())
+        return Failure{u"Nothing was written. "_s + damageAdvice()};
+    QSqlQuery query(database());
+    if (auto prepared = prepare(query, statement); !prepared)
+        return prepared.failure();
+    return query.numRowsAffected();
+}
+
+} // namespace store

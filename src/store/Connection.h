@@ -1,0 +1,87 @@
+#pragma once
+// The connection to the records, open from construction to destruction, and the one place a
+// statement's values are bound. Nothing here shows a message: every call returns its result or
+// the database's own reason, and the window decides what the user sees.
+
+#include "store/Errors.h"
+#include "store/Result.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace store {
+
+// Set once at start-up (the application folder's Information.mdb); tests point it at a fixture.
+void setDatabasePath(const QString &path);
+QString databasePath();
+
+// A statement with a placeholder for every value and the values bound to them, in order.
+struct Statement {
+    QString sql;
+    QVariantList values;
+    friend bool operator==(const Statement &, const Statement &) = default;
+};
+
+// Prepares STATEMENT on QUERY, binds its values and runs it: the one place a statement's
+// values are bound. The failure carries the database's reason.
+Result<> run(QSqlQuery &query, const Statement &statement);
+
+// The SQLite handle behind a connection of Qt's SQLite driver; null for any other driver
+// (store::SqliteFile::handleOf(), for paging until it reads through the dialect).
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db);
+
+struct Rows {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// A connection to the records, open from construction to destruction (RAII). It never creates
+// the file: a missing file is an error. By default it borrows the thread's kept connection
+// (store/FileConnection.h; on a server store/ServerConnection.h), which stays open for the
+// run; one of its own is closed on every path. The dialect decides which it gets.
+class Connection {
+public:
+    // How long a statement waits for another program's lock before it gives up.
+    static constexpr int kBusyWaitMs = 5000;
+
+    // Whose connection an object is: the thread's kept one, borrowed (the cheap one, for a
+    // click's work), or one of its own for the object's life (a grid with its own small page
+    // cache, a report's rows that outlive any click). A server's is always the kept one.
+    enum class Sharing { ThreadsKept, Own };
+
+    explicit Connection(Sharing sharing = Sharing::ThreadsKept);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Whether the file was opened; the failure carries the database's reason.
+    const Result<> &opened() const { return m_opened; }
+    bool isOpen() const { return m_opened.ok(); }
+    QSqlDatabase database() const;
+    // Whether the file can only be read (its permissions, or the disk it is on).
+    bool isReadOnly() const;
+
+    // Runs a select and reads all its rows.
+    Result<Rows> select(const Statement &statement);
+    // Whether a select returns at least one row.
+    Result<bool> exists(const Statement &statement);
+    // Runs an insert, update or delete; the number of rows it touched. Once the file has
+    // reported damage, no write is made. With synchronous=FULL a write is on the disk when
+    // this returns, so a confirmation shown afterwards is true after a power cut too.
+    Result<int> execute(const Statement &statement);
+
+private:
+    Result<> prepare(QSqlQuery &query, const Statement &statement);
+
+    QString m_name;
+    bool m_borrowed = false; // the thread's kept connection, not this object's own
+    Result<> m_opened;
+};
+
+} // namespace store

@@ -1,0 +1,219 @@
+// The file's dialect: an SQLite database, Information.mdb beside the program.
+#include "store/Blanks.h"
+#include "store/Connection.h"
+#include "store/Dialect.h"
+#include "store/StartupCheck.h"
+#include "store/FileConnection.h"
+#include "store/Indexes.h"
+#include "store/SqliteFile.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+namespace {
+
+QString prefixed(const QString &prefix, const QStringList &columns)
+{
+    QStringList named;
+    for (const QString &column : columns)
+        named << prefix + column;
+    return named.join(u", "_s);
+}
+
+// The search table reads its texts from the kind's table by row id (nothing is stored twice);
+// the triggers hand it every insert, delete and update, old texts out and new ones in.
+void addSearchTable(QList<SchemaObject> &all, const SearchTable &search)
+{
+    const QString columns = search.columns.join(u", "_s);
+    all << SchemaObject{u"table"_s, search.name,
+                        u"CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='rowid', "
+                        "tokenize='trigram')"_s.arg(search.name, columns, search.table),
+                        u"INSERT INTO %1 (%1) VALUES ('rebuild')"_s.arg(search.name)};
+    const QString in = u"INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);"_s.arg(search.name, columns,
+                                                                                  prefixed(u"new."_s, search.columns));
+    const QString out = u"INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);"_s.arg(
+        search.name, columns, prefixed(u"old."_s, search.columns));
+    all << SchemaObject{u"trigger"_s, search.name + u"_insert"_s,
+                        u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(search.name, search.table, in)};
+    all << SchemaObject{u"trigger"_s, search.name + u"_delete"_s,
+                        u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(search.name, search.table, out)};
+    all << SchemaObject{u"trigger"_s, search.name + u"_update"_s,
+                        u"CREATE TRIGGER %1_update AFTER UPDATE ON %2 BEGIN %3 %4 END"_s.arg(search.name, search.table,
+                                                                                             out, in)};
+}
+
+class FileDialect final : public Dialect {
+public:
+    // Text columns compare without regard to letter case. Dates are yyyy-MM-dd text, and the
+    // table refuses anything that is no calendar date (a "+0 days" step normalises 2004-02-31 to
+    // 2004-03-02, so it no longer equals the value). Scores take numeric affinity, so "85" is
+    // stored as the number 85; text that is no number stays text and the check refuses it.
+    QString columnSql(const Column &column) const override
+    {
+        const QString &name = column.name;
+        switch (column.type) {
+        case ColumnType::Text: return u"%1 TEXT COLLATE NOCASE"_s.arg(name);
+        case ColumnType::Date: return u"%1 TEXT CHECK (%1 IS NULL OR date(%1, '+0 days') IS %1)"_s.arg(name);
+        case ColumnType::Score: return u"%1 NUMERIC CHECK (typeof(%1) IN ('integer', 'real', 'null'))"_s.arg(name);
+        }
+        return {};
+    }
+
+    QString termSql(const IndexTerm &term) const override
+    {
+        return term.trimmedCaseBlind ? trimmedSql(term.column) + u" COLLATE NOCASE"_s : term.column;
+    }
+
+    bool holds(const IndexDefinition &index) const override { return index.onFile; }
+
+    QList<SchemaObject> indexObjects() const override
+    {
+        QList<SchemaObject> all;
+        for (const IndexDefinition &index : indexModel()) {
+            if (holds(index))
+                all << SchemaObject{u"index"_s, index.name, indexSql(index)};
+        }
+        for (const SearchTable &search : searchTables())
+            addSearchTable(all, search);
+        return all;
+    }
+
+    const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table) const override
+    {
+        const SearchTable *search = searchTableOf(table);
+        if (!search)
+            return nullptr;
+        // The search table and each of its triggers, as defined here: one missing trigger would
+        // let the search table fall behind the table, and a search table that misses a row would
+        // lose that row from the results.
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.prepare(u"select type, name, sql from sqlite_master where name = ? or tbl_name = ?"_s);
+        query.addBindValue(search->name);
+        query.addBindValue(search->table);
+        if (!query.exec())
+            return nullptr;
+        QStringList stored;
+        while (query.next())
+            stored << query.value(0).toString() + u' ' + query.value(1).toString() + u' ' + query.value(2).toString();
+        for (const SchemaObject &object : indexes()) {
+            if (object.name.startsWith(search->name) &&
+                !stored.contains(object.type + u' ' + object.name + u' ' + object.sql))
+                return nullptr;
+        }
+        return search;
+    }
+
+    QString trimmed(const QString &column) const override { return trimmedSql(column); }
+    QString caseBlindEquals(const QString &expr) const override { return expr + u" COLLATE NOCASE = ?"_s; }
+    QString exactEquals(const QString &expr) const override { return expr + u" COLLATE BINARY = ?"_s; }
+    QString contains(const QString &column) const override
+    {
+        // The value is only ever text to search for: quotes, % and _ in it are plain characters.
+        return u"(%1 <> '' and instr(lower(%1), lower(?)) > 0)"_s.arg(column);
+    }
+    QString dateRange(const QString &column) const override
+    {
+        // Stored dates are yyyy-MM-dd, so the text compares as the day does and an index serves it.
+        return u"(%1 >= ? and %1 <= ?)"_s.arg(column);
+    }
+    QString dayOf(const QString &column) const override
+    {
+        // Trimmed, the text counts as a day only when date() reads it and its first ten characters
+        // are that very yyyy-mm-dd: "2004-06-30" and "2004-06-30 16:30" are 30 June 2004, while
+        // "2004-6-30", "2004-02-30" (which date() would move to March), a Julian day number such as
+        // "2453158", "now" or "June 2004" are no day.
+        const QString value = u"trim(%1)"_s.arg(column);
+        const QString day = u"substr(%1, 1, 10)"_s.arg(value);
+        return u"(case when date(%1) is not null and date(%2, '+0 days') = %2 then %2 end)"_s.arg(value, day);
+    }
+    QString rowId() const override { return u"rowid"_s; }
+
+    bool pagesByRowId() const override { return true; }
+    bool ordersTiesByRowId() const override { return false; }
+
+    std::optional<Result<std::vector<qint64>>> listIds(const QSqlDatabase &database,
+                                                        const Statement &statement) const override
+    {
+        SqliteFile file(database);
+        if (!file.opened())
+            return std::nullopt;
+        SqliteStatement listing(file, statement.sql);
+        if (auto bound = listing.bind(statement.values); !bound)
+            return Result<std::vector<qint64>>(bound.failure());
+        std::vector<qint64> ids;
+        for (;;) {
+            const auto row = listing.step();
+            if (!row)
+                return Result<std::vector<qint64>>(row.failure());
+            if (!*row)
+                return Result<std::vector<qint64>>(std::move(ids));
+            ids.push_back(listing.int64(0));
+        }
+    }
+
+    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &database, const QString &sql) const override
+    {
+        SqliteFile file(database);
+        if (!file.opened())
+            return std::nullopt;
+        SqliteStatement prepared(file, sql);
+        if (!prepared.prepared())
+            return Result<QStringList>(prepared.prepared().failure());
+        return Result<QStringList>(prepared.columnNames());
+    }
+
+    QString listingFile(const QSqlDatabase &database) const override
+    {
+        const SqliteFile file(database);
+        return file.opened() ? file.fileName() : QString();
+    }
+
+    int resultCodeOf(const QSqlError &error) const override
+    {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        return ok ? (code & 0xff) : 0;
+    }
+    bool meansDamage(int code, const QString &text) const override
+    {
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || text.contains(u"malformed"_s, Qt::CaseInsensitive);
+    }
+    // A file keeps no unique index: its duplicate test and insert share one transaction.
+    bool meansKeyTaken(const QSqlError &) const override { return false; }
+    void afterRefusal(const QSqlQuery &) const override {}
+
+    Result<Opened> openConnection(bool own, const QString &ownName) const override
+    {
+        if (!own && fileConnectionsKept()) {
+            const auto kept = keptFileConnection();
+            if (!kept)
+                return kept.failure();
+            return Opened{*kept, true};
+        }
+        if (auto opened = openFileConnection(ownName); !opened)
+            return opened.failure();
+        return Opened{ownName, false};
+    }
+    void giveBack(const QString &) const override { returnKeptFileConnection(); }
+    bool isReadOnly(const QSqlDatabase &database) const override { return SqliteFile(database).isReadOnly(); }
+
+    QString connectionTarget() const override { return u"file:"_s + databasePath(); }
+    QString whereTheRecordsAre() const override { return databasePath(); }
+    std::optional<QString> lockedFile() const override { return databasePath(); }
+    Diagnosis examine(int waitMs) const override { return examineFile(databasePath(), waitMs); }
+};
+
+} // namespace
+
+const Dialect &fileDialect()
+{
+    static const FileDialect dialect;
+    return dialect;
+}
+
+} // namespace store

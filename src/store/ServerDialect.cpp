@@ -1,0 +1,175 @@
+// The server's dialect: a PostgreSQL database that several office seats share.
+#include "store/Blanks.h"
+#include "store/Dialect.h"
+#include "store/Engine.h"
+#include "store/StartupCheck.h"
+#include "store/Indexes.h"
+#include "store/ServerConnection.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+namespace {
+
+class ServerDialect final : public Dialect {
+public:
+    // Text compares without regard to letter case in every script (a collation that is not
+    // deterministic: "Ä" equals "ä"). Dates are yyyy-MM-dd text that must name a day of the
+    // calendar; scores are numbers, so "abc" is refused as in the file.
+    QString columnSql(const Column &column) const override
+    {
+        const QString &name = column.name;
+        switch (column.type) {
+        case ColumnType::Text: return u"%1 TEXT COLLATE velmora_nocase"_s.arg(name);
+        case ColumnType::Date:
+            // Exactly yyyy-MM-dd, and a day the calendar has.
+            return u"%1 TEXT COLLATE velmora_nocase CHECK (%1 IS NULL OR (length(%1) = 10 AND "
+                   "coalesce(velmora_day(%1) = %1 COLLATE \"C\", false)))"_s.arg(name);
+        case ColumnType::Score: return u"%1 DOUBLE PRECISION"_s.arg(name);
+        }
+        return {};
+    }
+
+    // Letter case is ignored by the columns' own collation. A date column is compared bytewise
+    // (dateRange()), and its index orders it so.
+    QString termSql(const IndexTerm &term) const override
+    {
+        if (term.trimmedCaseBlind)
+            return trimmed(term.column);
+        return term.type == ColumnType::Date ? term.column + u" COLLATE \"C\""_s : term.column;
+    }
+
+    bool holds(const IndexDefinition &index) const override { return index.onServer; }
+
+    QList<SchemaObject> indexObjects() const override
+    {
+        QList<SchemaObject> all;
+        for (const IndexDefinition &index : indexModel()) {
+            if (holds(index))
+                all << SchemaObject{u"index"_s, index.name, indexSql(index)};
+        }
+        return all;
+    }
+
+    QStringList prelude() const override
+    {
+        return {
+            u"CREATE COLLATION IF NOT EXISTS velmora_nocase (provider = icu, locale = 'und-u-ks-level2', "
+            "deterministic = false)"_s,
+            // The day a text names: yyyy-mm-dd, optionally followed by a time; null for any other
+            // text and for a day the calendar lacks (a cast would fail the whole statement).
+            u"CREATE OR REPLACE FUNCTION velmora_day(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $body$ "
+            "BEGIN "
+            "IF t COLLATE \"C\" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}([ T][0-9]{2}:[0-9]{2}(:[0-9]{2}([.][0-9]+)?)?)?$' THEN "
+            "RETURN to_char(make_date(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int), 'YYYY-MM-DD'); "
+            "END IF; "
+            "RETURN NULL; "
+            "EXCEPTION WHEN others THEN RETURN NULL; "
+            "END $body$"_s,
+        };
+    }
+
+    // A server keeps no search tables: its plain test is the only way there.
+    const SearchTable *usableSearchTable(const QSqlDatabase &, const QString &) const override { return nullptr; }
+
+    QString trimmed(const QString &column) const override
+    {
+        // The same blanks as a literal of their own: an index expression takes no parameter.
+        return u"btrim(%1, %2)"_s.arg(column, blankCharactersLiteral());
+    }
+    // The server's text columns carry a case-blind collation of their own.
+    QString caseBlindEquals(const QString &expr) const override { return expr + u" = ?"_s; }
+    QString exactEquals(const QString &expr) const override { return expr + u" COLLATE \"C\" = ?"_s; }
+    QString contains(const QString &column) const override
+    {
+        // A case-blind collation allows no substring search; the folded texts are compared bytewise.
+        return u"(%1 <> '' and strpos(lower(%1) COLLATE \"C\", lower(CAST(? AS text)) COLLATE \"C\") > 0)"_s.arg(column);
+    }
+    QString dateRange(const QString &column) const override
+    {
+        return u"(%1 COLLATE \"C\" >= ? and %1 COLLATE \"C\" <= ?)"_s.arg(column);
+    }
+    QString dayOf(const QString &column) const override
+    {
+        // A function of the schema's own reads the day (a day that the calendar does not have is
+        // no day there, where a plain cast would fail the whole statement).
+        return u"velmora_day(btrim(%1))"_s.arg(column);
+    }
+    QString rowId() const override { return u"ctid"_s; }
+
+    // No row ids to read by: every statement is read by position, ties kept in their places by
+    // the row identity (the server promises no order of its own).
+    bool pagesByRowId() const override { return false; }
+    bool ordersTiesByRowId() const override { return true; }
+    std::optional<Result<std::vector<qint64>>> listIds(const QSqlDatabase &, const Statement &) const override
+    {
+        return std::nullopt;
+    }
+    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &, const QString &) const override
+    {
+        return std::nullopt;
+    }
+    QString listingFile(const QSqlDatabase &) const override { return {}; }
+
+    // A server's codes are SQLSTATEs, which mean something else; it reports no damaged file.
+    int resultCodeOf(const QSqlError &) const override { return 0; }
+    bool meansDamage(int, const QString &) const override { return false; }
+    // 23505: unique_violation.
+    bool meansKeyTaken(const QSqlError &error) const override { return error.nativeErrorCode() == u"23505"_s; }
+    void afterRefusal(const QSqlQuery &query) const override
+    {
+        // A server connection that was lost (the server restarted, or its administrator ended
+        // the session) is opened afresh for the next click; the driver itself may not know.
+        if (!query.driver())
+            return;
+        QSqlQuery ping(query.driver()->createResult());
+        if (query.lastError().type() == QSqlError::ConnectionError || !ping.exec(u"select 1"_s))
+            serverConnectionLost();
+    }
+
+    // The server connection is this thread's kept one; every Connection only borrows it.
+    Result<Opened> openConnection(bool, const QString &) const override
+    {
+        const auto kept = keptServerConnection();
+        if (!kept)
+            return kept.failure();
+        return Opened{*kept, true};
+    }
+    void giveBack(const QString &) const override {}
+    bool isReadOnly(const QSqlDatabase &) const override { return false; }
+
+    QString connectionTarget() const override
+    {
+        const ServerSettings &at = server();
+        return u"server:%1:%2/%3/%4/%5"_s.arg(at.host).arg(at.port).arg(at.name, at.user, at.schema);
+    }
+    QString whereTheRecordsAre() const override
+    {
+        const ServerSettings &at = server();
+        if (at.name.isEmpty() && !at.service.isEmpty())
+            return u"the database of the service %1"_s.arg(at.service);
+        return u"the database %1 on the server %2"_s.arg(at.name, at.host.isEmpty() ? u"localhost"_s : at.host);
+    }
+    // Records on a server are never replaced by a restore of a file: nothing to hold.
+    std::optional<QString> lockedFile() const override { return std::nullopt; }
+    Diagnosis examine(int) const override
+    {
+        if (const auto reached = checkServerDatabase(); !reached)
+            return {Problem::ServerRefused, reached.reason()};
+        return {};
+    }
+};
+
+} // namespace
+
+const Dialect &serverDialect()
+{
+    static const ServerDialect dialect;
+    return dialect;
+}
+
+} // namespace store

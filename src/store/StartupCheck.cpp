@@ -1,0 +1,128 @@
+#include "store/StartupCheck.h"
+
+#include "store/Dialect.h"
+#include "store/Errors.h"
+#include "store/FileConnection.h"
+#include "store/Kinds.h"
+#include "store/SqliteFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace store {
+namespace {
+
+// Less free room than this on the disk and no confirmed write can be counted on.
+constexpr qint64 kLeastFreeBytes = 1024 * 1024;
+
+Diagnosis problem(Problem kind, const QString &reason) { return {kind, reason}; }
+
+qint64 freeBytesBeside(const QString &file)
+{
+    struct statvfs space {};
+    if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &space) != 0)
+        return -1;
+    return qint64(space.f_bavail) * qint64(space.f_frsize);
+}
+
+bool folderTakesFiles(const QString &file)
+{
+    // access() answers for the real user and also says no on a read-only or immutable folder,
+    // where even the administrator cannot create the log beside the file.
+    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0;
+}
+
+// What a refused call at start-up says about the file: SQLite's result code and message.
+Diagnosis diagnoseFailure(const QString &path, int resultCode, const QString &text)
+{
+    const QString reason = reasonOf(resultCode, text);
+    switch (resultCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return problem(Problem::InUse, u"The database file %1 is in use by another program (%2)."_s.arg(path, reason));
+    case SQLITE_FULL:
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return problem(Problem::Damaged, reason);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        if (!folderTakesFiles(path))
+            return problem(Problem::FolderNotWritable,
+                           u"The folder %1 does not let the program write in it; the database file %2 needs its "
+                           "log file beside it."_s.arg(QFileInfo(path).absolutePath(), path));
+        break;
+    case SQLITE_IOERR:
+        if (freeBytesBeside(path) >= 0 && freeBytesBeside(path) < kLeastFreeBytes)
+            return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+        return problem(Problem::Damaged, u"The database file %1 could not be read from the disk (%2). "_s.arg(path, reason)
+                                             + damageAdvice());
+    default: break;
+    }
+    return problem(Problem::Damaged, u"The database file %1 cannot be read: %2"_s.arg(path, reason));
+}
+
+Diagnosis diagnoseFailure(const QString &path, const SqliteFile &file)
+{
+    return diagnoseFailure(path, file.errorCode(), file.errorMessage());
+}
+
+} // namespace
+
+Diagnosis examineFile(const QString &path, int waitMs)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(path));
+    if (!info.isFile())
+        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(path));
+    const QByteArray head = file.read(16);
+    file.close();
+    if (head != QByteArray("SQLite format 3\0", 16))
+        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(path)
+                                                        : u"%1 is not a Velmora database file."_s.arg(path));
+    if (!folderTakesFiles(path))
+        return problem(Problem::FolderNotWritable,
+                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
+                       "file beside it."_s.arg(info.absolutePath(), path));
+    if (const qint64 free = freeBytesBeside(path); free >= 0 && free < kLeastFreeBytes)
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+
+    // Opened as a Connection opens it: an existing file only, read and write.
+    SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
+    if (!opened.opened() || !ensureWriteAheadLog(opened))
+        return diagnoseFailure(path, opened);
+    const auto names = opened.column(u"select name from sqlite_master where type = 'table'"_s);
+    if (!names)
+        return diagnoseFailure(path, opened);
+    for (const RecordKind *kind : kinds::all()) {
+        if (!names->contains(kind->table))
+            return problem(Problem::NotOurs,
+                           u"%1 is not a Velmora database file: it has no table %2."_s.arg(path, kind->table));
+    }
+    if (opened.isReadOnly())
+        return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "
+                                          "removed in it."_s.arg(path));
+    return {};
+}
+
+Diagnosis examineDatabase(int waitMs) { return dialect().examine(waitMs); }
+
+Result<> checkDatabase()
+{
+    const Diagnosis found = examineDatabase();
+    if (!found.usable())
+        return Failure{found.reason};
+    return {};
+}
+
+} // namespace store
