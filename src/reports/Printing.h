@@ -18,8 +18,8 @@ class QWidget;
 namespace reports {
 
 // Draws the pages chosen on DEVICE (a printer), laid out for PAPER (twips); WITHDRAW, called
-// before the painting ends, withdraws a job that was cancelled.
-using PaintPages = std::function<Outcome(QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw)>;
+// before the painting ends, withdraws a job that was cancelled or failed.
+using PaintPages = std::function<Finished(QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw)>;
 
 // What the print dialog needs from the preview that opens it.
 struct PrintDialogRequest {
@@ -35,8 +35,8 @@ struct PrintDialogRequest {
 struct PrintingModule {
     // Prints on PRINTER: the whole paper is the page (the layout keeps its own margins), and a
     // printer that writes a PDF file writes it beside the file first and gives it its name only
-    // when whole, as ReportDocument::writePdf does.
-    Outcome (*printOn)(QPrinter &printer, const PaintPages &paint);
+    // when whole, as ReportDocument::writePdf does: a job that fails or is cancelled leaves no file.
+    Finished (*printOn)(QPrinter &printer, const PaintPages &paint);
     // The print dialog (pages, the current page, a range), then REQUEST.print with the choice.
     void (*printWithDialog)(const PrintDialogRequest &request);
 };

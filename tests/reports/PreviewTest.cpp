@@ -350,11 +350,11 @@ private Q_SLOTS:
             told << total;
             return done < 3;
         };
-        QCOMPARE(document.print(printer, 0, -1, stopAtThree), Outcome::Cancelled);
+        QCOMPARE(document.print(printer, 0, -1, stopAtThree).outcome, Outcome::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
         QCOMPARE(told.constFirst(), document.pageCount());
         QCOMPARE(printer.outputFileName(), dir.filePath(u"printed.pdf"_s));
-        QCOMPARE(document.print(printer), Outcome::Done);
+        QCOMPARE(document.print(printer).outcome, Outcome::Done);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"printed.pdf"_s});
     }
 
@@ -403,8 +403,8 @@ private Q_SLOTS:
         QCOMPARE(preview.currentPage(), page);
         QCOMPARE(number->value(), page + 1);
         const QString last = u"\"X%1\""_s.arg(3000 + change - 1);
-        QVERIFY(dump(preview.document().page(pages - 1)).contains(last));
-        QCOMPARE(dump(preview.document().page(page)).contains(last), change < 0);
+        QVERIFY(reportfixture::dumpPage(preview.document(), pages - 1).contains(last));
+        QCOMPARE(reportfixture::dumpPage(preview.document(), page).contains(last), change < 0);
     }
 
     // A listing the database refuses is said at once, and nothing is then saved as if whole.
@@ -464,12 +464,12 @@ private Q_SLOTS:
         const QList<QStringList> expected =
             db.rows(u"select Xue, tName from Results_Table where Xue is not null order by rowid"_s);
         for (const int first : {10000, 19960, 300}) {
-            const QList<QVariantList> read = rows->rows(first, 40, {u"Xue"_s, u"tName"_s});
-            QCOMPARE(read.size(), 40);
+            const auto read = rows->rows(first, 40, {u"Xue"_s, u"tName"_s});
+            QVERIFY2(read, qPrintable(read.reason()));
+            QCOMPARE(read->size(), 40);
             for (int i = 0; i < 40; ++i)
-                QCOMPARE((QStringList{read[i].value(0).toString(), read[i].value(1).toString()}), expected[first + i]);
+                QCOMPARE((QStringList{(*read)[i].value(0).toString(), (*read)[i].value(1).toString()}), expected[first + i]);
         }
-        QVERIFY(rows->lastError());
     }
 };
 
