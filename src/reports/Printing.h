@@ -7,6 +7,7 @@
 #include "reports/ReportDocument.h"
 #include "store/Result.h"
 
+#include <QDir>
 #include <QString>
 #include <functional>
 
@@ -16,6 +17,12 @@ class QPrinter;
 class QWidget;
 
 namespace reports {
+
+// What the user is told when FILE (a PDF file being written) could not be written.
+inline QString fileNotWritten(const QString &file)
+{
+    return QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(file));
+}
 
 // Draws the pages chosen on DEVICE (a printer), laid out for PAPER (twips); WITHDRAW, called
 // before the painting ends, withdraws a job that was cancelled or failed.

@@ -63,20 +63,27 @@ ReportDocument::ReportDocument(const ReportLayout &layout, std::shared_ptr<RowSo
 
 const store::Result<PageModel> &ReportDocument::page(int index) const
 {
-    for (qsizetype i = 0; i < m_kept.size(); ++i) {
-        if (m_kept[i].first != index)
+    KeptPage *slot = nullptr;
+    for (KeptPage &kept : m_kept) {
+        if (kept.index != index)
             continue;
-        if (!m_kept[i].second) {
-            m_kept.removeAt(i); // read again: the rows may be readable now
-            break;
-        }
-        m_kept.move(i, m_kept.size() - 1);
-        return m_kept.last().second;
+        kept.lastUse = ++m_uses;
+        if (kept.page)
+            return kept.page;
+        slot = &kept; // a failure is read again: the rows may be readable now
+        break;
     }
-    if (m_kept.size() >= kPagesKept)
-        m_kept.removeFirst();
-    m_kept.append({index, buildPage(m_layout, m_pagination, index, *m_rows, m_fitter, m_paper)});
-    return m_kept.last().second;
+    if (!slot && m_kept.size() < kPagesKept) {
+        m_kept.append({index, 0, store::Failure{}});
+        slot = &m_kept.last();
+    } else if (!slot) {
+        slot = &*std::min_element(m_kept.begin(), m_kept.end(),
+                                  [](const KeptPage &a, const KeptPage &b) { return a.lastUse < b.lastUse; });
+    }
+    slot->index = index;
+    slot->lastUse = ++m_uses;
+    slot->page = buildPage(m_layout, m_pagination, index, *m_rows, m_fitter, m_paper);
+    return slot->page;
 }
 
 store::Result<bool> ReportDocument::listMore(bool toEnd)

@@ -5,7 +5,6 @@
 #include "reports/PageModel.h"
 #include "reports/TextFit.h"
 
-#include <QDir>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,12 +19,6 @@ namespace reports {
 using PageProgress = std::function<bool(int done, int total)>;
 
 enum class Outcome { Done, Cancelled, Failed };
-
-// What the user is told when FILE could not be written.
-inline QString fileNotWritten(const QString &file)
-{
-    return QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(file));
-}
 
 // How writing or printing a report ended; a failure says why, in words the user reads.
 struct Finished {
@@ -81,7 +74,13 @@ private:
     std::shared_ptr<RowSource> m_rows;
     QSize m_paper;
     Pagination m_pagination;
-    mutable QList<std::pair<int, store::Result<PageModel>>> m_kept; // most recent last
+    struct KeptPage {
+        int index;
+        quint64 lastUse; // the least recently used goes first
+        store::Result<PageModel> page;
+    };
+    mutable QList<KeptPage> m_kept;
+    mutable quint64 m_uses = 0;
     mutable TextFitter m_fitter;                     // shared by every page laid out, shown or written
 };
 
