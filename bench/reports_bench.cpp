@@ -80,7 +80,7 @@ double reportToPdf(const QString &file)
     timer.start();
     store::Connection connection;
     const ReportDocument document(layoutOf(Report::Dat_ChengJ), openRows(connection));
-    if (document.writePdf(file) != Outcome::Done)
+    if (document.writePdf(file).outcome != Outcome::Done)
         qFatal("could not write %s", qPrintable(file));
     return timer.nsecsElapsed() / 1e6;
 }
@@ -100,7 +100,10 @@ std::vector<Drawn> prepareBare()
     const ReportDocument document(layoutOf(Report::Dat_ChengJ), openRows(connection));
     std::vector<Drawn> all;
     for (int page = 0; page < document.pageCount(); ++page) {
-        for (const PageText &text : document.page(page).texts)
+        const auto &laidOut = document.page(page);
+        if (!laidOut)
+            qFatal("%s", qPrintable(laidOut.reason()));
+        for (const PageText &text : laidOut->texts)
             all.push_back({page, text.box, text.text, text.font, text.stretch});
     }
     return all;

@@ -13,9 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using reports::Finished;
 using reports::Outcome;
 
-Outcome printOn(QPrinter &printer, const reports::PaintPages &paint)
+Finished printOn(QPrinter &printer, const reports::PaintPages &paint)
 {
     printer.setFullPage(true); // the layout keeps its own margins from the paper's edge
     const QSizeF points = printer.pageLayout().fullRectPoints().size();
@@ -27,7 +28,7 @@ Outcome printOn(QPrinter &printer, const reports::PaintPages &paint)
     if (!target.isEmpty()) {
         partial = std::make_unique<QTemporaryFile>(target + u".XXXXXX.part"_s);
         if (!partial->open())
-            return Outcome::Failed;
+            return Finished::failed(reports::fileNotWritten(target));
         partial->close();
         // The file gets the permissions a new file has, or those of the one it replaces.
         const QFileInfo old(target);
@@ -37,17 +38,17 @@ Outcome printOn(QPrinter &printer, const reports::PaintPages &paint)
         printer.setOutputFileName(partial->fileName());
     }
     // A print job is withdrawn; a partial PDF file is removed below.
-    const Outcome outcome = paint(printer, paper, [&printer] { printer.abort(); });
+    const Finished finished = paint(printer, paper, [&printer] { printer.abort(); });
     if (!target.isEmpty()) {
         printer.setOutputFileName(target);
-        if (outcome == Outcome::Done) {
+        if (finished.outcome == Outcome::Done) {
             // Replaces an older file of that name in one step.
             if (std::rename(QFile::encodeName(partial->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-                return Outcome::Failed;
+                return Finished::failed(reports::fileNotWritten(target));
             partial->setAutoRemove(false);
         }
     }
-    return outcome;
+    return finished;
 }
 
 void printWithDialog(const reports::PrintDialogRequest &request)

@@ -34,20 +34,23 @@ QList<int> roomsOf(const BandLayout &band, int areaWidth)
 
 } // namespace
 
-PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
-                    QSize paper)
+store::Result<PageModel> buildPage(const ReportLayout &layout, const Pagination &pagination, int index,
+                                   RowSource &rows, QSize paper)
 {
     TextFitter fitter;
     return buildPage(layout, pagination, index, rows, fitter, paper);
 }
 
-PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
-                    TextFitter &fitter, QSize paper)
+store::Result<PageModel> buildPage(const ReportLayout &layout, const Pagination &pagination, int index,
+                                   RowSource &rows, TextFitter &fitter, QSize paper)
 {
-    PageModel page{paper, {}};
     const QStringList columns = layout.fieldColumns();
     const int first = pagination.firstRow(index);
-    const QList<QVariantList> values = rows.rows(first, pagination.rowsOn(index), columns);
+    const auto read = rows.rows(first, pagination.rowsOn(index), columns);
+    if (!read)
+        return read.failure();
+    const QList<QVariantList> &values = *read;
+    PageModel page{paper, {}};
     const int areaWidth = paper.width() - 2 * kMargin;
 
     for (const Placement &placement : pagination.page(index)) {

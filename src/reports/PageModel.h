@@ -38,11 +38,13 @@ struct PageModel {
 class TextFitter;
 
 // Lays page INDEX out: the bands PAGINATION places there, with the values of ROWS in the fields.
-PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
-                    QSize paper = kA4Twips);
+// When the page's rows cannot be read, the failure (the database's reason), never a page
+// without them.
+store::Result<PageModel> buildPage(const ReportLayout &layout, const Pagination &pagination, int index,
+                                   RowSource &rows, QSize paper = kA4Twips);
 // The same with the texts fitted by FITTER, which keeps what it fitted for the pages before.
-PageModel buildPage(const ReportLayout &layout, const Pagination &pagination, int index, RowSource &rows,
-                    TextFitter &fitter, QSize paper = kA4Twips);
+store::Result<PageModel> buildPage(const ReportLayout &layout, const Pagination &pagination, int index,
+                                   RowSource &rows, TextFitter &fitter, QSize paper = kA4Twips);
 
 // One text per line, for reading and for comparing with a reviewed copy:
 //   Label6 x=5409 y=1440 w=1133 h=567 18b "Class"

@@ -7,6 +7,7 @@
 #include "reports/ReportDocument.h"
 #include "store/Result.h"
 
+#include <QDir>
 #include <QString>
 #include <functional>
 
@@ -17,9 +18,15 @@ class QWidget;
 
 namespace reports {
 
+// What the user is told when FILE (a PDF file being written) could not be written.
+inline QString fileNotWritten(const QString &file)
+{
+    return QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(file));
+}
+
 // Draws the pages chosen on DEVICE (a printer), laid out for PAPER (twips); WITHDRAW, called
-// before the painting ends, withdraws a job that was cancelled.
-using PaintPages = std::function<Outcome(QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw)>;
+// before the painting ends, withdraws a job that was cancelled or failed.
+using PaintPages = std::function<Finished(QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw)>;
 
 // What the print dialog needs from the preview that opens it.
 struct PrintDialogRequest {
@@ -35,8 +42,8 @@ struct PrintDialogRequest {
 struct PrintingModule {
     // Prints on PRINTER: the whole paper is the page (the layout keeps its own margins), and a
     // printer that writes a PDF file writes it beside the file first and gives it its name only
-    // when whole, as ReportDocument::writePdf does.
-    Outcome (*printOn)(QPrinter &printer, const PaintPages &paint);
+    // when whole, as ReportDocument::writePdf does: a job that fails or is cancelled leaves no file.
+    Finished (*printOn)(QPrinter &printer, const PaintPages &paint);
     // The print dialog (pages, the current page, a range), then REQUEST.print with the choice.
     void (*printWithDialog)(const PrintDialogRequest &request);
 };

@@ -28,25 +28,28 @@ QPageSize pageSizeOf(QSize paper)
                      QPageSize::ExactMatch);
 }
 
-QString notWritten(const QString &file) { return u"The file %1 could not be written."_s.arg(QDir::toNativeSeparators(file)); }
+QString notPrinted() { return u"The report could not be printed."_s; }
 
 // Paints pages 0 … PAGINATION's last on PAINTER, starting a new page on DEVICE between them.
-// False when PROGRESS asked to stop.
+// Cancelled when PROGRESS asked to stop; failed at the first page whose rows cannot be read.
 template <class Device>
-bool paintPages(QPainter &painter, Device &device, const ReportLayout &layout, const Pagination &pagination,
-                RowSource &rows, TextFitter &fitter, QSize paper, const PageProgress &progress)
+Finished paintPages(QPainter &painter, Device &device, const ReportLayout &layout, const Pagination &pagination,
+                    RowSource &rows, TextFitter &fitter, QSize paper, const PageProgress &progress)
 {
     for (int index = 0; index < pagination.pageCount(); ++index) {
         if (progress && !progress(index, pagination.pageCount()))
-            return false;
+            return {Outcome::Cancelled};
+        // Pages are laid out one after the other and not kept: a long report streams through.
+        const auto page = buildPage(layout, pagination, index, rows, fitter, paper);
+        if (!page)
+            return Finished::unread(page.failure());
         if (index > 0)
             device.newPage();
-        // Pages are laid out one after the other and not kept: a long report streams through.
-        paintPage(painter, buildPage(layout, pagination, index, rows, fitter, paper));
+        paintPage(painter, *page);
     }
     if (progress)
         progress(pagination.pageCount(), pagination.pageCount());
-    return true;
+    return {};
 }
 } // namespace
 
@@ -58,18 +61,29 @@ ReportDocument::ReportDocument(const ReportLayout &layout, std::shared_ptr<RowSo
 {
 }
 
-const PageModel &ReportDocument::page(int index) const
+const store::Result<PageModel> &ReportDocument::page(int index) const
 {
-    for (qsizetype i = 0; i < m_kept.size(); ++i) {
-        if (m_kept[i].first == index) {
-            m_kept.move(i, m_kept.size() - 1);
-            return m_kept.last().second;
-        }
+    KeptPage *slot = nullptr;
+    for (KeptPage &kept : m_kept) {
+        if (kept.index != index)
+            continue;
+        kept.lastUse = ++m_uses;
+        if (kept.page)
+            return kept.page;
+        slot = &kept; // a failure is read again: the rows may be readable now
+        break;
     }
-    if (m_kept.size() >= kPagesKept)
-        m_kept.removeFirst();
-    m_kept.append({index, buildPage(m_layout, m_pagination, index, *m_rows, m_fitter, m_paper)});
-    return m_kept.last().second;
+    if (!slot && m_kept.size() < kPagesKept) {
+        m_kept.append({index, 0, store::Failure{}});
+        slot = &m_kept.last();
+    } else if (!slot) {
+        slot = &*std::min_element(m_kept.begin(), m_kept.end(),
+                                  [](const KeptPage &a, const KeptPage &b) { return a.lastUse < b.lastUse; });
+    }
+    slot->index = index;
+    slot->lastUse = ++m_uses;
+    slot->page = buildPage(m_layout, m_pagination, index, *m_rows, m_fitter, m_paper);
+    return slot->page;
 }
 
 store::Result<bool> ReportDocument::listMore(bool toEnd)
@@ -86,14 +100,11 @@ store::Result<bool> ReportDocument::listMore(bool toEnd)
     return true;
 }
 
-Outcome ReportDocument::writePdf(const QString &file, QString *reason, const PageProgress &progress) const
+Finished ReportDocument::writePdf(const QString &file, const PageProgress &progress) const
 {
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = notWritten(file);
-        return Outcome::Failed;
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        return Finished::failed(fileNotWritten(file));
     QPdfWriter writer(&out);
     writer.setPageSize(pageSizeOf(m_paper));
     writer.setPageMargins({0, 0, 0, 0});
@@ -101,23 +112,17 @@ Outcome ReportDocument::writePdf(const QString &file, QString *reason, const Pag
     writer.setTitle(m_layout.caption);
     writer.setCreator(u"Velmora"_s);
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (reason)
-            *reason = notWritten(file);
-        return Outcome::Failed;
-    }
-    const bool whole = paintPages(painter, writer, m_layout, m_pagination, *m_rows, m_fitter, m_paper, progress);
+    if (!painter.begin(&writer))
+        return Finished::failed(fileNotWritten(file));
+    const Finished painted = paintPages(painter, writer, m_layout, m_pagination, *m_rows, m_fitter, m_paper, progress);
     const bool ended = painter.end();
-    if (!whole) {
+    if (painted.outcome != Outcome::Done) {
         out.cancelWriting(); // the partial file beside it goes; an older file keeps its contents
-        return Outcome::Cancelled;
+        return painted;
     }
-    if (!ended || !out.commit()) {
-        if (reason)
-            *reason = notWritten(file);
-        return Outcome::Failed;
-    }
-    return Outcome::Done;
+    if (!ended || !out.commit())
+        return Finished::failed(fileNotWritten(file));
+    return {};
 }
 
 Pagination ReportDocument::printedPages(QSize paper, int first, int last) const
@@ -132,23 +137,23 @@ Pagination ReportDocument::printedPages(QSize paper, int first, int last) const
                       paper.height() - 2 * kMargin);
 }
 
-Outcome ReportDocument::print(QPrinter &printer, int first, int last, const PageProgress &progress) const
+Finished ReportDocument::print(QPrinter &printer, int first, int last, const PageProgress &progress) const
 {
     const auto module = printingModule();
     if (!module)
-        return Outcome::Failed;
+        return Finished::failed(module.reason());
     return (*module)->printOn(printer, [&](QPagedPaintDevice &device, QSize paper, const std::function<void()> &withdraw) {
         const Pagination pagination = printedPages(paper, first, last);
         QPainter painter;
         if (!painter.begin(&device))
-            return Outcome::Failed;
-        const bool whole = paintPages(painter, device, m_layout, pagination, *m_rows, m_fitter, paper, progress);
-        if (!whole)
+            return Finished::failed(notPrinted());
+        const Finished painted = paintPages(painter, device, m_layout, pagination, *m_rows, m_fitter, paper, progress);
+        if (painted.outcome != Outcome::Done)
             withdraw();
         const bool ended = painter.end();
-        if (!whole)
-            return Outcome::Cancelled;
-        return ended ? Outcome::Done : Outcome::Failed;
+        if (painted.outcome != Outcome::Done)
+            return painted;
+        return ended ? Finished{} : Finished::failed(notPrinted());
     });
 }
 

@@ -74,6 +74,7 @@ PageView::PageView(const ReportDocument &document, QWidget *parent)
 void PageView::setPage(int index)
 {
     m_page = index;
+    m_unread.clear();
     update();
 }
 
@@ -103,8 +104,23 @@ void PageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(paper.topLeft());
     painter.setClipRect(QRect(QPoint(0, 0), paper.size()));
-    if (m_page >= 0 && m_page < m_document.pageCount())
-        paintPage(painter, m_document.page(m_page), scale, scale);
+    if (m_page < 0 || m_page >= m_document.pageCount())
+        return;
+    if (m_unread.isEmpty()) {
+        const auto &page = m_document.page(m_page);
+        if (page) {
+            paintPage(painter, *page, scale, scale);
+            return;
+        }
+        m_unread = page.reason();
+        Q_EMIT unreadable(m_unread);
+    }
+    // Inside the margins, in the window's own face: this is no text of the report.
+    const int margin = qRound(kMargin * scale);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(QPoint(margin, margin), paper.size() - QSize(2 * margin, 2 * margin)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     u"The rows of this page could not be read.\n\n%1"_s.arg(m_unread));
 }
 
 ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSource> rows, QWidget *parent)
@@ -167,6 +183,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     QToolButton *close = addButton(u"Close"_s, u"Close"_s, QStyle::SP_CustomBase, {});
 
     m_view = new PageView(m_document, this);
+    connect(m_view, &PageView::unreadable, this, &ReportPreview::tellOnce);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"Pages"_s);
     m_scroll->setWidget(m_view);
@@ -216,17 +233,16 @@ void ReportPreview::listSlice()
     const auto listed = m_document.listMore();
     if (!listed || !m_document.listing())
         m_listing->stop();
-    tookListed(listed);
+    if (!listed)
+        tellOnce(listed.reason());
+    else if (*listed)
+        followPageCount();
 }
 
 bool ReportPreview::listRows()
 {
     m_listing->stop();
-    return tookListed(m_document.listMore(true));
-}
-
-bool ReportPreview::tookListed(const store::Result<bool> &listed)
-{
+    const auto listed = m_document.listMore(true);
     if (!listed) {
         ui::databaseError(this, listed.reason());
         return false;
@@ -234,6 +250,25 @@ bool ReportPreview::tookListed(const store::Result<bool> &listed)
     if (*listed)
         followPageCount();
     return true;
+}
+
+void ReportPreview::tellOnce(const QString &reason)
+{
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    // Not from inside the painting that met it: the box's own event loop would paint again.
+    QMetaObject::invokeMethod(this, [this, reason] { ui::databaseError(this, reason); }, Qt::QueuedConnection);
+}
+
+void ReportPreview::tellFailure(const Finished &finished)
+{
+    if (finished.outcome != Outcome::Failed)
+        return;
+    if (finished.database)
+        ui::databaseError(this, finished.reason);
+    else
+        ui::inform(this, finished.reason, {}, ui::Icon::Exclamation);
 }
 
 void ReportPreview::followPageCount()
@@ -349,7 +384,7 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
 
 void ReportPreview::setProgressDelay(int milliseconds) { progressDelay = milliseconds; }
 
-Outcome ReportPreview::withProgress(const QString &text, const std::function<Outcome(const PageProgress &)> &work)
+Finished ReportPreview::withProgress(const QString &text, const std::function<Finished(const PageProgress &)> &work)
 {
     QProgressDialog progress(this);
     progress.setObjectName(u"Progress"_s);
@@ -362,39 +397,35 @@ Outcome ReportPreview::withProgress(const QString &text, const std::function<Out
     // Wide enough for the report's caption in its title bar.
     progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(windowTitle()) + 160);
     progress.setLabelText(text.arg(1).arg(m_document.pageCount()));
-    const Outcome outcome = work([&](int done, int total) {
+    return work([&](int done, int total) {
         if (progress.maximum() != total)
             progress.setMaximum(total);
         progress.setLabelText(text.arg(std::min(done + 1, total)).arg(total));
         progress.setValue(done); // shows the window once the work has run a while, and lets Cancel in
         return !progress.wasCanceled();
     });
-    return outcome;
 }
 
 bool ReportPreview::saveAsPdf(const QString &file)
 {
     if (!listRows())
         return false;
-    QString reason;
-    const Outcome outcome = withProgress(u"Saving page %1 of %2…"_s, [&](const PageProgress &progress) {
-        return m_document.writePdf(file, &reason, progress);
+    const Finished finished = withProgress(u"Saving page %1 of %2…"_s, [&](const PageProgress &progress) {
+        return m_document.writePdf(file, progress);
     });
-    if (outcome == Outcome::Failed)
-        ui::inform(this, reason, {}, ui::Icon::Exclamation);
-    return outcome == Outcome::Done;
+    tellFailure(finished);
+    return finished.outcome == Outcome::Done;
 }
 
 bool ReportPreview::print(QPrinter &printer, int first, int last)
 {
     if (!listRows())
         return false;
-    const Outcome outcome = withProgress(u"Printing page %1 of %2…"_s, [&](const PageProgress &progress) {
+    const Finished finished = withProgress(u"Printing page %1 of %2…"_s, [&](const PageProgress &progress) {
         return m_document.print(printer, first, last, progress);
     });
-    if (outcome == Outcome::Failed)
-        ui::inform(this, u"The report could not be printed."_s, {}, ui::Icon::Exclamation);
-    return outcome == Outcome::Done;
+    tellFailure(finished);
+    return finished.outcome == Outcome::Done;
 }
 
 void ReportPreview::saveWithDialog()

@@ -17,7 +17,9 @@ class QToolButton;
 
 namespace reports {
 
-// Draws one page of a document, white paper on the preview's grey, at a zoom factor.
+// Draws one page of a document, white paper on the preview's grey, at a zoom factor. A page
+// whose rows cannot be read shows why on its paper, and is not read again until it is shown
+// afresh (setPage()): painting it again does not ask the database again.
 class PageView : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,12 @@ public:
     void setZoom(double zoom); // 1.0: the paper's real size on the screen
     double zoom() const { return m_zoom; }
     QSize sizeHint() const override;
+    // Why the page on screen could not be read; empty while it shows its rows.
+    const QString &unreadReason() const { return m_unread; }
+
+Q_SIGNALS:
+    // The page's rows could not be read, for REASON (the database's); told from the painting.
+    void unreadable(const QString &reason);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +42,7 @@ private:
     const ReportDocument &m_document;
     int m_page = 0;
     double m_zoom = 1.0;
+    QString m_unread;
 };
 
 class ReportPreview : public QDialog {
@@ -65,7 +74,12 @@ protected:
 
 private:
     // Runs WORK with a progress window that counts pages under TEXT ("Saving page %1 of %2…").
-    Outcome withProgress(const QString &text, const std::function<Outcome(const PageProgress &)> &work);
+    Finished withProgress(const QString &text, const std::function<Finished(const PageProgress &)> &work);
+    // Tells the user why work they asked for failed (nothing for work done or cancelled).
+    void tellFailure(const Finished &finished);
+    // Tells the user a failure of the work done between their actions (the listing, a page
+    // read for the screen): the first such failure only, after the painting that met it.
+    void tellOnce(const QString &reason);
     void applyZoom();
     // The zoom at which the report's columns fill the window's width, never below a size at
     // which its text reads easily.
@@ -78,8 +92,6 @@ private:
     void listSlice();
     // The rest of the listing at once (before printing or saving); false after a failure shown.
     bool listRows();
-    // After a listing: its failure shown (false), or the page count following the rows'.
-    bool tookListed(const store::Result<bool> &listed);
     // The page count follows the rows' (the listing found rows came or went).
     void followPageCount();
 
@@ -93,6 +105,7 @@ private:
     QLabel *m_pageTotal = nullptr;
     QComboBox *m_zoom = nullptr;
     QTimer *m_listing = nullptr;
+    bool m_failureTold = false;
 };
 
 } // namespace reports

@@ -35,7 +35,7 @@ MemoryRows::MemoryRows(QStringList columns, QList<QVariantList> rows)
 {
 }
 
-QList<QVariantList> MemoryRows::rows(int first, int count, const QStringList &columns)
+store::Result<QList<QVariantList>> MemoryRows::rows(int first, int count, const QStringList &columns)
 {
     QList<QVariantList> result;
     const QList<int> indexes = indexesOf(columns, m_columns);
@@ -49,28 +49,15 @@ QueryRows::QueryRows(QSqlDatabase database, store::Query query)
 {
 }
 
-store::Result<> QueryRows::listMore()
-{
-    auto listed = m_query.listMore();
-    if (!listed)
-        m_lastError = listed;
-    return listed;
-}
+store::Result<> QueryRows::open() { return m_query.open(); }
 
-store::Result<> QueryRows::open()
+store::Result<QList<QVariantList>> QueryRows::rows(int first, int count, const QStringList &columns)
 {
-    m_lastError = {};
-    return m_query.open();
-}
-
-QList<QVariantList> QueryRows::rows(int first, int count, const QStringList &columns)
-{
-    QList<QVariantList> result;
     const auto read = m_query.read(first, count);
-    if (!read) {
-        m_lastError = store::Failure{read.reason()};
-        return result;
-    }
+    if (!read)
+        return read.failure();
+    QList<QVariantList> result;
+    result.reserve(read->size());
     const QList<int> indexes = indexesOf(columns, m_query.columns());
     for (const QVariantList &row : *read)
         result << pick(row, indexes);

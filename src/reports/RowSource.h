@@ -17,8 +17,9 @@ public:
     virtual ~RowSource() = default;
     virtual int rowCount() = 0;
     // The values of COLUMNS (by name, any letter case) of rows FIRST … FIRST + COUNT - 1; a
-    // column the source lacks reads as a missing value.
-    virtual QList<QVariantList> rows(int first, int count, const QStringList &columns) = 0;
+    // column the source lacks reads as a missing value. A read that fails says why (the
+    // database's reason), and is never an empty window of rows.
+    virtual store::Result<QList<QVariantList>> rows(int first, int count, const QStringList &columns) = 0;
 
     // A source may learn where its rows lie after it opened, a slice at a time (a listing of
     // row ids); rowCount() can change when it ends. Rows can be read all the while.
@@ -34,7 +35,7 @@ class MemoryRows : public RowSource {
 public:
     MemoryRows(QStringList columns, QList<QVariantList> rows);
     int rowCount() override { return int(m_rows.size()); }
-    QList<QVariantList> rows(int first, int count, const QStringList &columns) override;
+    store::Result<QList<QVariantList>> rows(int first, int count, const QStringList &columns) override;
 
 private:
     QStringList m_columns;
@@ -55,17 +56,14 @@ public:
     const store::Query &query() const { return m_query.query(); }
 
     int rowCount() override { return m_query.rowCount(); }
-    // A page that cannot be read gives no rows; lastError() says why.
-    QList<QVariantList> rows(int first, int count, const QStringList &columns) override;
-    const store::Result<> &lastError() const { return m_lastError; }
+    store::Result<QList<QVariantList>> rows(int first, int count, const QStringList &columns) override;
 
     bool listing() const override { return m_query.listing(); }
-    store::Result<> listMore() override;
+    store::Result<> listMore() override { return m_query.listMore(); }
     void stopListing() override { m_query.stopListing(); }
 
 private:
     store::PagedQuery m_query;
-    store::Result<> m_lastError;
 };
 
 } // namespace reports

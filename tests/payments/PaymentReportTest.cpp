@@ -21,7 +21,7 @@ QStringList reportField(const reports::ReportPreview &preview, const QString &fi
     QStringList texts;
     const reports::ReportDocument &document = preview.document();
     for (int page = 0; page < document.pageCount(); ++page) {
-        for (const reports::PageText &text : document.page(page).texts) {
+        for (const reports::PageText &text : document.page(page)->texts) {
             if (text.control == field)
                 texts << text.text;
         }

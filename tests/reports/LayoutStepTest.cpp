@@ -138,15 +138,17 @@ private Q_SLOTS:
         MemoryRows source({u"grade"_s}, rows); // columns are found whatever their letter case
         const ReportLayout layout = smallLayout(false);
         const Pagination pagination(layout, source.rowCount(), 2000);
-        const PageModel second = buildPage(layout, pagination, 1, source, {4000, 4880});
-        QCOMPARE(second.texts.size(), 1 + 7);
+        const auto second = buildPage(layout, pagination, 1, source, {4000, 4880});
+        QVERIFY(second);
+        QCOMPARE(second->texts.size(), 1 + 7);
         // The page area is 1120 wide: the heading and the field are cut short at its edge.
-        QCOMPARE(second.texts[0], (PageText{u"Head"_s, {1440, 1440, 1120, 240}, u"Grade:"_s, ui::kSong9}));
-        QCOMPARE(second.texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1120, 240}, u"G5"_s, ui::kSong9}));
-        QCOMPARE(second.texts[7].text, u"G11"_s);
-        const PageModel first = buildPage(layout, pagination, 0, source, {4000, 4880});
-        QCOMPARE(first.texts[0].control, u"Title"_s);
-        QCOMPARE(first.texts[0].box, QRect(1540, 1440, 1000, 400));
+        QCOMPARE(second->texts[0], (PageText{u"Head"_s, {1440, 1440, 1120, 240}, u"Grade:"_s, ui::kSong9}));
+        QCOMPARE(second->texts[1], (PageText{u"txtGrade"_s, {1440, 1740, 1120, 240}, u"G5"_s, ui::kSong9}));
+        QCOMPARE(second->texts[7].text, u"G11"_s);
+        const auto first = buildPage(layout, pagination, 0, source, {4000, 4880});
+        QVERIFY(first);
+        QCOMPARE(first->texts[0].control, u"Title"_s);
+        QCOMPARE(first->texts[0].box, QRect(1540, 1440, 1000, 400));
     }
 
     // Every layout with a value too long for every field: boxes end a gap before the next
@@ -168,9 +170,10 @@ private Q_SLOTS:
             row << longValue;
         MemoryRows source(layout.fieldColumns(), {row});
         const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
-        const PageModel page = buildPage(layout, pagination, 0, source);
-        QCOMPARE(reportfixture::collisions(page), QStringList{});
-        for (const PageText &text : page.texts) {
+        const auto page = buildPage(layout, pagination, 0, source);
+        QVERIFY(page);
+        QCOMPARE(reportfixture::collisions(*page), QStringList{});
+        for (const PageText &text : page->texts) {
             const auto control = std::find_if(layout.detail.controls.begin(), layout.detail.controls.end(),
                                               [&](const ReportControl &c) { return c.name == text.control; });
             if (control != layout.detail.controls.end()) {
@@ -191,8 +194,10 @@ private Q_SLOTS:
         const ReportLayout &layout = layoutOf(Report::Dat_Class);
         MemoryRows source(layout.fieldColumns(), {QVariantList{u"a\nb"_s, u"x\ty"_s, u"30"_s, u"Wang"_s, u"r"_s}});
         const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
+        const auto page = buildPage(layout, pagination, 0, source);
+        QVERIFY(page);
         QStringList texts;
-        for (const PageText &text : buildPage(layout, pagination, 0, source).texts) {
+        for (const PageText &text : page->texts) {
             if (text.control.startsWith(u"txt"_s))
                 texts << text.text;
         }

@@ -1,6 +1,8 @@
 // The preview window as a person uses it: its keys, what it opens at, what it prints, and long
 // work that can be cancelled.
 #include "ReportFixture.h"
+#include "store/Engine.h"
+#include "support/DamagedFile.h"
 #include "support/TestMain.h"
 #include "ui/Twips.h"
 #include "ui/Window.h"
@@ -21,10 +23,13 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <QToolBar>
 #include <QToolButton>
 #include <optional>
@@ -114,6 +119,135 @@ void addResults(testing::TestDatabase &db, int from, int to)
     db.exec(u"with recursive n(i) as (select cast(? as integer) union all select i + 1 from n where i < cast(? as integer)) "
             "insert into Results_Table (Xue, tName, ScoresSubjects) select 'X' || i, 'Ann ' || (i % 7), 30 + i % 70 from n"_s,
             {from, to});
+}
+
+// How the classes' table becomes unreadable while a preview of it is open.
+enum class Breakage { Dropped, Locked, Damaged };
+
+// The report's own connection, as the report data source keeps one. On the server a statement
+// waiting for another seat's lock gives up after a moment instead of waiting for good (the
+// connection is the thread's, so the setting goes with this object).
+class ReportConnection {
+public:
+    ReportConnection()
+    {
+        if (testing::onTestServer())
+            QSqlQuery(m_connection.database()).exec(u"SET lock_timeout = '200ms'"_s);
+    }
+    ~ReportConnection()
+    {
+        if (testing::onTestServer())
+            QSqlQuery(m_connection.database()).exec(u"RESET lock_timeout"_s);
+    }
+    QSqlDatabase database() const { return m_connection.database(); }
+
+private:
+    store::Connection m_connection{store::Connection::Sharing::Own};
+};
+
+// Another seat on the test server holding Class_Table in an open transaction with the lock
+// that keeps every reader out, until it goes.
+class ServerLock {
+public:
+    ServerLock()
+    {
+        const store::ServerSettings &server = store::server();
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, kName);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.name);
+        db.setUserName(server.user);
+        QSqlQuery lock(db);
+        held = db.open() && lock.exec(u"SET search_path TO \"%1\""_s.arg(server.schema)) && db.transaction() &&
+               lock.exec(u"LOCK TABLE Class_Table IN ACCESS EXCLUSIVE MODE"_s);
+        if (!held)
+            failure = lock.lastError().isValid() ? lock.lastError().text() : db.lastError().text();
+    }
+    ~ServerLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool held = false;
+    QString failure;
+
+private:
+    static inline const QString kName = u"another-seat"_s;
+};
+
+// Makes Class_Table unreadable from outside: dropped or damaged through another connection,
+// or locked by LOCK, another seat that holds it while it lives.
+void breakClasses(Breakage breakage, testing::TestDatabase &db, std::optional<ServerLock> &lock)
+{
+    switch (breakage) {
+    case Breakage::Dropped:
+        db.exec(u"drop table Class_Table"_s);
+        break;
+    case Breakage::Locked:
+        lock.emplace();
+        QVERIFY2(lock->held, qPrintable(lock->failure));
+        break;
+    case Breakage::Damaged:
+        QVERIFY(testing::damageLeafPage(db.path(), u"Class_Table"_s) > 0);
+        break;
+    }
+}
+
+// The cases of a table that becomes unreadable, with what the message must say of it.
+void unreadableCases()
+{
+    QTest::addColumn<int>("breakage");
+    QTest::addColumn<QString>("said"); // a word of the reason; for a damaged file its whole advice
+    QTest::newRow("dropped") << int(Breakage::Dropped) << u"Class_Table"_s;
+    QTest::newRow("locked") << int(Breakage::Locked) << u"lock"_s;
+    QTest::newRow("damaged") << int(Breakage::Damaged) << QString();
+}
+
+// Why a case cannot happen on this engine; null when it can.
+const char *cannotHappen(Breakage breakage)
+{
+    if (breakage == Breakage::Damaged && testing::onTestServer())
+        return "a server keeps no file whose pages could be overwritten";
+    if (breakage == Breakage::Locked && !testing::onTestServer())
+        return "a file in write-ahead logging is read while another connection writes to it, and no connection can "
+               "lock it whole while the report's own is open: a file's reader is never locked out";
+    return nullptr;
+}
+
+// 50 classes, G0 … G49, on one page.
+void addClasses(testing::TestDatabase &db)
+{
+    QStringList rows;
+    for (int i = 0; i < 50; ++i)
+        rows << u"('G%1', 'Computing', '30', 'Wang', 'r')"_s.arg(i);
+    db.exec(u"insert into Class_Table values "_s + rows.join(u", "_s));
+}
+
+// Whether what BOX says is the database's failure, for a reason with the word SAID in it, or
+// with SAID empty the advice for a damaged file, whole.
+bool tellsTheDatabaseFailure(const ui::Message &box, const QString &said)
+{
+    const QString lead = u"The database did not carry out the request: "_s;
+    return box.icon == ui::Icon::Exclamation && box.text.startsWith(lead) &&
+           (said.isEmpty() ? box.text == lead + store::damageAdvice() : box.text.contains(said, Qt::CaseInsensitive));
+}
+
+// Dark pixels inside the paper of the page on screen (an empty page has none).
+int inkOnThePaper(QWidget &view)
+{
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    int ink = 0;
+    // Inside the 12 pixels of grey and the shadow around the paper.
+    for (int y = 20; y < image.height() - 20; ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 20; x < image.width() - 20; ++x)
+            ink += line[x] < 128 ? 1 : 0;
+    }
+    return ink;
 }
 
 } // namespace
@@ -353,11 +487,11 @@ private Q_SLOTS:
             told << total;
             return done < 3;
         };
-        QCOMPARE(document.print(printer, 0, -1, stopAtThree), Outcome::Cancelled);
+        QCOMPARE(document.print(printer, 0, -1, stopAtThree).outcome, Outcome::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
         QCOMPARE(told.constFirst(), document.pageCount());
         QCOMPARE(printer.outputFileName(), dir.filePath(u"printed.pdf"_s));
-        QCOMPARE(document.print(printer), Outcome::Done);
+        QCOMPARE(document.print(printer).outcome, Outcome::Done);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"printed.pdf"_s});
     }
 
@@ -406,8 +540,8 @@ private Q_SLOTS:
         QCOMPARE(preview.currentPage(), page);
         QCOMPARE(number->value(), page + 1);
         const QString last = u"\"X%1\""_s.arg(3000 + change - 1);
-        QVERIFY(dump(preview.document().page(pages - 1)).contains(last));
-        QCOMPARE(dump(preview.document().page(page)).contains(last), change < 0);
+        QVERIFY(reportfixture::dumpPage(preview.document(), pages - 1).contains(last));
+        QCOMPARE(reportfixture::dumpPage(preview.document(), page).contains(last), change < 0);
     }
 
     // A listing the database refuses is said at once, and nothing is then saved as if whole.
@@ -432,6 +566,113 @@ private Q_SLOTS:
         QVERIFY(!preview.saveAsPdf(dir.filePath(u"results.pdf"_s)));
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A preview open over 50 classes whose table becomes unreadable: saving it as a PDF file or
+    // printing it to one says why in one box, leaves no file (and nothing beside it), and never
+    // reports the work done.
+    void unreadableTableIsToldOnSave_data() { unreadableCases(); }
+    void unreadableTableIsToldOnSave()
+    {
+        QFETCH(int, breakage);
+        QFETCH(QString, said);
+        if (const char *why = cannotHappen(Breakage(breakage)))
+            QSKIP(why);
+        testing::TestDatabase db;
+        addClasses(db);
+        const ReportConnection connection;
+        auto rows = std::make_shared<QueryRows>(connection.database(),
+                                                store::Statement{u"select * from Class_Table where Grade is not null"_s, {}});
+        QVERIFY(rows->open());
+        ReportPreview preview(layoutOf(Report::Dat_Class), rows);
+        showActive(preview);
+        QTRY_VERIFY(!preview.document().listing());
+        const auto &shown = preview.document().page(0);
+        QVERIFY2(shown, qPrintable(shown.reason()));
+        QVERIFY(dump(*shown).contains(u"\"G49\""_s));
+
+        std::optional<ServerLock> lock;
+        breakClasses(Breakage(breakage), db, lock);
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(u"classes.pdf"_s);
+        const QString printed = dir.filePath(u"printed.pdf"_s);
+        DialogAnswers answers(
+            [&](QPrinter &printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printed);
+            },
+            saved);
+        const auto nothingWritten = [&] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        for (const int key : {int(Qt::Key_S), int(Qt::Key_P)}) {
+            testing::ScriptedMessages messages;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+            QVERIFY2(tellsTheDatabaseFailure(messages.only(), said), qPrintable(messages.only().text));
+            QCOMPARE(nothingWritten(), QStringList{});
+        }
+        QCOMPARE(answers.opened, (QStringList{u"SavePdfDialog"_s, u"PrintDialog"_s}));
+
+        // The same work asked for directly: failed, with the database's reason.
+        testing::ScriptedMessages messages;
+        QVERIFY(!preview.saveAsPdf(saved));
+        QCOMPARE(messages.shown.size(), 1);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        QVERIFY(!preview.print(printer));
+        QCOMPARE(messages.shown.size(), 2);
+        for (const Finished &finished : {preview.document().writePdf(saved), preview.document().print(printer)}) {
+            QCOMPARE(finished.outcome, Outcome::Failed);
+            QVERIFY(finished.database);
+            QVERIFY2(tellsTheDatabaseFailure({u"The database did not carry out the request: "_s + finished.reason, {},
+                                              ui::Buttons::Ok, ui::Icon::Exclamation},
+                                             said),
+                     qPrintable(finished.reason));
+        }
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(nothingWritten(), QStringList{});
+        QCOMPARE(printer.outputFileName(), printed);
+    }
+
+    // A page that cannot be read when it comes on screen says why on its paper, and the window
+    // tells it once, however often the page is painted again.
+    void unreadablePageIsToldOnce_data() { unreadableCases(); }
+    void unreadablePageIsToldOnce()
+    {
+        QFETCH(int, breakage);
+        QFETCH(QString, said);
+        if (const char *why = cannotHappen(Breakage(breakage)))
+            QSKIP(why);
+        testing::TestDatabase db;
+        addClasses(db);
+        const ReportConnection connection;
+        auto rows = std::make_shared<QueryRows>(connection.database(),
+                                                store::Statement{u"select * from Class_Table where Grade is not null"_s, {}});
+        testing::HeldListing held; // on the file, the page is read before the listing has gone far
+        QVERIFY(rows->open());
+        std::optional<ServerLock> lock;
+        breakClasses(Breakage(breakage), db, lock);
+        held.release();
+
+        testing::ScriptedMessages messages;
+        ReportPreview preview(layoutOf(Report::Dat_Class), rows);
+        showActive(preview);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(tellsTheDatabaseFailure(messages.shown[0], said), qPrintable(messages.shown[0].text));
+        auto *view = qobject_cast<PageView *>(preview.findChild<QScrollArea *>(u"Pages"_s)->widget());
+        QVERIFY(view);
+        QTRY_VERIFY(!view->unreadReason().isEmpty());
+        QVERIFY(inkOnThePaper(*view) > 0); // the page says why, it is not left blank
+        // Painted again and again, at other zooms: no second box.
+        auto *zoom = preview.findChild<QComboBox *>(u"Zoom"_s);
+        for (int choice = 0; choice < zoom->count(); ++choice) {
+            zoom->setCurrentIndex(choice);
+            view->repaint();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(!view->unreadReason().isEmpty());
     }
 
     // The listing in the background ends with the window, wherever it has got to; the rows
@@ -466,12 +707,12 @@ private Q_SLOTS:
         const QList<QStringList> expected =
             db.rows(u"select Xue, tName from Results_Table where Xue is not null order by rowid"_s);
         for (const int first : {10000, 19960, 300}) {
-            const QList<QVariantList> read = rows->rows(first, 40, {u"Xue"_s, u"tName"_s});
-            QCOMPARE(read.size(), 40);
+            const auto read = rows->rows(first, 40, {u"Xue"_s, u"tName"_s});
+            QVERIFY2(read, qPrintable(read.reason()));
+            QCOMPARE(read->size(), 40);
             for (int i = 0; i < 40; ++i)
-                QCOMPARE((QStringList{read[i].value(0).toString(), read[i].value(1).toString()}), expected[first + i]);
+                QCOMPARE((QStringList{(*read)[i].value(0).toString(), (*read)[i].value(1).toString()}), expected[first + i]);
         }
-        QVERIFY(rows->lastError());
     }
 };
 

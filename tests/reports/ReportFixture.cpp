@@ -83,6 +83,17 @@ void fillLong(testing::TestDatabase &db)
              u"2004-09-03"_s, u"12345678901234"_s, u"98765432109876"_s, u"1234567890.55"_s});
 }
 
+QString unread(int index, const store::Result<reports::PageModel> &page)
+{
+    return u"<page %1 could not be read: %2>"_s.arg(index + 1).arg(page.reason());
+}
+
+QString dumpPage(const reports::ReportDocument &document, int index)
+{
+    const auto &page = document.page(index);
+    return page ? reports::dump(*page) : unread(index, page) + u'\n';
+}
+
 bool havePdfText() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
 
 QString pdfText(const QString &file)
@@ -106,7 +117,12 @@ QStringList visibleWords(const reports::ReportDocument &document)
 {
     QString all;
     for (int index = 0; index < document.pageCount(); ++index) {
-        for (const reports::PageText &text : document.page(index).texts)
+        const auto &page = document.page(index);
+        if (!page) {
+            all += unread(index, page) + u' ';
+            continue;
+        }
+        for (const reports::PageText &text : page->texts)
             all += text.text + u' ';
     }
     return words(all);
@@ -154,8 +170,13 @@ QStringList strayInk(const QString &file, const reports::ReportDocument &documen
             found << u"page %1 could not be rendered"_s.arg(index + 1);
             continue;
         }
+        const auto &page = document.page(index);
+        if (!page) {
+            found << unread(index, page);
+            continue;
+        }
         QList<QRect> boxes;
-        for (const reports::PageText &text : document.page(index).texts) {
+        for (const reports::PageText &text : page->texts) {
             if (!text.text.isEmpty())
                 boxes << text.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
         }
@@ -189,7 +210,12 @@ QStringList fieldTexts(const reports::ReportPreview &preview, const QString &con
     QStringList texts;
     const reports::ReportDocument &document = preview.document();
     for (int index = 0; index < document.pageCount(); ++index) {
-        for (const reports::PageText &text : document.page(index).texts) {
+        const auto &page = document.page(index);
+        if (!page) {
+            texts << unread(index, page);
+            continue;
+        }
+        for (const reports::PageText &text : page->texts) {
             if (text.control == control)
                 texts << text.text;
         }
@@ -208,7 +234,7 @@ QString dumpAll(const reports::ReportDocument &document)
                       .arg(document.pageCount());
     for (int index = 0; index < document.pageCount(); ++index) {
         out += u"-- page %1\n"_s.arg(index + 1);
-        out += reports::dump(document.page(index));
+        out += dumpPage(document, index);
     }
     return out;
 }

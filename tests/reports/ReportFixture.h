@@ -35,6 +35,12 @@ QStringList collisions(const reports::PageModel &page);
 // room. One line per page with stray ink; empty when there is none.
 QStringList strayInk(const QString &file, const reports::ReportDocument &document);
 
+// What stands in a listing of texts for page INDEX when its rows could not be read: one line
+// with the reason, so that no comparison passes over a page that was not read.
+QString unread(int index, const store::Result<reports::PageModel> &page);
+// Page INDEX of DOCUMENT as reports::dump() gives it, or the line unread() gives.
+QString dumpPage(const reports::ReportDocument &document, int index);
+
 // The texts of the field CONTROL on every page of PREVIEW's report, in order.
 QStringList fieldTexts(const reports::ReportPreview &preview, const QString &control);
 

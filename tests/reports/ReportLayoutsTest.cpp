@@ -74,8 +74,11 @@ private Q_SLOTS:
         QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
                                [&](ReportPreview &preview) {
                                    dumped = reportfixture::dumpAll(preview.document());
-                                   for (int page = 0; page < preview.document().pageCount(); ++page)
-                                       QCOMPARE(reportfixture::collisions(preview.document().page(page)), QStringList{});
+                                   for (int index = 0; index < preview.document().pageCount(); ++index) {
+                                       const auto &page = preview.document().page(index);
+                                       QVERIFY2(page, qPrintable(page.reason()));
+                                       QCOMPARE(reportfixture::collisions(*page), QStringList{});
+                                   }
                                    visible = reportfixture::visibleWords(preview.document());
                                    QVERIFY(preview.saveAsPdf(pdf));
                                    // As a viewer draws the file: no ink between or past the boxes.
@@ -127,7 +130,7 @@ private Q_SLOTS:
         QString dumped;
         QVERIFY(showAndInspect(Report::Dat_Class, {u"select * from Class_Table"_s, {}}, [&](ReportPreview &preview) {
             pages = preview.document().pageCount();
-            dumped = reports::dump(preview.document().page(0));
+            dumped = reportfixture::dumpPage(preview.document(), 0);
         }));
         QCOMPARE(pages, 1);
         QVERIFY(dumped.contains(u"\"Class\""_s));
@@ -218,7 +221,7 @@ private Q_SLOTS:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(u"printed.pdf"_s));
         printer.setPageSize(QPageSize(QPageSize::Letter));
-        QCOMPARE(document.print(printer), Outcome::Done);
+        QCOMPARE(document.print(printer).outcome, Outcome::Done);
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 3);
@@ -228,7 +231,7 @@ private Q_SLOTS:
         large.setOutputFormat(QPrinter::PdfFormat);
         large.setOutputFileName(dir.filePath(u"large.pdf"_s));
         large.setPageSize(QPageSize(QPageSize::A2));
-        QCOMPARE(document.print(large, 1, 1), Outcome::Done);
+        QCOMPARE(document.print(large, 1, 1).outcome, Outcome::Done);
         QFile largePdf(large.outputFileName());
         QVERIFY(largePdf.open(QIODevice::ReadOnly));
         const QString largeText = QString::fromLatin1(largePdf.readAll());

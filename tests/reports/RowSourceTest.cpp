@@ -46,7 +46,9 @@ private Q_SLOTS:
         const QStringList columns{u"tname"_s, u"Xue"_s, u"Nowhere"_s, u"ScoresSubjects"_s};
         const int last = int(expected.size()) - 40;
         for (const int first : {last, 0, last - 40, 40, last, int(expected.size()) / 2}) {
-            const QList<QVariantList> page = rows.rows(first, 40, columns);
+            const auto read = rows.rows(first, 40, columns);
+            QVERIFY2(read, qPrintable(read.reason()));
+            const QList<QVariantList> &page = *read;
             QCOMPARE(page.size(), std::min<qsizetype>(40, expected.size() - first));
             for (int i = 0; i < page.size(); ++i) {
                 const QStringList &row = expected.at(first + i);
@@ -56,8 +58,9 @@ private Q_SLOTS:
                 QCOMPARE(page[i].value(3).toString(), row.at(8));
             }
         }
-        QVERIFY(rows.rows(int(expected.size()), 40, columns).isEmpty());
-        QVERIFY(rows.lastError());
+        const auto pastTheEnd = rows.rows(int(expected.size()), 40, columns);
+        QVERIFY(pastTheEnd);
+        QVERIFY(pastTheEnd->isEmpty());
     }
 
     void failedReadIsReported()
@@ -77,9 +80,9 @@ private Q_SLOTS:
         QVERIFY(rows.open());
         QCOMPARE(rows.rowCount(), 2);
         db.exec(u"drop table Results_Table"_s);
-        QVERIFY(rows.rows(0, 10, {u"Xue"_s}).isEmpty());
-        QVERIFY(!rows.lastError());
-        QVERIFY(rows.lastError().reason().contains(u"Results_Table"_s, Qt::CaseInsensitive));
+        const auto read = rows.rows(0, 10, {u"Xue"_s});
+        QVERIFY(!read);
+        QVERIFY(read.reason().contains(u"Results_Table"_s, Qt::CaseInsensitive));
     }
 };
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
             listed.clear();
             const reports::ReportDocument &document = preview->document();
             for (int page = 0; page < document.pageCount(); ++page) {
-                for (const reports::PageText &text : document.page(page).texts) {
+                for (const reports::PageText &text : document.page(page)->texts) {
                     if (text.control == u"txtXue")
                         listed << text.text;
                 }
