@@ -12,17 +12,18 @@ namespace courses {
 const reports::ReportLayout &report()
 {
     using namespace reports::layout;
-    static const reports::ReportLayout layout{u"Dat_Grean"_s, u"Course statements"_s, {7980, 5565}, 0,
-            {570, {title(u"Label2"_s, 3969, 1440, 567, u"Course"_s)}},
-            {360,
-             {label(u"Label1"_s, 0, 1290, u"Professional:"_s), label(u"Label3"_s, 1701, 1290, u"Semester:"_s),
-              label(u"Label4"_s, 3402, 1290, u"CourseTitle:"_s), label(u"Label7"_s, 4535, 1290, u"ClassTime:"_s),
-              label(u"Label9"_s, 5669, 1290, u"naturecourses:"_s)}},
-            {270,
-             {field(u"txtProfessional"_s, 0, u"Professional"_s), field(u"txtSemester"_s, 1701, u"Semester"_s),
-              field(u"txtCourseTitle"_s, 3402, u"CourseTitle"_s), field(u"txtClassTime"_s, 4535, u"ClassTime"_s),
-              field(u"txtnaturecourses"_s, 5669, u"naturecourses"_s)}},
-            emptyFooter(), emptyFooter(), &recordKind()};
+    static const reports::ReportLayout layout{
+        u"Dat_Grean"_s, u"Course statements"_s, {7980, 5565}, 0,
+        {570, {title(u"Label2"_s, 3969, 1440, 567, u"Course"_s)}},
+        {360,
+         {label(u"Label1"_s, 0, 1290, u"Professional:"_s), label(u"Label3"_s, 1701, 1290, u"Semester:"_s),
+          label(u"Label4"_s, 3402, 1290, u"CourseTitle:"_s), label(u"Label7"_s, 4535, 1290, u"ClassTime:"_s),
+          label(u"Label9"_s, 5669, 1290, u"naturecourses:"_s)}},
+        {270,
+         {field(u"txtProfessional"_s, 0, u"Professional"_s), field(u"txtSemester"_s, 1701, u"Semester"_s),
+          field(u"txtCourseTitle"_s, 3402, u"CourseTitle"_s), field(u"txtClassTime"_s, 4535, u"ClassTime"_s),
+          field(u"txtnaturecourses"_s, 5669, u"naturecourses"_s)}},
+        emptyFooter(), emptyFooter(), &recordKind()};
     return layout;
 }
 
