@@ -7,6 +7,7 @@
 // It makes the two files with velmora-admin (kept in DIR when given) and runs each measurement
 // in a fresh process of its own, started as velmora starts, that reports its own peak memory:
 //   bench_forms [--dir DIR] [LARGE_ROWS]
+#include "students/StudentKind.h"
 #include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
@@ -77,7 +78,7 @@ void fillAll(QWidget *window, const QString &xue, const QString &text)
 // kept one, as a click borrows it, or one opened for it. Medians of 20: Increase, Remove, Laws.
 std::optional<std::array<double, 3>> databaseWork(store::Connection::Sharing sharing, const QString &prefix)
 {
-    const store::RecordKind &kind = store::kinds::students();
+    const store::RecordKind &kind = students::recordKind();
     std::vector<double> writeAdd, writeLaws, writeRemove;
     for (int i = 0; i < 20; ++i) {
         const QString xue = u"%1%2"_s.arg(prefix).arg(i, 6, 10, QChar(u'0'));

@@ -5,6 +5,7 @@
 //  2. The peak memory of a preview over --preview-rows rows (100,000) paging to its first, a
 //     middle and its last page, against the same over the small report.
 #include "reports/PagePainter.h"
+#include "results/ResultWindows.h"
 #include "reports/TextFit.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
@@ -79,7 +80,7 @@ double reportToPdf(const QString &file)
     QElapsedTimer timer;
     timer.start();
     store::Connection connection;
-    const ReportDocument document(layoutOf(Report::Dat_ChengJ), openRows(connection));
+    const ReportDocument document(results::report(), openRows(connection));
     if (document.writePdf(file).outcome != Outcome::Done)
         qFatal("could not write %s", qPrintable(file));
     return timer.nsecsElapsed() / 1e6;
@@ -97,7 +98,7 @@ struct Drawn {
 std::vector<Drawn> prepareBare()
 {
     store::Connection connection;
-    const ReportDocument document(layoutOf(Report::Dat_ChengJ), openRows(connection));
+    const ReportDocument document(results::report(), openRows(connection));
     std::vector<Drawn> all;
     for (int page = 0; page < document.pageCount(); ++page) {
         const auto &laidOut = document.page(page);
@@ -188,7 +189,7 @@ PreviewFigures previewPeak(const QString &file)
     auto rows = openRows(connection);
     PreviewFigures figures{0, 0, 0};
     {
-        ReportPreview preview(layoutOf(Report::Dat_ChengJ), rows);
+        ReportPreview preview(results::report(), rows);
         preview.show();
         QApplication::processEvents();
         (void)preview.grab();

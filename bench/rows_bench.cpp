@@ -10,7 +10,7 @@
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
-#include "reports/Frm_CountChengJ.h"
+#include "results/Frm_CountChengJ.h"
 #include "support/Measure.h"
 #include "ui/Controls.h"
 #include "ui/Grid.h"

@@ -20,15 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const store::RecordKind *kindOf(const QString &table)
-{
-    for (const store::RecordKind *kind : store::kinds::all()) {
-        if (kind->table == table)
-            return kind;
-    }
-    return nullptr;
-}
-
 QString tableNames()
 {
     QStringList names;
@@ -39,7 +30,7 @@ QString tableNames()
 
 store::Result<const store::RecordKind *> findKind(const QString &table)
 {
-    if (const store::RecordKind *kind = kindOf(table))
+    if (const store::RecordKind *kind = store::kinds::byTable(table))
         return kind;
     return store::Failure{u"There is no table \"%1\". The tables are %2."_s.arg(table, tableNames())};
 }
@@ -53,14 +44,21 @@ QStringList exportedColumns(const store::RecordKind &kind)
     return columns;
 }
 
-// Why VALUE cannot go into COLUMN, or nothing. The value to bind replaces VALUE.
-QString valueProblem(const store::Column &column, QVariant &value)
+// Why VALUE cannot go into COLUMN of KIND by the entry windows' rules, or nothing: a required
+// column (a key column is one) must not be blank, a date must be one of the calendar, a score a
+// number. The value to bind replaces VALUE: an exactly empty remarks text is one blank, a score
+// is stored as a number.
+QString valueProblem(const store::RecordKind &kind, const store::Column &column, QVariant &value)
 {
+    const QString text = value.toString();
+    if ((column.required || kind.key.contains(column.name)) && store::isBlankText(text))
+        return u"%1 is required"_s.arg(column.name);
     if (value.isNull())
         return {};
-    const QString text = value.toString();
     switch (column.type) {
     case store::ColumnType::Text:
+        if (column.remarksBlank && text.isEmpty())
+            value = u" "_s;
         return {};
     case store::ColumnType::Date: {
         const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
@@ -165,6 +163,10 @@ store::Result<QString> importTable(const QString &table, const QString &source, 
         if (!header.contains(column))
             return store::Failure{u"The header lacks the key column %1. Nothing was written."_s.arg(column)};
     }
+    for (const store::Column &column : kind.columns) {
+        if (column.required && !header.contains(column.name))
+            return store::Failure{u"The header lacks the required column %1. Nothing was written."_s.arg(column.name)};
+    }
 
     store::Connection connection;
     if (!connection.isOpen())
@@ -193,9 +195,7 @@ store::Result<QString> importTable(const QString &table, const QString &source, 
         for (qsizetype i = 0; i < header.size(); ++i) {
             QVariant value = record.fields[i];
             const store::Column &column = *kind.column(header[i]);
-            if (kind.key.contains(column.name) && store::isBlankText(value.toString()))
-                rowProblems << u"%1 is required"_s.arg(column.name);
-            else if (const QString problem = valueProblem(column, value); !problem.isEmpty())
+            if (const QString problem = valueProblem(kind, column, value); !problem.isEmpty())
                 rowProblems << problem;
             values << store::records::ColumnValue{column.name, value};
         }

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "ServerCommands.h"
 #include "store/FileConnection.h"
+#include "store/Kinds.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int kUsage = 64; // a command line that names no known command or misses an argument
 
-struct CommandSpec {
+// One command of velmora-admin: how it is called and described, and what runs it.
+struct AdminCommand {
     QString name;
     QString arguments; // the synopsis after the name
     QString summary;
@@ -29,7 +31,16 @@ struct CommandSpec {
     std::function<int(const QCommandLineParser &)> run;
 };
 
-QList<CommandSpec> commands()
+// The tables export takes, as its help names them: the record kinds' tables, then the accounts'.
+QString exportedTables()
+{
+    QStringList tables;
+    for (const store::RecordKind *kind : store::kinds::records())
+        tables << kind->table;
+    return tables.join(u", "_s) + u" or "_s + store::kinds::accounts().table + u"."_s;
+}
+
+QList<AdminCommand> commands()
 {
     const auto file = std::pair{u"FILE"_s, u"The database file (default: the program's own Information.mdb)."_s};
     const QCommandLineOption server{u"server"_s, u"Work on the PostgreSQL server the settings name (group Database), "
@@ -52,7 +63,7 @@ QList<CommandSpec> commands()
          {file}, 0, 1, runUpgrade},
         {u"export"_s, u"TABLE [--to CSV] [FILE]"_s, u"Writes a table as CSV (standard output unless --to)."_s,
          {{u"to"_s, u"A new CSV file to write."_s, u"CSV"_s}},
-         {{u"TABLE"_s, u"Class_Table, Student_records, Curriculum_Table, Results_Table, Paying_Table or Profile."_s}, file},
+         {{u"TABLE"_s, exportedTables()}, file},
          1, 2, runExport},
         {u"import"_s, u"TABLE CSV [--skip-bad] [FILE]"_s, u"Adds the rows of a CSV file to a table, all or none."_s,
          {{u"skip-bad"_s, u"Write the good rows and list the bad ones."_s}},
@@ -69,7 +80,7 @@ QList<CommandSpec> commands()
 QString overview()
 {
     QString text = u"Commands:\n"_s;
-    for (const CommandSpec &command : commands())
+    for (const AdminCommand &command : commands())
         text += u"  velmora-admin %1 %2\n      %3\n"_s.arg(command.name, command.arguments, command.summary);
     text += u"\nFILE defaults to Information.mdb beside the program, or, for an installed program,\n"
             "~/.local/share/Velmora/Information.mdb. --server works on the PostgreSQL server named by the\n"
@@ -84,12 +95,12 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         std::fprintf(stderr, "velmora-admin: %s\n", qPrintable(problem));
     std::fprintf(stderr, "usage:\n");
-    for (const CommandSpec &command : commands())
+    for (const AdminCommand &command : commands())
         std::fprintf(stderr, "  velmora-admin %s %s\n", qPrintable(command.name), qPrintable(command.arguments));
     return kUsage;
 }
 
-int runCommand(const CommandSpec &command, const QStringList &arguments)
+int runCommand(const AdminCommand &command, const QStringList &arguments)
 {
     QCommandLineParser line;
     line.setApplicationDescription(command.summary);
@@ -154,7 +165,7 @@ int main(int argc, char *argv[])
     if (arguments.isEmpty())
         return usage({});
     const QString name = arguments.takeFirst();
-    for (const CommandSpec &command : commands()) {
+    for (const AdminCommand &command : commands()) {
         if (command.name == name)
             return runCommand(command, arguments);
     }

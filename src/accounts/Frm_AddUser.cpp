@@ -2,6 +2,7 @@
 
 #include "accounts/Accounts.h"
 #include "store/Database.h"
+#include "store/Kinds.h"
 #include "store/Password.h"
 #include "store/RecordStatements.h"
 #include "ui/Controls.h"
@@ -24,7 +25,7 @@ const ui::ControlDef kControls[] = {
     {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {2760, 1920, 1815, 375}},
     {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {600, 2520, 735, 255}},
     {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2760, 2520, 1815, 330},
-     .items = {u"Administrator"_s, u"Users"_s}},
+     .items = store::kinds::accounts().column(u"Status"_s)->choices},
     {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Determined"_s, .box = {840, 3240, 1215, 495}},
     {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3000, 3240, 1215, 495}},
 };

@@ -1,5 +1,7 @@
 #include "classes/Frm_AddClass.h"
 
+#include "classes/ClassKind.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,13 +31,13 @@ const forms::EntryTable kAddClass{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6240, 5520, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7800, 5520, 1215, 495}},
     },
-    .kind = &store::kinds::classes(),
+    .kind = &classes::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Grade"_s, true},
-        {u"Text2"_s, u"Professional"_s, true},
-        {u"Text3"_s, u"PeopleNumber"_s, true},
-        {u"Text4"_s, u"Counsellors"_s, true},
-        {u"Text5"_s, u"Remarks"_s, false},
+        {u"Text1"_s, u"Grade"_s},
+        {u"Text2"_s, u"Professional"_s},
+        {u"Text3"_s, u"PeopleNumber"_s},
+        {u"Text4"_s, u"Counsellors"_s},
+        {u"Text5"_s, u"Remarks"_s},
     },
     .gridQuery = store::Select{.table = u"Class_Table"_s, .order = u"Grade"_s},
     .gridCopy = {

@@ -1,5 +1,6 @@
 #include "classes/Frm_FindClass.h"
 
+#include "classes/ClassKind.h"
 #include "classes/Frm_UpdateClass.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,7 +35,7 @@ const forms::QueryTable kFindClass{
         {.name = u"Option2"_s, .kind = Kind::OptionButton, .caption = u"OR"_s, .box = {5640, 3480, 735, 255}, .font = kBold, .frame = u"Frame1"_s},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7920, 4920, 1215, 495}},
     },
-    .kind = &store::kinds::classes(),
+    .kind = &classes::recordKind(),
     .columns = {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s},
     .andButton = u"Option1"_s,
     .orButton = u"Option2"_s,

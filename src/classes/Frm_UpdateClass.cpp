@@ -1,5 +1,6 @@
 #include "classes/Frm_UpdateClass.h"
 
+#include "classes/ClassKind.h"
 #include "classes/Frm_FindClass.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,13 +30,13 @@ const forms::EditTable kUpdateClass{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {6240, 5640, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7920, 5640, 1215, 495}},
     },
-    .kind = &store::kinds::classes(),
+    .kind = &classes::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Grade"_s, true},
-        {u"Text2"_s, u"Professional"_s, true},
-        {u"Text3"_s, u"PeopleNumber"_s, true},
-        {u"Text4"_s, u"Counsellors"_s, true},
-        {u"Text5"_s, u"Remarks"_s, false},
+        {u"Text1"_s, u"Grade"_s},
+        {u"Text2"_s, u"Professional"_s},
+        {u"Text3"_s, u"PeopleNumber"_s},
+        {u"Text4"_s, u"Counsellors"_s},
+        {u"Text5"_s, u"Remarks"_s},
     },
     .written = {
         {u"PeopleNumber"_s},

@@ -1,5 +1,6 @@
 #include "courses/Frm_FindGrean.h"
 
+#include "courses/CourseKind.h"
 #include "courses/Frm_UpdateGrean.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,7 @@ const forms::QueryTable kFindGrean{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Enquiries"_s, .box = {7080, 5520, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {9000, 5520, 1215, 495}},
     },
-    .kind = &store::kinds::courses(),
+    .kind = &courses::recordKind(),
     // Semester, ClassTime and Schoolsites cannot be used in a condition; the semester is
     // reached through the time query.
     .columns = {u"Professional"_s, u"Grade"_s, u"CourseTitle"_s, u"Textbook"_s, u"Renketeachers"_s,

@@ -1,5 +1,6 @@
 #include "courses/Frm_SheZGrean.h"
 
+#include "courses/CourseKind.h"
 #include "courses/CourseFields.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +40,7 @@ const forms::EntryTable kSheZGrean{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6840, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8520, 6360, 1215, 495}},
     },
-    .kind = &store::kinds::courses(),
+    .kind = &courses::recordKind(),
     .fields = courses::fields(),
     .gridQuery = store::Select{.table = u"Curriculum_Table"_s, .order = u"Professional"_s},
     .gridCopy = {

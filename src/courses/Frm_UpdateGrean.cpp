@@ -1,5 +1,6 @@
 #include "courses/Frm_UpdateGrean.h"
 
+#include "courses/CourseKind.h"
 #include "courses/CourseFields.h"
 #include "courses/Frm_FindGrean.h"
 
@@ -41,7 +42,7 @@ const forms::EditTable kUpdateGrean{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7200, 6360, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8880, 6360, 1215, 495}},
     },
-    .kind = &store::kinds::courses(),
+    .kind = &courses::recordKind(),
     .fields = courses::fields(),
     .written = {
         {u"Semester"_s}, {u"Textbook"_s}, {u"Renketeachers"_s}, {u"ClassTime"_s}, {u"Schoolsites"_s},

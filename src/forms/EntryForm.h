@@ -31,7 +31,7 @@ struct EntryMessages {
 };
 
 struct EntryTable {
-    QString className;     // Frm_AddClass, …
+    QString className;     // the window class's name, also its objectName
     QString caption;
     QSize size;            // client size in twips
     QList<ui::ControlDef> controls; // every control, in tab order, with Command1..3 and DataGrid1

@@ -11,12 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace forms {
-namespace {
-
-// The column whose exactly empty field is stored as one blank.
-const QString kRemarks = u"Remarks"_s;
-
-} // namespace
 
 const Field *fieldOf(std::span<const Field> fields, const QString &column)
 {
@@ -40,6 +34,8 @@ Record Record::read(const ui::Window &window, std::span<const Field> fields, con
         Value value{&field, ui::textOf(control)};
         const store::Column *column = kind.column(field.column);
         value.score = column && column->type == store::ColumnType::Score;
+        value.required = field.required.value_or(column && column->required);
+        value.remarks = column && column->remarksBlank;
         if (const auto *picker = qobject_cast<const ui::DatePicker *>(control)) {
             value.date = true;
             value.dateChanged = picker->changedByUser();
@@ -61,7 +57,7 @@ const Record::Value *Record::valueOf(const QString &column) const
 bool Record::anyRequiredBlank() const
 {
     for (const Value &value : m_values) {
-        if (value.field->required && store::isBlankText(value.text))
+        if (value.required && store::isBlankText(value.text))
             return true;
     }
     return false;
@@ -101,7 +97,7 @@ store::records::ColumnValues Record::newRow() const
     store::records::ColumnValues row;
     for (const Value &value : m_values) {
         // An empty remarks box is stored as one blank, never as an empty or missing value.
-        const bool emptyRemarks = value.field->column == kRemarks && value.text.isEmpty();
+        const bool emptyRemarks = value.remarks && value.text.isEmpty();
         row << store::records::ColumnValue{value.field->column, emptyRemarks ? u" "_s : valueWritten(value)};
     }
     return row;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
 
 class QWidget;
@@ -24,7 +25,9 @@ namespace forms {
 struct Field {
     QString control;       // Text1, Combo2, DTPicker1, …
     QString column;        // the column it reads or writes
-    bool required = false; // must not be blank
+    // Whether it must not be blank: as its column's rule says, unless the window departs from
+    // it (a window's own exception, written next to its table).
+    std::optional<bool> required = std::nullopt;
 };
 
 // The field bound to COLUMN; nullptr when none is.
@@ -68,7 +71,7 @@ public:
     // The texts of the kind's key columns, as typed, in the key's order.
     QStringList key(const store::RecordKind &kind) const;
     // Every field's value for a new row: texts as typed, dates as dates, a score without the
-    // blanks around it, an exactly empty remarks field as one blank.
+    // blanks around it, an exactly empty field of a remarks column as one blank.
     store::records::ColumnValues newRow() const;
     // The values an edit writes: WRITTEN's columns, less a date the user did not change and an
     // empty box whose rule keeps the stored value.
@@ -81,6 +84,8 @@ private:
         bool date = false;        // from a date picker
         bool dateChanged = false; // the user changed that picker since it was last cleared
         bool score = false;       // bound to a score column
+        bool required = false;    // the field's rule, or its column's
+        bool remarks = false;     // an exactly empty text is stored as one blank
     };
     // The value written for V: a score without the blanks around it, otherwise the text.
     static QString valueWritten(const Value &v);

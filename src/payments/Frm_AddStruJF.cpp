@@ -1,5 +1,6 @@
 #include "payments/Frm_AddStruJF.h"
 
+#include "payments/PaymentKind.h"
 #include "payments/PaymentFields.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,7 +44,7 @@ const forms::EntryTable kAddStruJF{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {6840, 6240, 1215, 495}},
     },
     // One record per class and student number (the kind's key), whatever the semester.
-    .kind = &store::kinds::payments(),
+    .kind = &payments::recordKind(),
     .fields = payments::fields(),
     .gridQuery = store::Select{.table = u"Paying_Table"_s, .order = u"Grade"_s},
     .gridCopy = payments::gridCopy(),

@@ -1,5 +1,6 @@
 #include "payments/Frm_FindStruJF.h"
 
+#include "payments/PaymentKind.h"
 #include "payments/Frm_UpdateStruJF.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,7 +36,7 @@ const forms::QueryTable kFindStruJF{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Enquiries"_s, .box = {5880, 3120, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {7920, 3120, 1215, 495}},
     },
-    .kind = &store::kinds::payments(),
+    .kind = &payments::recordKind(),
     // Semester, tDate and SemesterCost cannot be used in a condition.
     .columns = {u"Grade"_s, u"Xue"_s, u"tName"_s, u"Professional"_s, u"actualpayment"_s, u"delinquent"_s},
     .andButton = u"Option5"_s,

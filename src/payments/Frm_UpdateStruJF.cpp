@@ -1,5 +1,6 @@
 #include "payments/Frm_UpdateStruJF.h"
 
+#include "payments/PaymentKind.h"
 #include "payments/Frm_FindStruJF.h"
 #include "payments/PaymentFields.h"
 
@@ -45,7 +46,7 @@ const forms::EditTable kUpdateStruJF{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {5280, 6360, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {6840, 6360, 1215, 495}},
     },
-    .kind = &store::kinds::payments(),
+    .kind = &payments::recordKind(),
     .fields = payments::fields(),
     .written = {
         {u"tName"_s}, {u"Professional"_s}, {u"Semester"_s}, {u"tDate"_s},

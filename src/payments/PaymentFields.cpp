@@ -9,15 +9,15 @@ namespace payments {
 const QList<forms::Field> &fields()
 {
     static const QList<forms::Field> all{
-        {u"Text1"_s, u"Grade"_s, true},
-        {u"Text2"_s, u"Xue"_s, true},
-        {u"Text3"_s, u"tName"_s, true},
-        {u"Text4"_s, u"Professional"_s, true},
-        {u"DTPicker1"_s, u"Semester"_s, true},
-        {u"DTPicker2"_s, u"tDate"_s, true},
-        {u"Text7"_s, u"SemesterCost"_s, true},
-        {u"Text8"_s, u"actualpayment"_s, true},
-        {u"Text9"_s, u"delinquent"_s, true},
+        {u"Text1"_s, u"Grade"_s},
+        {u"Text2"_s, u"Xue"_s},
+        {u"Text3"_s, u"tName"_s},
+        {u"Text4"_s, u"Professional"_s},
+        {u"DTPicker1"_s, u"Semester"_s},
+        {u"DTPicker2"_s, u"tDate"_s},
+        {u"Text7"_s, u"SemesterCost"_s},
+        {u"Text8"_s, u"actualpayment"_s},
+        {u"Text9"_s, u"delinquent"_s},
     };
     return all;
 }

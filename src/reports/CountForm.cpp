@@ -36,7 +36,7 @@ QStringList CountForm::tableProblemsOf(const CountTable &table) const
         if (!criterion.value.isEmpty())
             controlNamed(criterion.value);
     }
-    for (const QString &name : layoutOf(table.report).fieldColumns())
+    for (const QString &name : table.report->fieldColumns())
         column(name, u"the report"_s);
     return problems;
 }
@@ -83,7 +83,7 @@ store::Select CountForm::statement() const
 void CountForm::statisticsPrint()
 {
     Dat_Main &source = Dat_Main::instance();
-    if (const auto shown = source.showReport(m_table.report, statement(), this); !shown) {
+    if (const auto shown = source.showReport(*m_table.report, statement(), this); !shown) {
         ui::databaseError(this, shown.reason());
         return; // the typed criteria stay for another try
     }

@@ -30,7 +30,7 @@ struct CountTable {
     QStringList baseColumns;   // a row is listed only when both hold a value
     QStringList resultColumns; // empty: every column
     std::vector<Criterion> criteria;
-    Report report;
+    const ReportLayout *report; // the report the statistics are shown in
 };
 
 // Whether TEXT reads as a number: its whole text, blanks around it allowed, is a decimal number

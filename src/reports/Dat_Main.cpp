@@ -23,25 +23,18 @@ Dat_Main &Dat_Main::instance()
     return *source;
 }
 
-Dat_Main::Dat_Main()
-    : Dat_Class{u"Dat_Class"_s, {.table = u"Class_Table"_s}, {}}
-    , Dat_Strudent{u"Dat_Strudent"_s, {.table = u"Student_records"_s}, {}}
-    , Dat_Grean{u"Dat_Grean"_s, {.table = u"Curriculum_Table"_s}, {}}
-    , Dat_JiaoF{u"Dat_JiaoF"_s, {.table = u"Paying_Table"_s}, {}}
-    , Dat_ChengJ{u"Dat_ChengJ"_s, {.table = u"Results_Table"_s}, {}}
+Command &Dat_Main::command(const ReportLayout &layout)
 {
+    auto found = m_commands.find(layout.name);
+    if (found == m_commands.end())
+        found = m_commands.emplace(layout.name, Command{layout.name, store::Select{.table = layout.kind->table}, {}}).first;
+    return found->second;
 }
 
-Command &Dat_Main::command(Report report)
+const Command *Dat_Main::command(const QString &name) const
 {
-    switch (report) {
-    case Report::Dat_Class: return Dat_Class;
-    case Report::Dat_Strudent: return Dat_Strudent;
-    case Report::Dat_Grean: return Dat_Grean;
-    case Report::Dat_JiaoF: return Dat_JiaoF;
-    case Report::Dat_ChengJ: return Dat_ChengJ;
-    }
-    return Dat_Class;
+    const auto found = m_commands.find(name);
+    return found == m_commands.end() ? nullptr : &found->second;
 }
 
 store::Result<store::Connection *> Dat_Main::Con()
@@ -60,9 +53,9 @@ store::Result<store::Connection *> Dat_Main::Con()
     return m_con.get();
 }
 
-store::Result<> Dat_Main::showReport(Report report, const store::Query &statement, QWidget *parent)
+store::Result<> Dat_Main::showReport(const ReportLayout &layout, const store::Query &statement, QWidget *parent)
 {
-    Command &target = command(report);
+    Command &target = command(layout);
     target.rows.reset();
     const auto con = Con();
     if (!con)
@@ -73,7 +66,7 @@ store::Result<> Dat_Main::showReport(Report report, const store::Query &statemen
     if (!opened)
         return opened;
     {
-        ReportPreview preview(layoutOf(report), rows, parent);
+        ReportPreview preview(layout, rows, parent);
         ui::showModal(preview);
     }
     // The rows stay the command's; no read of them is held open on the file.
@@ -82,8 +75,8 @@ store::Result<> Dat_Main::showReport(Report report, const store::Query &statemen
 
 void Dat_Main::close()
 {
-    for (const Report report : kAllReports)
-        command(report).rows.reset();
+    for (auto &[name, command] : m_commands)
+        command.rows.reset();
     m_con.reset();
 }
 

@@ -43,10 +43,12 @@ struct ReportLayout {
     QStringList fieldColumns() const;
 };
 
-// The five layouts, fed by the data source's commands of the same names.
-enum class Report { Dat_Class, Dat_Strudent, Dat_Grean, Dat_JiaoF, Dat_ChengJ };
-inline constexpr Report kAllReports[] = {Report::Dat_Class, Report::Dat_Strudent, Report::Dat_Grean,
-                                         Report::Dat_JiaoF, Report::Dat_ChengJ};
-const ReportLayout &layoutOf(Report report);
+// The pieces layouts are written with: each kind's report (in the kind's folder) is made of them.
+namespace layout {
+ReportControl title(const QString &name, int left, int width, int height, const QString &text); // 18 pt bold
+ReportControl label(const QString &name, int left, int width, const QString &text);
+ReportControl field(const QString &name, int left, const QString &column);
+BandLayout emptyFooter(); // a footer band with nothing in it
+} // namespace layout
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #include "results/Frm_AddChengJ.h"
 
+#include "results/ResultKind.h"
+
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
 
@@ -38,15 +40,16 @@ const forms::EntryTable kAddChengJ{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6960, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8640, 6360, 1215, 495}},
     },
-    .kind = &store::kinds::results(),
+    .kind = &results::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Xue"_s, true},
-        {u"Text2"_s, u"tName"_s, true},
-        {u"Text3"_s, u"Grade"_s, true},
-        {u"Text4"_s, u"Professional"_s, true},
-        {u"DTPicker1"_s, u"Semester"_s, false},
-        {u"Text6"_s, u"ExaminationTime"_s, true},
-        {u"Text7"_s, u"TestSite"_s, true},
+        {u"Text1"_s, u"Xue"_s},
+        {u"Text2"_s, u"tName"_s},
+        {u"Text3"_s, u"Grade"_s},
+        {u"Text4"_s, u"Professional"_s},
+        {u"DTPicker1"_s, u"Semester"_s},
+        {u"Text6"_s, u"ExaminationTime"_s},
+        {u"Text7"_s, u"TestSite"_s},
+        // A result needs its nature and score; an irregularity (Frm_StruWeiG) has neither.
         {u"Combo2"_s, u"naturecourses"_s, true},
         {u"Text8"_s, u"ScoresSubjects"_s, true},
     },

@@ -1,5 +1,6 @@
 #include "results/Frm_FindChengJ.h"
 
+#include "results/ResultKind.h"
 #include "results/Frm_UpdateChengJ.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,7 +55,7 @@ const forms::QueryTable kFindChengJ{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Enquiries"_s, .box = {6600, 5040, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8280, 5040, 1215, 495}},
     },
-    .kind = &store::kinds::results(),
+    .kind = &results::recordKind(),
     .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"ExaminationTime"_s, u"TestSite"_s,
                 u"naturecourses"_s, u"ScoresSubjects"_s},
     .likeRecognised = false,

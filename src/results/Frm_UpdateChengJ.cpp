@@ -1,5 +1,6 @@
 #include "results/Frm_UpdateChengJ.h"
 
+#include "results/ResultKind.h"
 #include "results/Frm_FindChengJ.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,15 +42,16 @@ const forms::EditTable kUpdateChengJ{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7200, 6480, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8880, 6480, 1215, 495}},
     },
-    .kind = &store::kinds::results(),
+    .kind = &results::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Xue"_s, true},
-        {u"Text2"_s, u"tName"_s, true},
-        {u"Text3"_s, u"Grade"_s, true},
-        {u"Text4"_s, u"Professional"_s, true},
+        {u"Text1"_s, u"Xue"_s},
+        {u"Text2"_s, u"tName"_s},
+        {u"Text3"_s, u"Grade"_s},
+        {u"Text4"_s, u"Professional"_s},
         {u"DTPicker2"_s, u"Semester"_s},
-        {u"Text6"_s, u"ExaminationTime"_s, true},
-        {u"Text7"_s, u"TestSite"_s, true},
+        {u"Text6"_s, u"ExaminationTime"_s},
+        {u"Text7"_s, u"TestSite"_s},
+        // A result needs its nature and score; an irregularity (Frm_StruWeiG) has neither.
         {u"Combo2"_s, u"naturecourses"_s, true},
         {u"Text8"_s, u"ScoresSubjects"_s, true},
     },

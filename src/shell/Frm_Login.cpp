@@ -3,6 +3,7 @@
 #include "shell/Frm_Main.h"
 #include "store/Module1.h"
 #include "store/Database.h"
+#include "store/Kinds.h"
 #include "store/Password.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -26,7 +27,7 @@ const ui::ControlDef kControls[] = {
     {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2040, 480, 1695, 375}},
     {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2040, 1080, 1695, 375}},
     {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2040, 1680, 1695, 360}, .font = ui::kSong12,
-     .items = {u"Administrator"_s, u"Users"_s}},
+     .items = store::kinds::accounts().column(u"Status"_s)->choices},
     {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Login"_s, .box = {840, 2520, 1215, 495}},
     {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3240, 2520, 1215, 495}},
 };

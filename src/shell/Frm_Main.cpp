@@ -18,65 +18,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The menu tree in order. A row whose parent is empty is a top-level menu; a row marked
-// submenu holds items of its own; "-" is a separator.
-struct MenuEntry {
-    QString name;
-    QString caption;
-    QString parent;
-    QString shortcut = {};
-    bool submenu = false;
-};
-
-const MenuEntry kMenus[] = {
-    {u"Mun_System"_s, u"System Set(&Y)"_s, {}},
-    {u"Mun_User"_s, u"Users Management(&U)"_s, u"Mun_System"_s, {}, true},
-    {u"Mun_AddUser"_s, u"IncreaseUsers(&A)"_s, u"Mun_User"_s, u"Ctrl+A"_s},
-    {u"Mun_Possword"_s, u"Change Password(&P)"_s, u"Mun_User"_s, u"Ctrl+P"_s},
-    {u"Mun_DelUser"_s, u"Delete users(&D)"_s, u"Mun_User"_s, u"Ctrl+D"_s},
-    {u"Mun_LiulanUser"_s, u"Browser users(&L)"_s, u"Mun_User"_s},
-    {u"Mun_UpLogin"_s, u"Re -Login(&L)"_s, u"Mun_System"_s, u"Ctrl+L"_s},
-    {u"Mun_fen"_s, u"-"_s, u"Mun_System"_s},
-    {u"Mun_Exit"_s, u"ExitSystem(&X)"_s, u"Mun_System"_s, u"Ctrl+Q"_s},
-    {u"Mun_Class"_s, u"Class Management(&P)"_s, {}},
-    {u"Mun_AddClass"_s, u"Increasing class(&W)"_s, u"Mun_Class"_s},
-    {u"Mun_FindClass"_s, u"Classes for(&Y)"_s, u"Mun_Class"_s},
-    {u"Mun_DangA"_s, u"File Management(&Q)"_s, {}},
-    {u"Mun_AddDangA"_s, u"File increase(&W)"_s, u"Mun_DangA"_s},
-    {u"Mun_FindDangA"_s, u"File for(&Z)"_s, u"Mun_DangA"_s},
-    {u"Mun_Grean"_s, u"Course Management(&S)"_s, {}},
-    {u"Mun_ShezGrean"_s, u"Curriculum(&W)"_s, u"Mun_Grean"_s},
-    {u"Mun_FindGrean"_s, u"Course for(&X)"_s, u"Mun_Grean"_s},
-    {u"Mun_ChengJ"_s, u"Results Management(&T)"_s, {}},
-    {u"Mun_AddChengJ"_s, u"ResultsIncrease(&W)"_s, u"Mun_ChengJ"_s},
-    {u"Mun_FindChengJ"_s, u"Query results(&Y)"_s, u"Mun_ChengJ"_s},
-    {u"Mun_ChengJWeiG"_s, u"StudentsExamination irregularities Management(&Z)"_s, u"Mun_ChengJ"_s},
-    {u"Mun_JiaoF"_s, u"Paying Management(&R)"_s, {}},
-    {u"Mun_AddJiaoF"_s, u"StudentsPay increase(&W)"_s, u"Mun_JiaoF"_s},
-    {u"Mun_FindJiaoF"_s, u"StudentsPayment for(&Y)"_s, u"Mun_JiaoF"_s},
-    {u"Mun_Count"_s, u" Print Statistics(&X)"_s, {}},
-    {u"Mun_ClassCount"_s, u"Statistics classes Print(&R)"_s, u"Mun_Count"_s},
-    {u"Mun_DandACount"_s, u"File Statistics Print(&S)"_s, u"Mun_Count"_s},
-    {u"Mun_GreanCount"_s, u"Statistics courses Print(&U)"_s, u"Mun_Count"_s},
-    {u"Mun_ChengJCount"_s, u"Statistical results Print(&V)"_s, u"Mun_Count"_s},
-    {u"Mun_JiaoFCount"_s, u"Paying statistics Print(&T)"_s, u"Mun_Count"_s},
-    {u"Mun_Hlep"_s, u"Help(&H)"_s, {}},
-    {u"Mun_Czsm"_s, u"Help"_s, u"Mun_Hlep"_s},
-    {u"Mun_fenggf"_s, u"-"_s, u"Mun_Hlep"_s},
-    {u"Mun_About"_s, u"Regarding(&A)"_s, u"Mun_Hlep"_s},
-};
-
-// The commands that only an administrator may use.
-const QString kAdministratorCommands[] = {
-    u"Mun_LiulanUser"_s, u"Mun_DelUser"_s,     u"Mun_AddUser"_s,     u"Mun_AddClass"_s,    u"Mun_AddDangA"_s,
-    u"Mun_ShezGrean"_s,  u"Mun_AddChengJ"_s,   u"Mun_ChengJWeiG"_s,  u"Mun_AddJiaoF"_s,    u"Mun_ClassCount"_s,
-    u"Mun_DandACount"_s, u"Mun_GreanCount"_s,  u"Mun_ChengJCount"_s, u"Mun_JiaoFCount"_s,
-};
-
-} // namespace
-
 Frm_Main::Frm_Main(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -96,8 +37,7 @@ Frm_Main::Frm_Main(QWidget *parent)
 void Frm_Main::buildMenus()
 {
     menuBar()->setFont(ui::songFont());
-    const QHash<QString, ui::WindowFactory> windows = windowCommands();
-    for (const MenuEntry &entry : kMenus) {
+    for (const MenuEntry &entry : menuTree()) {
         if (entry.parent.isEmpty() || entry.submenu) {
             QMenu *menu = entry.parent.isEmpty() ? menuBar()->addMenu(entry.caption)
                                                 : m_menus.value(entry.parent)->addMenu(entry.caption);
@@ -113,7 +53,7 @@ void Frm_Main::buildMenus()
         if (!entry.shortcut.isEmpty())
             action->setShortcut(QKeySequence(entry.shortcut));
         m_commands.insert(entry.name, action);
-        if (const ui::WindowFactory factory = windows.value(entry.name))
+        if (const ui::WindowFactory factory = entry.window)
             connect(action, &QAction::triggered, this, [this, factory] { ui::runChain(factory, this); });
     }
     connect(command(u"Mun_Exit"_s), &QAction::triggered, this, &Frm_Main::exitSystem);
@@ -127,7 +67,7 @@ QMenu *Frm_Main::menu(const QString &name) const { return m_menus.value(name); }
 
 void Frm_Main::applyPermissions(bool administrator)
 {
-    for (const QString &name : kAdministratorCommands)
+    for (const QString &name : administratorCommands())
         command(name)->setEnabled(administrator);
 }
 

@@ -14,7 +14,7 @@ class Frm_Main : public QMainWindow {
 public:
     explicit Frm_Main(QWidget *parent = nullptr);
 
-    // Disables the administrators' fourteen commands for any other account.
+    // Disables the administrators' commands (shell/MenuCommands.h) for any other account.
     void applyPermissions(bool administrator);
 
     // Shows the window maximised, also on a display without a window manager to maximise it.

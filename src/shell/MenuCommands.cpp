@@ -4,53 +4,73 @@
 #include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_LiulanUser.h"
 #include "accounts/Frm_UpdatePass.h"
+#include "shell/RecordWindows.h"
 #include "shell/frm_About.h"
 #include "shell/frm_ShuoMing.h"
-#include "classes/Frm_FindClass.h"
-#include "students/Frm_FindDangA.h"
-#include "classes/Frm_AddClass.h"
-#include "students/Frm_AddDangA.h"
-#include "reports/Frm_CountChengJ.h"
-#include "reports/Frm_CountClass.h"
-#include "reports/Frm_CountDangA.h"
-#include "reports/Frm_CountGrean.h"
-#include "reports/Frm_CountJiaoF.h"
-#include "courses/Frm_SheZGrean.h"
-#include "courses/Frm_FindGrean.h"
-#include "payments/Frm_AddStruJF.h"
-#include "payments/Frm_FindStruJF.h"
-#include "results/Frm_AddChengJ.h"
-#include "results/Frm_FindChengJ.h"
-#include "results/Frm_StruWeiG.h"
-
-// One line per window: the menu command's name and the window it opens.
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+constexpr bool kAdministrator = true;
+
+MenuEntry commandIn(const QString &menu, const reports::MenuCommand &command)
+{
+    return {command.name, command.caption, menu, command.shortcut, false, command.window, command.administratorOnly};
+}
+
+} // namespace
+
+QList<MenuEntry> menuTree()
+{
+    QList<MenuEntry> tree{
+        {u"Mun_System"_s, u"System Set(&Y)"_s, {}},
+        {u"Mun_User"_s, u"Users Management(&U)"_s, u"Mun_System"_s, {}, true},
+        {u"Mun_AddUser"_s, u"IncreaseUsers(&A)"_s, u"Mun_User"_s, u"Ctrl+A"_s, false, ui::factoryOf<Frm_AddUser>(),
+         kAdministrator},
+        {u"Mun_Possword"_s, u"Change Password(&P)"_s, u"Mun_User"_s, u"Ctrl+P"_s, false, ui::factoryOf<Frm_UpdatePass>()},
+        {u"Mun_DelUser"_s, u"Delete users(&D)"_s, u"Mun_User"_s, u"Ctrl+D"_s, false, ui::factoryOf<Frm_DelUser>(),
+         kAdministrator},
+        {u"Mun_LiulanUser"_s, u"Browser users(&L)"_s, u"Mun_User"_s, {}, false, ui::factoryOf<Frm_LiulanUser>(),
+         kAdministrator},
+        {u"Mun_UpLogin"_s, u"Re -Login(&L)"_s, u"Mun_System"_s, u"Ctrl+L"_s},
+        {u"Mun_fen"_s, u"-"_s, u"Mun_System"_s},
+        {u"Mun_Exit"_s, u"ExitSystem(&X)"_s, u"Mun_System"_s, u"Ctrl+Q"_s},
+    };
+    const QList<const reports::KindWindows *> kinds = recordWindows();
+    for (const reports::KindWindows *kind : kinds) {
+        tree << MenuEntry{kind->menu, kind->menuCaption, {}};
+        for (const reports::MenuCommand &command : kind->commands)
+            tree << commandIn(kind->menu, command);
+    }
+    tree << MenuEntry{u"Mun_Count"_s, u" Print Statistics(&X)"_s, {}};
+    for (const reports::KindWindows *kind : kinds)
+        tree << commandIn(u"Mun_Count"_s, kind->statistics);
+    tree << QList<MenuEntry>{
+        {u"Mun_Hlep"_s, u"Help(&H)"_s, {}},
+        {u"Mun_Czsm"_s, u"Help"_s, u"Mun_Hlep"_s, {}, false, ui::factoryOf<frm_ShuoMing>()},
+        {u"Mun_fenggf"_s, u"-"_s, u"Mun_Hlep"_s},
+        {u"Mun_About"_s, u"Regarding(&A)"_s, u"Mun_Hlep"_s, {}, false, ui::factoryOf<frm_About>()},
+    };
+    return tree;
+}
+
 QHash<QString, ui::WindowFactory> windowCommands()
 {
-    return {
-        {u"Mun_AddUser"_s, ui::factoryOf<Frm_AddUser>()},
-        {u"Mun_Possword"_s, ui::factoryOf<Frm_UpdatePass>()},
-        {u"Mun_DelUser"_s, ui::factoryOf<Frm_DelUser>()},
-        {u"Mun_LiulanUser"_s, ui::factoryOf<Frm_LiulanUser>()},
-        {u"Mun_Czsm"_s, ui::factoryOf<frm_ShuoMing>()},
-        {u"Mun_About"_s, ui::factoryOf<frm_About>()},
-        {u"Mun_FindClass"_s, ui::factoryOf<Frm_FindClass>()},
-        {u"Mun_FindDangA"_s, ui::factoryOf<Frm_FindDangA>()},
-        {u"Mun_AddClass"_s, ui::factoryOf<Frm_AddClass>()},
-        {u"Mun_AddDangA"_s, ui::factoryOf<Frm_AddDangA>()},
-        {u"Mun_ClassCount"_s, ui::factoryOf<Frm_CountClass>()},
-        {u"Mun_DandACount"_s, ui::factoryOf<Frm_CountDangA>()},
-        {u"Mun_GreanCount"_s, ui::factoryOf<Frm_CountGrean>()},
-        {u"Mun_ChengJCount"_s, ui::factoryOf<Frm_CountChengJ>()},
-        {u"Mun_JiaoFCount"_s, ui::factoryOf<Frm_CountJiaoF>()},
-        {u"Mun_ShezGrean"_s, ui::factoryOf<Frm_SheZGrean>()},
-        {u"Mun_FindGrean"_s, ui::factoryOf<Frm_FindGrean>()},
-        {u"Mun_AddJiaoF"_s, ui::factoryOf<Frm_AddStruJF>()},
-        {u"Mun_FindJiaoF"_s, ui::factoryOf<Frm_FindStruJF>()},
-        {u"Mun_AddChengJ"_s, ui::factoryOf<Frm_AddChengJ>()},
-        {u"Mun_FindChengJ"_s, ui::factoryOf<Frm_FindChengJ>()},
-        {u"Mun_ChengJWeiG"_s, ui::factoryOf<Frm_StruWeiG>()},
-    };
+    QHash<QString, ui::WindowFactory> windows;
+    for (const MenuEntry &entry : menuTree()) {
+        if (entry.window)
+            windows.insert(entry.name, entry.window);
+    }
+    return windows;
+}
+
+QStringList administratorCommands()
+{
+    QStringList names;
+    for (const MenuEntry &entry : menuTree()) {
+        if (entry.administratorOnly)
+            names << entry.name;
+    }
+    return names;
 }

@@ -1,11 +1,16 @@
 #pragma once
-// Each record kind written down once: its table, its columns in table order with their types
-// and the fixed lists their combo boxes offer, its key and how its duplicate test compares the
-// key. The schema, the kind's windows and its report read these definitions.
+// What a record kind is: its table, its columns in table order with their types, rules and the
+// fixed lists their combo boxes offer, its key and how its duplicate test compares the key, the
+// columns its query windows compare, how a sample row is made. Each kind is defined once, in
+// its own folder, and registered in src/kinds/Registry.cpp; the schema on both engines, the
+// indexes, the windows, sample data and CSV exchange read the registered list.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 namespace store {
 
@@ -25,6 +30,8 @@ struct Column {
     QString name;
     ColumnType type = ColumnType::Text;
     QStringList choices = {}; // the entries a combo box bound to the column offers
+    bool required = false;     // an entry refuses it blank (empty or only blanks, store/Blanks.h)
+    bool remarksBlank = false; // an exactly empty value is stored as one blank
 };
 
 struct RecordKind {
@@ -36,6 +43,9 @@ struct RecordKind {
     // the text and date ones make up its search table.
     QStringList queried = {};
     KeyMatch duplicateTest = KeyMatch::Trimmed;
+    // The I-th fictitious row (made-up names and numbers, never real people's), its values in
+    // column order; a kind without one gets no sample rows.
+    std::function<QVariantList(int i)> sampleRow = {};
 
     // The column of that name, or nullptr when the table has none.
     const Column *column(const QString &name) const;
@@ -49,15 +59,21 @@ QString canonicalColumn(const QString &name);
 
 namespace kinds {
 
+// The accounts' table, Profile: no record kind of its own folder, but a table of the schema.
 const RecordKind &accounts();
-const RecordKind &classes();
-const RecordKind &students();
-const RecordKind &courses();
-const RecordKind &results();
-const RecordKind &payments();
 
-// The six, in the order the schema creates their tables.
+// Every registered kind, in the order the schema creates their tables: the accounts first, then
+// the record kinds as src/kinds/Registry.cpp lists them, then any added at run time.
 QList<const RecordKind *> all();
+// The record kinds alone: all() without the accounts.
+QList<const RecordKind *> records();
+// The registered kind whose table is TABLE (compared exactly), or nullptr.
+const RecordKind *byTable(const QString &table);
+
+// Registers KIND after the others, for the rest of the run (KIND must outlive it). Whatever
+// reads the list afterwards sees it; what built its own lists from it before (the indexes) does
+// not, so a kind is added before the first database is opened.
+void add(const RecordKind &kind);
 
 } // namespace kinds
 

@@ -1,5 +1,7 @@
 #include "students/Frm_AddDangA.h"
 
+#include "students/StudentKind.h"
+
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;
 
@@ -44,22 +46,22 @@ const forms::EntryTable kAddDangA{
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {6720, 6360, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8520, 6360, 1215, 495}},
     },
-    .kind = &store::kinds::students(),
+    .kind = &students::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Xue"_s, true},
-        {u"Text2"_s, u"tName"_s, true},
-        {u"Text3"_s, u"Grade"_s, true},
-        {u"Text4"_s, u"Professional"_s, true},
-        {u"Combo2"_s, u"Gender"_s, true},
-        {u"DTPicker2"_s, u"DateBirth"_s, false},
-        {u"Text7"_s, u"National"_s, true},
-        {u"Text8"_s, u"Origin"_s, true},
-        {u"Combo1"_s, u"PoliticalLandscape"_s, true},
-        {u"Text9"_s, u"HomeAddress"_s, true},
-        {u"Text10"_s, u"PostalCode"_s, true},
-        {u"Text11"_s, u"Tel"_s, true},
-        {u"DTPicker3"_s, u"AdmissionTime"_s, false},
-        {u"Text12"_s, u"Remarks"_s, false},
+        {u"Text1"_s, u"Xue"_s},
+        {u"Text2"_s, u"tName"_s},
+        {u"Text3"_s, u"Grade"_s},
+        {u"Text4"_s, u"Professional"_s},
+        {u"Combo2"_s, u"Gender"_s},
+        {u"DTPicker2"_s, u"DateBirth"_s},
+        {u"Text7"_s, u"National"_s},
+        {u"Text8"_s, u"Origin"_s},
+        {u"Combo1"_s, u"PoliticalLandscape"_s},
+        {u"Text9"_s, u"HomeAddress"_s},
+        {u"Text10"_s, u"PostalCode"_s},
+        {u"Text11"_s, u"Tel"_s},
+        {u"DTPicker3"_s, u"AdmissionTime"_s},
+        {u"Text12"_s, u"Remarks"_s},
     },
     // The window's statement ends in a blank after its order.
     .gridQuery = store::Select{.table = u"Student_records"_s, .order = u"Xue "_s},

@@ -1,5 +1,6 @@
 #include "students/Frm_FindDangA.h"
 
+#include "students/StudentKind.h"
 #include "students/Frm_UpdateDangA.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,7 +53,7 @@ const forms::QueryTable kFindDangA{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Enquiries"_s, .box = {6360, 5040, 1215, 495}},
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8400, 5040, 1215, 495}},
     },
-    .kind = &store::kinds::students(),
+    .kind = &students::recordKind(),
     // HomeAddress, Remarks and the two date columns cannot be used in a condition.
     .columns = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"Gender"_s, u"National"_s,
                 u"Origin"_s, u"PoliticalLandscape"_s, u"PostalCode"_s, u"Tel"_s},

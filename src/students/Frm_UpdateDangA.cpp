@@ -1,5 +1,6 @@
 #include "students/Frm_UpdateDangA.h"
 
+#include "students/StudentKind.h"
 #include "students/Frm_FindDangA.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,20 +50,21 @@ const forms::EditTable kUpdateDangA{
         {.name = u"Command3"_s, .kind = Kind::Button, .caption = u"Back"_s, .box = {7080, 6480, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {8760, 6480, 1215, 495}},
     },
-    .kind = &store::kinds::students(),
+    .kind = &students::recordKind(),
     .fields = {
-        {u"Text1"_s, u"Xue"_s, true},
-        {u"Text2"_s, u"tName"_s, true},
-        {u"Text3"_s, u"Grade"_s},
-        {u"Text4"_s, u"Professional"_s},
-        {u"Combo2"_s, u"Gender"_s, true},
+        {u"Text1"_s, u"Xue"_s},
+        {u"Text2"_s, u"tName"_s},
+        // The edit window requires only the key and the gender: an empty box is written empty.
+        {u"Text3"_s, u"Grade"_s, false},
+        {u"Text4"_s, u"Professional"_s, false},
+        {u"Combo2"_s, u"Gender"_s},
         {u"DTPicker1"_s, u"DateBirth"_s},
-        {u"Text7"_s, u"National"_s},
-        {u"Text8"_s, u"Origin"_s},
-        {u"Combo1"_s, u"PoliticalLandscape"_s},
-        {u"Text9"_s, u"HomeAddress"_s},
-        {u"Text10"_s, u"PostalCode"_s},
-        {u"Text11"_s, u"Tel"_s},
+        {u"Text7"_s, u"National"_s, false},
+        {u"Text8"_s, u"Origin"_s, false},
+        {u"Combo1"_s, u"PoliticalLandscape"_s, false},
+        {u"Text9"_s, u"HomeAddress"_s, false},
+        {u"Text10"_s, u"PostalCode"_s, false},
+        {u"Text11"_s, u"Tel"_s, false},
         {u"DTPicker2"_s, u"AdmissionTime"_s},
         {u"Text13"_s, u"Remarks"_s},
     },

@@ -1,5 +1,6 @@
 // The edit-window family, through the class edit window.
 
+#include "payments/PaymentKind.h"
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
 #include "forms/EditForm.h"
@@ -75,7 +76,7 @@ const forms::EditTable kPayingLike{
         {.name = u"Command3"_s, .kind = ui::Kind::Button, .caption = u"Back"_s, .box = {2600, 4200, 1215, 495}},
         {.name = u"Command2"_s, .kind = ui::Kind::Button, .caption = u"Exit"_s, .box = {4000, 4200, 1215, 495}},
     },
-    .kind = &store::kinds::payments(),
+    .kind = &payments::recordKind(),
     .fields = {{u"Text1"_s, u"Grade"_s, true},
                {u"Text2"_s, u"Xue"_s, true},
                {u"DTPicker1"_s, u"Semester"_s},

@@ -4,6 +4,7 @@
 // two do not use: the duplicate test on the texts as typed, "Remove" enabled at opening and a
 // grid column copied by its position.
 
+#include "results/ResultKind.h"
 #include "classes/Frm_AddClass.h"
 #include "forms/EntryForm.h"
 #include "students/Frm_AddDangA.h"
@@ -572,7 +573,7 @@ const forms::EntryTable kResultsLike{
         {.name = u"Command2"_s, .kind = ui::Kind::Button, .caption = u"Remove"_s, .box = {2600, 4200, 1215, 495}},
         {.name = u"Command3"_s, .kind = ui::Kind::Button, .caption = u"Exit"_s, .box = {4000, 4200, 1215, 495}},
     },
-    .kind = &store::kinds::results(),
+    .kind = &results::recordKind(),
     .fields = {{u"Text1"_s, u"Xue"_s, true},
                {u"Text2"_s, u"tName"_s, true},
                {u"DTPicker1"_s, u"Semester"_s, false},

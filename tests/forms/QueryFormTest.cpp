@@ -1,6 +1,8 @@
 // The query-window family, through the student-file query window (which has every feature)
 // and the class query window (category queries only).
 
+#include "courses/CourseKind.h"
+#include "classes/ClassKind.h"
 #include "classes/Frm_FindClass.h"
 #include "forms/QueryBuilder.h"
 #include "store/Module1.h"
@@ -424,13 +426,13 @@ private Q_SLOTS:
         QVERIFY(!forms::query::category(u"Class_Table"_s, {}, listed, {Condition{column, {}, u"x"_s}}));
         QVERIFY(!forms::query::category(u"Class_Table"_s, {}, listed,
                                         {Condition{u"Grade"_s, {}, u"x"_s}, Condition{column, {}, u"y"_s}}));
-        QVERIFY(!forms::query::timeRange(store::kinds::classes(), {}, listed, column, {2000, 1, 1}, {2000, 1, 2}));
+        QVERIFY(!forms::query::timeRange(classes::recordKind(), {}, listed, column, {2000, 1, 1}, {2000, 1, 2}));
     }
 
     // A time query may return a list of columns, in the order given.
     void timeResultColumns()
     {
-        const auto statement = forms::query::timeRange(store::kinds::courses(), {u"Grade"_s, u"Semester"_s},
+        const auto statement = forms::query::timeRange(courses::recordKind(), {u"Grade"_s, u"Semester"_s},
                                                        {u"Semester"_s}, u"Semester"_s, {2005, 3, 1}, {2005, 3, 1});
         QVERIFY(statement);
         testing::TestDatabase db;

@@ -1,6 +1,8 @@
 // A window table that names a control, column or key that does not exist is caught when the
 // window is built, not when "Increase" quietly stores nothing.
 
+#include "students/StudentKind.h"
+#include "classes/ClassKind.h"
 #include "forms/EditForm.h"
 #include "forms/EntryForm.h"
 #include "forms/QueryForm.h"
@@ -32,7 +34,7 @@ forms::EntryTable entryTable()
         .caption = u"Checked"_s,
         .size = {6000, 5000},
         .controls = kEntryControls,
-        .kind = &store::kinds::students(),
+        .kind = &students::recordKind(),
         .fields = {{u"Text1"_s, u"Xue"_s, true}, {u"Text2"_s, u"tName"_s, true}, {u"Combo1"_s, u"Gender"_s}},
         .gridQuery = store::Select{.table = u"Student_records"_s},
         .gridCopy = {{u"Text1"_s, u"Xue"_s}},
@@ -109,7 +111,7 @@ private Q_SLOTS:
             .caption = u"Checked"_s,
             .size = {6000, 5000},
             .controls = kEntryControls,
-            .kind = &store::kinds::students(),
+            .kind = &students::recordKind(),
             .fields = {{u"Text1"_s, u"Xue"_s, true}, {u"Text2"_s, u"tName"_s, true}},
             .written = {{u"tName"_s}, {u"Tel"_s}},
             .listQuery = store::Select{.table = u"Student_records"_s},
@@ -126,7 +128,7 @@ private Q_SLOTS:
             .caption = u"Checked"_s,
             .size = {6000, 5000},
             .controls = kEntryControls,
-            .kind = &store::kinds::classes(),
+            .kind = &classes::recordKind(),
             .columns = {u"Grade"_s, u"Gradee"_s},
             .andButton = u"Option1"_s,
             .orButton = u"Option2"_s,

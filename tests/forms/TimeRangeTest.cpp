@@ -1,5 +1,6 @@
 // A time query on a date column compares the bare column (so its index serves the range) and
 // selects exactly the rows the statement with date() around the column selected, on one file.
+#include "students/StudentKind.h"
 #include "forms/QueryBuilder.h"
 #include "store/Kinds.h"
 #include "support/Fixture.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         }
         for (const QString &column : {u"DateBirth"_s, u"AdmissionTime"_s}) {
             const auto select =
-                forms::query::timeRange(store::kinds::students(), {}, {u"DateBirth"_s, u"AdmissionTime"_s}, column, from, to);
+                forms::query::timeRange(students::recordKind(), {}, {u"DateBirth"_s, u"AdmissionTime"_s}, column, from, to);
             QVERIFY(select);
             const store::Statement statement = select->statement();
             const QString before = u"select * from Student_records where date(%1) >= ? and date(%1) <= ?"_s.arg(column);

@@ -2,7 +2,7 @@
 
 #include "PaymentFixture.h"
 #include "payments/Frm_AddStruJF.h"
-#include "reports/Frm_CountJiaoF.h"
+#include "payments/Frm_CountJiaoF.h"
 #include "reports/ReportPreview.h"
 #include "support/TestMain.h"
 

@@ -107,20 +107,20 @@ private Q_SLOTS:
     // The real layouts on A4 paper (16838 twips high, 1440 margins).
     void realPageBreaks_data()
     {
-        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("report");
         QTest::addColumn<int>("firstPage");
         QTest::addColumn<int>("otherPages");
         // (13958 - 615 - 360 - 360) / 240 and (13958 - 360 - 360) / 240
-        QTest::newRow("Dat_Class") << int(Report::Dat_Class) << 52 << 55;
+        QTest::newRow("Dat_Class") << u"Dat_Class"_s << 52 << 55;
         // (13958 - 570 - 360 - 360) / 345 and (13958 - 360 - 360) / 345
-        QTest::newRow("Dat_JiaoF") << int(Report::Dat_JiaoF) << 36 << 38;
+        QTest::newRow("Dat_JiaoF") << u"Dat_JiaoF"_s << 36 << 38;
     }
     void realPageBreaks()
     {
-        QFETCH(int, report);
+        QFETCH(QString, report);
         QFETCH(int, firstPage);
         QFETCH(int, otherPages);
-        const ReportLayout &layout = layoutOf(Report(report));
+        const ReportLayout &layout = reportfixture::layoutNamed(report);
         const Pagination full(layout, firstPage, kA4Twips.height() - 2 * kMargin);
         QCOMPARE(full.pageCount(), 1);
         const Pagination over(layout, firstPage + otherPages + 1, kA4Twips.height() - 2 * kMargin);
@@ -156,14 +156,14 @@ private Q_SLOTS:
     // ellipsis after as much of its start as fits.
     void textsStayInTheirBoxes_data()
     {
-        QTest::addColumn<int>("report");
-        for (const Report report : kAllReports)
-            QTest::newRow(qPrintable(layoutOf(report).name)) << int(report);
+        QTest::addColumn<QString>("report");
+        for (const ReportLayout *layout : reportfixture::allLayouts())
+            QTest::newRow(qPrintable(layout->name)) << layout->name;
     }
     void textsStayInTheirBoxes()
     {
-        QFETCH(int, report);
-        const ReportLayout &layout = layoutOf(Report(report));
+        QFETCH(QString, report);
+        const ReportLayout &layout = reportfixture::layoutNamed(report);
         const QString longValue = u"Maximilian Fitzgerald 2004-05-13 计算机科学"_s;
         QVariantList row;
         for (qsizetype i = 0; i < layout.fieldColumns().size(); ++i)
@@ -191,7 +191,7 @@ private Q_SLOTS:
     // A value with a line break reads on one line; a value that fits is left as it is.
     void valuesOnOneLine()
     {
-        const ReportLayout &layout = layoutOf(Report::Dat_Class);
+        const ReportLayout &layout = reportfixture::layoutNamed(u"Dat_Class"_s);
         MemoryRows source(layout.fieldColumns(), {QVariantList{u"a\nb"_s, u"x\ty"_s, u"30"_s, u"Wang"_s, u"r"_s}});
         const Pagination pagination(layout, 1, kA4Twips.height() - 2 * kMargin);
         const auto page = buildPage(layout, pagination, 0, source);

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, page);
-        ReportPreview preview(layoutOf(Report::Dat_Class), classRows(120));
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
         showActive(preview);
         preview.showPage(start);
         QWidget *target = preview.findChild<QWidget *>(focus);
@@ -296,7 +296,7 @@ private Q_SLOTS:
     // The preview opens with the focus on the pages, so the keys work from the start.
     void opensWithTheFocusOnThePages()
     {
-        ReportPreview preview(layoutOf(Report::Dat_Class), classRows(120));
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
         showActive(preview);
         QCOMPARE(QApplication::focusWidget(), preview.findChild<QScrollArea *>(u"Pages"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString printed = dir.filePath(u"printed.pdf"_s);
         const QString saved = dir.filePath(u"saved.pdf"_s);
-        ReportPreview preview(layoutOf(Report::Dat_Class), classRows(120));
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
         showActive(preview);
         DialogAnswers answers(
             [&](QPrinter &printer) {
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QFETCH(bool, title);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"printed.pdf"_s);
-        ReportPreview preview(layoutOf(Report::Dat_Class), classRows(120));
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
         showActive(preview);
         // The user turns to the page by keyboard, as in the preview.
         const int current = firstRow == 107 ? 2 : 1;
@@ -395,14 +395,14 @@ private Q_SLOTS:
     // columns from their left, and every tool button in sight, also with thousands of pages.
     void opensReadable_data()
     {
-        QTest::addColumn<int>("report");
-        for (const Report report : kAllReports)
-            QTest::newRow(qPrintable(layoutOf(report).name)) << int(report);
+        QTest::addColumn<QString>("report");
+        for (const ReportLayout *layout : reportfixture::allLayouts())
+            QTest::newRow(qPrintable(layout->name)) << layout->name;
     }
     void opensReadable()
     {
-        QFETCH(int, report);
-        const ReportLayout &layout = layoutOf(Report(report));
+        QFETCH(QString, report);
+        const ReportLayout &layout = reportfixture::layoutNamed(report);
         ReportPreview preview(layout, std::make_shared<MemoryRows>(QStringList{}, QList<QVariantList>(100000)));
         QVERIFY(preview.document().pageCount() > 1000);
         showActive(preview);
@@ -445,7 +445,7 @@ private Q_SLOTS:
             file.write("the older file");
         }
         ReportPreview::setProgressDelay(0);
-        ReportPreview preview(layoutOf(Report::Dat_Class), classRows(3000)); // 55 pages
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(3000)); // 55 pages
         showActive(preview);
         for (const QString &target : {fresh, older}) {
             QString label;
@@ -478,7 +478,7 @@ private Q_SLOTS:
     void cancelledPrintLeavesNoFile()
     {
         QTemporaryDir dir;
-        const ReportDocument document(layoutOf(Report::Dat_Class), classRows(600));
+        const ReportDocument document(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(600));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(u"printed.pdf"_s));
@@ -515,7 +515,7 @@ private Q_SLOTS:
                                                 kResultsWithXue);
         testing::HeldListing held; // the rows change before the listing has gone far
         QVERIFY(rows->open());
-        const ReportLayout &layout = layoutOf(Report::Dat_ChengJ);
+        const ReportLayout &layout = reportfixture::layoutNamed(u"Dat_ChengJ"_s);
         ReportPreview preview(layout, rows);
         const int counted = preview.document().pageCount();
         QCOMPARE(counted, Pagination(layout, 3000, kA4Twips.height() - 2 * kMargin).pageCount());
@@ -558,7 +558,7 @@ private Q_SLOTS:
         db.exec(u"drop table Results_Table"_s);
         held.release(); // the listing in the background fails; the window says so
         testing::ScriptedMessages messages;
-        ReportPreview preview(layoutOf(Report::Dat_ChengJ), rows);
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_ChengJ"_s), rows);
         showActive(preview);
         QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.contains(u"Results_Table"_s), qPrintable(messages.shown[0].text));
@@ -584,7 +584,7 @@ private Q_SLOTS:
         auto rows = std::make_shared<QueryRows>(connection.database(),
                                                 store::Statement{u"select * from Class_Table where Grade is not null"_s, {}});
         QVERIFY(rows->open());
-        ReportPreview preview(layoutOf(Report::Dat_Class), rows);
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), rows);
         showActive(preview);
         QTRY_VERIFY(!preview.document().listing());
         const auto &shown = preview.document().page(0);
@@ -656,7 +656,7 @@ private Q_SLOTS:
         held.release();
 
         testing::ScriptedMessages messages;
-        ReportPreview preview(layoutOf(Report::Dat_Class), rows);
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), rows);
         showActive(preview);
         QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY2(tellsTheDatabaseFailure(messages.shown[0], said), qPrintable(messages.shown[0].text));
@@ -696,7 +696,7 @@ private Q_SLOTS:
             hold.emplace();
         QVERIFY(rows->open());
         {
-            auto preview = std::make_unique<ReportPreview>(layoutOf(Report::Dat_ChengJ), rows);
+            auto preview = std::make_unique<ReportPreview>(reportfixture::layoutNamed(u"Dat_ChengJ"_s), rows);
             showActive(*preview);
             if (held)
                 QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);

@@ -1,4 +1,6 @@
 #include "ReportFixture.h"
+
+#include "shell/RecordWindows.h"
 #include "reports/TextFit.h"
 
 #include <QFontMetricsF>
@@ -12,6 +14,23 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace reportfixture {
+
+QList<const reports::ReportLayout *> allLayouts()
+{
+    QList<const reports::ReportLayout *> layouts;
+    for (const reports::KindWindows *kind : recordWindows())
+        layouts << kind->report;
+    return layouts;
+}
+
+const reports::ReportLayout &layoutNamed(const QString &name)
+{
+    for (const reports::ReportLayout *layout : allLayouts()) {
+        if (layout->name == name)
+            return *layout;
+    }
+    qFatal("no report layout is named %s", qPrintable(name));
+}
 
 void fill(testing::TestDatabase &db)
 {

@@ -8,6 +8,11 @@
 
 namespace reportfixture {
 
+// Every record kind's report layout, in the order of the main window's statistics menu.
+QList<const reports::ReportLayout *> allLayouts();
+// The layout named NAME (Dat_Class, …).
+const reports::ReportLayout &layoutNamed(const QString &name);
+
 // Fills DB's five record tables. Each row carries a tag in a column its report shows:
 // Class_Table Remarks c1…, Student_records Tel s1…, Curriculum_Table ClassTime k1…,
 // Results_Table Professional r1…, Paying_Table SemesterCost p1….

@@ -30,7 +30,7 @@ QString goldenPath(const QString &name)
 }
 
 // Shows REPORT with STATEMENT through the data source and hands its preview to CHECK.
-bool showAndInspect(Report report, const store::Query &statement,
+bool showAndInspect(const ReportLayout &layout, const store::Query &statement,
                     const std::function<void(ReportPreview &)> &check)
 {
     testing::ModalRecorder recorder([&](QDialog &dialog) {
@@ -38,7 +38,7 @@ bool showAndInspect(Report report, const store::Query &statement,
         QVERIFY(preview);
         check(*preview);
     });
-    const auto shown = Dat_Main::instance().showReport(report, statement, nullptr);
+    const auto shown = Dat_Main::instance().showReport(layout, statement, nullptr);
     if (!shown)
         qWarning("the report was not shown: %s", qPrintable(shown.reason()));
     return shown.ok();
@@ -56,22 +56,22 @@ private Q_SLOTS:
     // show: a cut value is written as it shows, with its ellipsis.
     void goldenPages_data()
     {
-        QTest::addColumn<int>("report");
-        for (const Report report : kAllReports)
-            QTest::newRow(qPrintable(layoutOf(report).name)) << int(report);
+        QTest::addColumn<QString>("report");
+        for (const ReportLayout *layout : reportfixture::allLayouts())
+            QTest::newRow(qPrintable(layout->name)) << layout->name;
     }
     void goldenPages()
     {
-        QFETCH(int, report);
+        QFETCH(QString, report);
         testing::TestDatabase db;
         reportfixture::fill(db);
         reportfixture::fillLong(db);
-        const ReportLayout &layout = layoutOf(Report(report));
+        const ReportLayout &layout = reportfixture::layoutNamed(report);
         QString dumped;
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"report.pdf"_s);
         QStringList visible, ink;
-        QVERIFY(showAndInspect(Report(report), Dat_Main::instance().command(Report(report)).statement(),
+        QVERIFY(showAndInspect(layout, Dat_Main::instance().command(layout).statement(),
                                [&](ReportPreview &preview) {
                                    dumped = reportfixture::dumpAll(preview.document());
                                    for (int index = 0; index < preview.document().pageCount(); ++index) {
@@ -115,11 +115,11 @@ private Q_SLOTS:
         Dat_Main &source = Dat_Main::instance();
         const store::Statement chosen{u"select * from Paying_Table where Xue = ?"_s, {u"3002"_s}};
         QStringList shown;
-        QVERIFY(showAndInspect(Report::Dat_JiaoF, chosen, [&](ReportPreview &preview) {
+        QVERIFY(showAndInspect(reportfixture::layoutNamed(u"Dat_JiaoF"_s), chosen, [&](ReportPreview &preview) {
             shown = reportfixture::fieldTexts(preview, u"txtXue"_s);
         }));
         QCOMPARE(shown, QStringList{u"3002"_s});
-        QCOMPARE(source.Dat_JiaoF.statement(), chosen);
+        QCOMPARE(source.command(u"Dat_JiaoF"_s)->statement(), chosen);
         QCOMPARE(*source.Con(), *source.Con()); // one connection for the run
     }
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         int pages = 0;
         QString dumped;
-        QVERIFY(showAndInspect(Report::Dat_Class, {u"select * from Class_Table"_s, {}}, [&](ReportPreview &preview) {
+        QVERIFY(showAndInspect(reportfixture::layoutNamed(u"Dat_Class"_s), {u"select * from Class_Table"_s, {}}, [&](ReportPreview &preview) {
             pages = preview.document().pageCount();
             dumped = reportfixture::dumpPage(preview.document(), 0);
         }));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         bool opened = false;
         testing::ModalRecorder recorder([&](QDialog &) { opened = true; });
         Dat_Main &source = Dat_Main::instance();
-        const auto shown = source.showReport(Report::Dat_Class, {u"select * from No_Table"_s, {}}, nullptr);
+        const auto shown = source.showReport(reportfixture::layoutNamed(u"Dat_Class"_s), {u"select * from No_Table"_s, {}}, nullptr);
         QVERIFY(!shown);
         QVERIFY(!opened);
         QVERIFY2(shown.reason().contains(u"No_Table"_s), qPrintable(shown.reason()));
@@ -158,7 +158,7 @@ private Q_SLOTS:
             rows << QVariantList{u"G%1"_s.arg(i), u"P"_s, u"30"_s, u"C"_s, u"R"_s};
         auto source = std::make_shared<MemoryRows>(
             QStringList{u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s}, rows);
-        ReportPreview preview(layoutOf(Report::Dat_Class), source);
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), source);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QCOMPARE(preview.objectName(), u"Dat_Class"_s);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         for (int i = 0; i < 120; ++i)
             rows << QVariantList{u"G%1"_s.arg(i)};
         auto source = std::make_shared<MemoryRows>(QStringList{u"Grade"_s}, rows);
-        ReportPreview preview(layoutOf(Report::Dat_Class), source);
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), source);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"classes.pdf"_s);
         QVERIFY(preview.saveAsPdf(file));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QList<QVariantList> rows;
         for (int i = 0; i < 105; ++i)
             rows << QVariantList{u"G%1"_s.arg(i)};
-        const ReportDocument document(layoutOf(Report::Dat_Class),
+        const ReportDocument document(reportfixture::layoutNamed(u"Dat_Class"_s),
                                       std::make_shared<MemoryRows>(QStringList{u"Grade"_s}, rows));
         QCOMPARE(document.pageCount(), 2);
         QTemporaryDir dir;

@@ -1,12 +1,12 @@
 // The statistics windows: criteria to statement to report, through the windows and a fixture.
 #include "ReportFixture.h"
+#include "classes/Frm_CountClass.h"
+#include "courses/Frm_CountGrean.h"
+#include "payments/Frm_CountJiaoF.h"
+#include "results/Frm_CountChengJ.h"
+#include "students/Frm_CountDangA.h"
 #include "reports/CountForm.h"
 #include "reports/Dat_Main.h"
-#include "reports/Frm_CountChengJ.h"
-#include "reports/Frm_CountClass.h"
-#include "reports/Frm_CountDangA.h"
-#include "reports/Frm_CountGrean.h"
-#include "reports/Frm_CountJiaoF.h"
 #include "support/TestMain.h"
 
 #include <QCheckBox>
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
         enter(form, u"Text2"_s, u"Computing"_s);
         QCOMPARE(print(form, u"txtRemarks"_s), (QStringList{u"c1"_s, u"c2"_s}));
-        QCOMPARE(reports::Dat_Main::instance().Dat_Class.statement().statement().values, QVariantList{u"Computing"_s});
+        QCOMPARE(reports::Dat_Main::instance().command(u"Dat_Class"_s)->statement().statement().values, QVariantList{u"Computing"_s});
         // With the box emptied the text criterion is left out.
         QCOMPARE(print(form, u"txtRemarks"_s),
                  (QStringList{u"c1"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s, u"c8"_s, u"c9"_s}));

@@ -2,7 +2,7 @@
 // edit windows wrote: every score below 60, and nothing that was refused or has no score.
 
 #include "ResultsFixture.h"
-#include "reports/Frm_CountChengJ.h"
+#include "results/Frm_CountChengJ.h"
 #include "reports/ReportPreview.h"
 #include "results/Frm_AddChengJ.h"
 #include "results/Frm_StruWeiG.h"

@@ -1,6 +1,7 @@
 // The database file: the tables' columns, the case rule, the refused values, connections that
 // never create a file, and password hashes.
 
+#include "classes/ClassKind.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "store/RecordStatements.h"
@@ -289,7 +290,7 @@ void StoreTest::blanksAroundAValue()
     // The duplicate test finds a stored key whatever blanks either side carries.
     db.exec(u"insert into Class_Table (Grade, Professional) values (?, 'Maths')"_s, {typed});
     const auto found = connection.exists(
-        store::records::duplicateTest(store::kinds::classes(), {u"\u3000"_s + trimmed + u"\t "_s, u"maths"_s}));
+        store::records::duplicateTest(classes::recordKind(), {u"\u3000"_s + trimmed + u"\t "_s, u"maths"_s}));
     QVERIFY(found);
     QVERIFY(*found);
 }

@@ -36,6 +36,47 @@ QList<QStringList> typedRows(testing::TestDatabase &db, const QString &table)
     return db.rows(u"select %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), table));
 }
 
+// A row of TABLE that keeps every rule of its entry window, as CSV fields by column.
+QMap<QString, QByteArray> goodRow(const QString &table)
+{
+    const QByteArray day = "2008-09-01";
+    if (table == u"Class_Table"_s)
+        return {{u"Grade"_s, "1A"}, {u"Professional"_s, "Biology"}, {u"PeopleNumber"_s, "30"},
+                {u"Counsellors"_s, "Ng"}, {u"Remarks"_s, "x"}};
+    if (table == u"Student_records"_s)
+        return {{u"Xue"_s, "S1"}, {u"tName"_s, "Ada"}, {u"Grade"_s, "1A"}, {u"Professional"_s, "Biology"},
+                {u"Gender"_s, "F"}, {u"DateBirth"_s, "1990-01-02"}, {u"National"_s, "Han"}, {u"Origin"_s, "Town"},
+                {u"PoliticalLandscape"_s, "Nothing"}, {u"HomeAddress"_s, "1 Street"}, {u"PostalCode"_s, "100000"},
+                {u"Tel"_s, "555"}, {u"AdmissionTime"_s, day}, {u"Remarks"_s, "x"}};
+    if (table == u"Curriculum_Table"_s)
+        return {{u"Professional"_s, "Biology"}, {u"Grade"_s, "1A"}, {u"Semester"_s, day}, {u"CourseTitle"_s, "Botany"},
+                {u"Textbook"_s, "Plants"}, {u"Renketeachers"_s, "Ng"}, {u"ClassTime"_s, "40"},
+                {u"Schoolsites"_s, "Room 1"}, {u"naturecourses"_s, "Compulsory"}, {u"natureExamination"_s, "Trace"}};
+    if (table == u"Results_Table"_s)
+        return {{u"Xue"_s, "S1"}, {u"tName"_s, "Ada"}, {u"Grade"_s, "1A"}, {u"Professional"_s, "Biology"},
+                {u"Semester"_s, day}, {u"ExaminationTime"_s, "2008"}, {u"TestSite"_s, "Hall"},
+                {u"naturecourses"_s, "Compulsory"}, {u"ScoresSubjects"_s, "80"}, {u"TypeDiscipline"_s, ""},
+                {u"Remarks"_s, "x"}};
+    return {{u"Grade"_s, "1A"}, {u"Xue"_s, "S1"}, {u"tName"_s, "Ada"}, {u"Professional"_s, "Biology"},
+            {u"Semester"_s, day}, {u"tDate"_s, "2008-09-03"}, {u"SemesterCost"_s, "4800"},
+            {u"actualpayment"_s, "4800"}, {u"delinquent"_s, "0"}};
+}
+
+// A CSV of TABLE's every column, with the given rows of fields (by column; the good row's
+// field where a row names none).
+QByteArray csvOf(const QString &table, const QList<QMap<QString, QByteArray>> &rows)
+{
+    const store::RecordKind *kind = store::kinds::byTable(table);
+    QByteArray text = kind->columnNames().join(u","_s).toUtf8() + "\r\n";
+    for (const QMap<QString, QByteArray> &row : rows) {
+        QByteArrayList fields;
+        for (const QString &column : kind->columnNames())
+            fields << row.value(column, goodRow(table).value(column));
+        text += fields.join(',') + "\r\n";
+    }
+    return text;
+}
+
 } // namespace
 
 class ExchangeTest : public QObject {
@@ -47,6 +88,9 @@ private Q_SLOTS:
     void accountsAreExportedWithoutPasswordHashes();
     void badRowsAreListedAndNothingIsWritten();
     void skipBadWritesTheGoodRows();
+    void entryRulesRefuseARow_data();
+    void entryRulesRefuseARow();
+    void remarksBlankAndTheDuplicateRule();
 };
 
 void ExchangeTest::exportThenImportIntoAnEmptyFileGivesEqualTables()
@@ -56,11 +100,14 @@ void ExchangeTest::exportThenImportIntoAnEmptyFileGivesEqualTables()
     QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"60"_s, source.path()}).exitCode, 0);
     // Values CSV must carry whole: separators, quotes, line breaks, blanks at the ends, the
     // empty text beside a missing value, other scripts, fractions.
+    // The rows keep the entry windows' rules, which the import applies.
     source.exec(u"insert into Class_Table values (?, ?, ?, ?, ?)"_s,
-                {u"3,\"B\""_s, u"Line one\r\nline two"_s, QString(u""_s), QVariant(), u" "_s});
-    source.exec(u"insert into Student_records (Xue, tName, DateBirth, Remarks) values (?, ?, ?, ?)"_s,
-                {u"  S9 "_s, u"王小明"_s, u"1999-12-31"_s, u"\"quoted\""_s});
-    source.exec(u"insert into Results_Table (Xue, ScoresSubjects, TypeDiscipline) values ('R1', 87.25, NULL)"_s);
+                {u"3,\"B\""_s, u"Line one\r\nline two"_s, u" 12 "_s, u"\"Ms\" Ng"_s, u" "_s});
+    source.exec(u"insert into Student_records values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                {u"  S9 "_s, u"王小明"_s, u"1A"_s, u"Biology"_s, u"M"_s, u"1999-12-31"_s, u"Han"_s, u"Town"_s,
+                 u"Nothing"_s, u"1 Street"_s, u"100000"_s, u"555"_s, QVariant(), u"\"quoted\""_s});
+    source.exec(u"insert into Results_Table values ('R1', 'Ada', '1A', 'Biology', NULL, '2004', 'Hall', '', 87.25, "
+                "NULL, NULL)"_s);
     const QStringList tables{u"Class_Table"_s, u"Student_records"_s, u"Curriculum_Table"_s, u"Results_Table"_s,
                              u"Paying_Table"_s};
     QMap<QString, QList<QStringList>> before;
@@ -94,14 +141,14 @@ void ExchangeTest::badRowsAreListedAndNothingIsWritten()
     db.exec(u"insert into Paying_Table (Grade, Xue) values ('1A', 'S1')"_s);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"pay.csv"_s);
-    writeFile(file, "Grade,Xue,tName,Semester,tDate,SemesterCost\r\n"
-                    "2B,S2,Ada,2004-09-01,2004-09-03,1200\r\n"  // 2: good
-                    ",S3,Bo,2004-09-01,2004-09-03,1200\r\n"     // 3: no class
-                    "2B,S4,Cai,2004-02-30,2004-09-03,1200\r\n"  // 4: no calendar date
-                    " 1a ,S1,Dara,2004-09-01,2004-09-03,1\r\n"  // 5: key held by a row already
-                    "2b, s2 ,Eli,2004-09-01,2004-09-03,1\r\n"   // 6: repeats line 2
-                    "2B,S7,Fen\r\n"                             // 7: too few fields
-                    "2B,S8,\"Gus,2004-09-01,2004-09-03,1\r\n"); // 8: a quote left open
+    writeFile(file, "Grade,Xue,tName,Professional,Semester,tDate,SemesterCost,actualpayment,delinquent\r\n"
+                    "2B,S2,Ada,Bio,2004-09-01,2004-09-03,1200,1200,0\r\n"  // 2: good
+                    ",S3,Bo,Bio,2004-09-01,2004-09-03,1200,1200,0\r\n"     // 3: no class
+                    "2B,S4,Cai,Bio,2004-02-30,2004-09-03,1200,1200,0\r\n"  // 4: no calendar date
+                    " 1a ,S1,Dara,Bio,2004-09-01,2004-09-03,1,1,0\r\n"     // 5: key held by a row already
+                    "2b, s2 ,Eli,Bio,2004-09-01,2004-09-03,1,1,0\r\n"      // 6: repeats line 2
+                    "2B,S7,Fen\r\n"                                        // 7: too few fields
+                    "2B,S8,\"Gus,Bio,2004-09-01,2004-09-03,1,1,0\r\n");    // 8: a quote left open
     const Run run = admin({u"import"_s, u"Paying_Table"_s, file, db.path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.output.contains(u"Nothing was written"_s), qPrintable(run.output));
@@ -110,7 +157,7 @@ void ExchangeTest::badRowsAreListedAndNothingIsWritten()
         u"     4\tSemester \"2004-02-30\" is not a calendar date"_s,
         u"     5\tGrade \" 1a \", Xue \"S1\" is already held"_s,
         u"     6\tGrade \"2b\", Xue \" s2 \" repeats the key of line 2"_s,
-        u"     7\t3 fields where the header has 6"_s,
+        u"     7\t3 fields where the header has 9"_s,
         u"     8\ta quoted field is not closed"_s,
     };
     for (const QString &line : expected)
@@ -120,7 +167,9 @@ void ExchangeTest::badRowsAreListedAndNothingIsWritten()
 
     // Scores the entry windows refuse, in the results table: a word, full-width digits, no finite value.
     const QString results = dir.filePath(u"results.csv"_s);
-    writeFile(results, "Xue,ScoresSubjects\nR1, 85 \nR2,eighty\nR3,\xef\xbc\x98\xef\xbc\x95\nR4,1e999\n");
+    writeFile(results, "Xue,tName,Grade,Professional,ExaminationTime,TestSite,ScoresSubjects\n"
+                       "R1,Ada,1A,Bio,2004,Hall, 85 \nR2,Bo,1A,Bio,2004,Hall,eighty\n"
+                       "R3,Cai,1A,Bio,2004,Hall,\xef\xbc\x98\xef\xbc\x95\nR4,Dara,1A,Bio,2004,Hall,1e999\n");
     const Run scores = admin({u"import"_s, u"Results_Table"_s, results, db.path()});
     QCOMPARE(scores.exitCode, 1);
     for (const QString &line : {u"     3\tScoresSubjects \"eighty\" is not a number"_s,
@@ -136,7 +185,8 @@ void ExchangeTest::skipBadWritesTheGoodRows()
     testing::TestDatabase db;
     QTemporaryDir dir;
     const QString file = dir.filePath(u"classes.csv"_s);
-    writeFile(file, "Grade,Professional,Remarks\n1A,Biology, \n,Chemistry,x\n1B,Biology,\n");
+    writeFile(file, "Grade,Professional,PeopleNumber,Counsellors,Remarks\n1A,Biology,30,Ng, \n,Chemistry,30,Ng,x\n"
+                    "1B,Biology,30,Ng,\n");
     const Run run = admin({u"import"_s, u"Class_Table"_s, file, u"--skip-bad"_s, db.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY2(run.output.contains(u"     3\tGrade is required"_s) && run.output.contains(u"Imported 2 rows"_s),
@@ -147,6 +197,85 @@ void ExchangeTest::skipBadWritesTheGoodRows()
     QVERIFY(unknown.exitCode != 0 && unknown.output.contains(u"The tables are"_s));
     const Run accounts = admin({u"import"_s, u"Profile"_s, file, db.path()});
     QVERIFY(accounts.exitCode != 0 && accounts.output.contains(u"Accounts are not imported"_s));
+}
+
+// The rules of each table's entry window: a required field blank (empty, missing or only
+// blanks), a date that is none of the calendar, a score that is no number.
+void ExchangeTest::entryRulesRefuseARow_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char *name, const QString &table, const QString &column, const QByteArray &field,
+                        const QString &reason) { QTest::newRow(name) << table << column << field << reason; };
+    row("class: blank counsellors", u"Class_Table"_s, u"Counsellors"_s, "   ", u"Counsellors is required"_s);
+    row("class: empty size", u"Class_Table"_s, u"PeopleNumber"_s, "\"\"", u"PeopleNumber is required"_s);
+    row("class: missing size", u"Class_Table"_s, u"PeopleNumber"_s, "", u"PeopleNumber is required"_s);
+    row("class: blank key", u"Class_Table"_s, u"Grade"_s, "\xe3\x80\x80", u"Grade is required"_s);
+    row("file: blank name", u"Student_records"_s, u"tName"_s, "\t", u"tName is required"_s);
+    row("file: empty telephone", u"Student_records"_s, u"Tel"_s, "", u"Tel is required"_s);
+    row("file: no such birthday", u"Student_records"_s, u"DateBirth"_s, "1999-02-29",
+        u"DateBirth \"1999-02-29\" is not a calendar date"_s);
+    row("course: no nature", u"Curriculum_Table"_s, u"naturecourses"_s, " ", u"naturecourses is required"_s);
+    row("course: no textbook", u"Curriculum_Table"_s, u"Textbook"_s, "", u"Textbook is required"_s);
+    row("result: blank site", u"Results_Table"_s, u"TestSite"_s, "  ", u"TestSite is required"_s);
+    row("result: score a word", u"Results_Table"_s, u"ScoresSubjects"_s, "abc",
+        u"ScoresSubjects \"abc\" is not a number"_s);
+    row("payment: empty arrears", u"Paying_Table"_s, u"delinquent"_s, "\"\"", u"delinquent is required"_s);
+    row("payment: no such month", u"Paying_Table"_s, u"tDate"_s, "2004-13-01",
+        u"tDate \"2004-13-01\" is not a calendar date"_s);
+}
+
+void ExchangeTest::entryRulesRefuseARow()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, reason);
+    testing::TestDatabase db;
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(u"bad.csv"_s);
+    writeFile(bad, csvOf(table, {{{column, field}}}));
+    const Run refused = admin({u"import"_s, table, bad, db.path()});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.output.contains(u"     2\t"_s + reason), qPrintable(refused.output));
+    QCOMPARE(db.rows(u"select count(*) from %1"_s.arg(table))[0][0], u"0"_s);
+
+    // The same row with the good field goes in: the one field was what was refused.
+    const QString good = dir.filePath(u"good.csv"_s);
+    writeFile(good, csvOf(table, {{}}));
+    const Run written = admin({u"import"_s, table, good, db.path()});
+    QVERIFY2(written.exitCode == 0, qPrintable(written.output));
+    QCOMPARE(db.rows(u"select count(*) from %1"_s.arg(table))[0][0], u"1"_s);
+}
+
+// An exactly empty remarks text is stored as one blank, a missing one stays missing; a key is
+// compared as the entry window compares it, letter case ignored: trimmed for a class, with its
+// blanks for a result.
+void ExchangeTest::remarksBlankAndTheDuplicateRule()
+{
+    testing::TestDatabase db;
+    QTemporaryDir dir;
+    const QString classes = dir.filePath(u"classes.csv"_s);
+    writeFile(classes, csvOf(u"Class_Table"_s, {{{u"Remarks"_s, "\"\""}},
+                                                {{u"Grade"_s, "2A"}, {u"Remarks"_s, ""}},
+                                                {{u"Grade"_s, " 2a "}, {u"Professional"_s, "BIOLOGY"}}}));
+    const Run classRun = admin({u"import"_s, u"Class_Table"_s, classes, db.path()});
+    QCOMPARE(classRun.exitCode, 1);
+    QVERIFY2(classRun.output.contains(u"     4\tGrade \" 2a \", Professional \"BIOLOGY\" repeats the key of line 3"_s),
+             qPrintable(classRun.output));
+    QVERIFY2(admin({u"import"_s, u"Class_Table"_s, classes, u"--skip-bad"_s, db.path()}).exitCode == 0,
+             "the good rows are written");
+    QCOMPARE(db.rows(u"select typeof(Remarks) || ':' || coalesce(Remarks, '') from Class_Table order by rowid"_s),
+             (QList<QStringList>{{u"text: "_s}, {u"null:"_s}}));
+
+    const QString results = dir.filePath(u"results.csv"_s);
+    writeFile(results, csvOf(u"Results_Table"_s, {{{u"Xue"_s, "R1"}}, {{u"Xue"_s, " R1"}}, {{u"Xue"_s, "r1"}}}));
+    const Run resultRun = admin({u"import"_s, u"Results_Table"_s, results, u"--skip-bad"_s, db.path()});
+    QVERIFY2(resultRun.exitCode == 0 && resultRun.output.contains(u"     4\tXue \"r1\" repeats the key of line 2"_s),
+             qPrintable(resultRun.output));
+    QCOMPARE(db.rows(u"select Xue from Results_Table order by rowid"_s), (QList<QStringList>{{u"R1"_s}, {u" R1"_s}}));
 }
 
 VELMORA_TEST(ExchangeTest)

@@ -2,6 +2,7 @@
 // an office's file moved to the server and signed into, and the program's role of least rights.
 // Each test works in a database of its own on the test server (the _postgresql run only).
 
+#include "payments/PaymentKind.h"
 #include "AdminRun.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -221,7 +222,7 @@ void ServerToolTest::checkFindsWhatIsWrong_data()
     QTest::addColumn<QString>("finding");
     QTest::newRow("table missing") << u"DROP TABLE Results_Table"_s << uR"(Results_Table \.+ missing)"_s;
     QTest::newRow("column missing") << u"ALTER TABLE Paying_Table DROP COLUMN %1"_s.arg(
-        store::kinds::payments().columns.last().name) << u"lacks the columns"_s;
+        payments::recordKind().columns.last().name) << u"lacks the columns"_s;
     QTest::newRow("unique key index missing") << u"DROP INDEX Class_keyUnique"_s << uR"(Class_keyUnique \.+ missing)"_s;
     QTest::newRow("duplicate keys") << u"DROP INDEX Class_keyUnique; INSERT INTO Class_Table (Grade, Professional) VALUES ('2001-1', 'Biology'), (' 2001-1 ', 'BIOLOGY')"_s
                                     << u"1 keys are held by more than one row"_s;

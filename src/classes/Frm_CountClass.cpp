@@ -1,4 +1,7 @@
-#include "reports/Frm_CountClass.h"
+#include "classes/Frm_CountClass.h"
+
+#include "classes/ClassKind.h"
+#include "classes/ClassWindows.h"
 
 using namespace Qt::Literals::StringLiterals;
 using reports::Criterion;
@@ -23,7 +26,7 @@ const reports::CountTable kCountClass{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1680, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4320, 1440, 1215, 495}},
     },
-    .kind = &store::kinds::classes(),
+    .kind = &classes::recordKind(),
     .baseColumns = {u"Grade"_s, u"Professional"_s},
     .resultColumns = {u"Grade"_s, u"Professional"_s, u"PeopleNumber"_s, u"Counsellors"_s, u"Remarks"_s},
     .criteria = {
@@ -32,7 +35,7 @@ const reports::CountTable kCountClass{
         {u"Check3"_s, u"Text3"_s, Test::Number, u"PeopleNumber"_s},
         {u"Check4"_s, u"Text4"_s, Test::NotEmpty, u"Counsellors"_s},
     },
-    .report = reports::Report::Dat_Class,
+    .report = &classes::report(),
 };
 } // namespace
 

@@ -1,4 +1,7 @@
-#include "reports/Frm_CountDangA.h"
+#include "students/Frm_CountDangA.h"
+
+#include "students/StudentKind.h"
+#include "students/StudentWindows.h"
 
 using namespace Qt::Literals::StringLiterals;
 using reports::Criterion;
@@ -23,7 +26,7 @@ const reports::CountTable kCountDangA{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1680, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1440, 1215, 495}},
     },
-    .kind = &store::kinds::students(),
+    .kind = &students::recordKind(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {},
     .criteria = {
@@ -32,7 +35,7 @@ const reports::CountTable kCountDangA{
         {u"Check3"_s, u"Text3"_s, Test::NotEmpty, u"Professional"_s},
         {u"Check4"_s, u"DTPicker1"_s, Test::Always, u"DateBirth"_s},
     },
-    .report = reports::Report::Dat_Strudent,
+    .report = &students::report(),
 };
 } // namespace
 

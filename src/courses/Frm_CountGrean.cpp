@@ -1,4 +1,7 @@
-#include "reports/Frm_CountGrean.h"
+#include "courses/Frm_CountGrean.h"
+
+#include "courses/CourseKind.h"
+#include "courses/CourseWindows.h"
 
 using namespace Qt::Literals::StringLiterals;
 using reports::Criterion;
@@ -16,13 +19,13 @@ const reports::CountTable kCountGrean{
         {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {1200, 360, 2295, 375}},
         {.name = u"Check2"_s, .kind = Kind::CheckBox, .caption = u"naturecourses："_s, .box = {4440, 360, 1575, 375}},
         {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {5760, 360, 1095, 360}, .font = ui::kSong12,
-         .items = {u"Compulsory"_s, u"Elective"_s, u"Volunteers"_s}},
+         .items = courses::natures()},
         {.name = u"Check4"_s, .kind = Kind::CheckBox, .caption = u"CourseTitle："_s, .box = {240, 960, 1455, 375}},
         {.name = u"Text3"_s, .kind = Kind::TextBox, .box = {1680, 960, 2295, 375}},
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1920, 1560, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4320, 1560, 1215, 495}},
     },
-    .kind = &store::kinds::courses(),
+    .kind = &courses::recordKind(),
     .baseColumns = {u"Professional"_s, u"CourseTitle"_s},
     .resultColumns = {},
     .criteria = {
@@ -30,7 +33,7 @@ const reports::CountTable kCountGrean{
         {u"Check2"_s, u"Combo1"_s, Test::NotEmpty, u"naturecourses"_s},
         {u"Check4"_s, u"Text3"_s, Test::NotEmpty, u"CourseTitle"_s},
     },
-    .report = reports::Report::Dat_Grean,
+    .report = &courses::report(),
 };
 } // namespace
 

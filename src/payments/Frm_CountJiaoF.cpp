@@ -1,4 +1,7 @@
-#include "reports/Frm_CountJiaoF.h"
+#include "payments/Frm_CountJiaoF.h"
+
+#include "payments/PaymentKind.h"
+#include "payments/PaymentWindows.h"
 
 using namespace Qt::Literals::StringLiterals;
 using reports::Criterion;
@@ -23,7 +26,7 @@ const reports::CountTable kCountJiaoF{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {2040, 1680, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1680, 1215, 495}},
     },
-    .kind = &store::kinds::payments(),
+    .kind = &payments::recordKind(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {u"Xue"_s, u"tName"_s, u"Semester"_s, u"SemesterCost"_s, u"actualpayment"_s, u"delinquent"_s},
     .criteria = {
@@ -32,7 +35,7 @@ const reports::CountTable kCountJiaoF{
         {u"Check3"_s, u"Text3"_s, Test::Number, u"actualpayment"_s},
         {u"Check4"_s, u"Text4"_s, Test::Number, u"delinquent"_s},
     },
-    .report = reports::Report::Dat_JiaoF,
+    .report = &payments::report(),
 };
 } // namespace
 

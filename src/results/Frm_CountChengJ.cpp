@@ -1,4 +1,7 @@
-#include "reports/Frm_CountChengJ.h"
+#include "results/Frm_CountChengJ.h"
+
+#include "results/ResultKind.h"
+#include "results/ResultWindows.h"
 
 using namespace Qt::Literals::StringLiterals;
 using reports::Criterion;
@@ -22,7 +25,7 @@ const reports::CountTable kCountChengJ{
         {.name = u"Command1"_s, .kind = Kind::Button, .caption = u" Statistics Print"_s, .box = {1800, 1440, 1215, 495}},
         {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {4200, 1440, 1215, 495}},
     },
-    .kind = &store::kinds::results(),
+    .kind = &results::recordKind(),
     .baseColumns = {u"Xue"_s, u"tName"_s},
     .resultColumns = {},
     .criteria = {
@@ -32,7 +35,7 @@ const reports::CountTable kCountChengJ{
         // A score below 60 fails; 60 passes; a row without a score is never a failure.
         {u"Check4"_s, {}, Test::Always, u"ScoresSubjects"_s, Criterion::Condition::BelowSixty},
     },
-    .report = reports::Report::Dat_ChengJ,
+    .report = &results::report(),
 };
 } // namespace
 

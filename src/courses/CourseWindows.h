@@ -1,0 +1,12 @@
+#pragma once
+// What the main window shows of the courses: their menu, their statistics command, their report.
+
+#include "reports/KindWindows.h"
+
+namespace courses {
+
+const reports::KindWindows &windows();
+// The report the statistics window shows, fed by the data source's command of its name.
+const reports::ReportLayout &report();
+
+} // namespace courses
