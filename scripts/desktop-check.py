@@ -8,8 +8,10 @@ names as a screen reader reads them (checked for the sign-in and a student entry
 
 Run through scripts/desktop-check.sh, which builds the program, makes a fresh database and
 starts the virtual screen and the session bus. Arguments: the folder holding velmora and its
-Information.mdb, the administrator's password, a folder for the screenshots."""
+Information.mdb, the administrator's password, a folder for the screenshots, the window list
+(velmora-window-list's output)."""
 
+import json
 import os
 import sqlite3
 import subprocess
@@ -18,7 +20,7 @@ import time
 
 import pyatspi
 
-APP_DIR, PASSWORD, SHOTS = sys.argv[1], sys.argv[2], sys.argv[3]
+APP_DIR, PASSWORD, SHOTS, WINDOW_LIST = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 DATABASE = os.path.join(APP_DIR, "Information.mdb")
 failures = []
 
@@ -138,23 +140,11 @@ def main():
 
 MAIN = "Velmora — made by the Velmora developers"
 
-# Entry windows: menu keys, caption, table, the column its grid is ordered by.
-ENTRY_WINDOWS = [
-    (("alt+p", "w"), "Increasing class", "Class_Table"),
-    (("alt+q", "w"), "StudentsFile increase", "Student_records"),
-    (("alt+s", "w"), "BasicCurriculum", "Curriculum_Table"),
-    (("alt+t", "w"), "ResultsIncrease", "Results_Table"),
-    (("alt+t", "z"), "StudentsExamination irregularities Management", "Results_Table"),
-    (("alt+r", "w"), "StudentsPay increase", "Paying_Table"),
-]
-# Query windows: menu keys, caption, table, the caption of the edit window they open.
-QUERY_WINDOWS = [
-    (("alt+p", "y"), "Classes for", "Class_Table", "Classes Laws"),
-    (("alt+q", "z"), "StudentsFile for", "Student_records", "StudentsFile amended"),
-    (("alt+s", "x"), "Course for", "Curriculum_Table", "Laws courses"),
-    (("alt+t", "y"), "Query results", "Results_Table", "Results Laws"),
-    (("alt+r", "y"), "StudentsPayment for", "Paying_Table", "StudentsPaying Laws"),
-]
+# The entry and query windows the menus open, as the program lists them (velmora-window-list):
+# the keys that open each, its caption, its table, and for a query window its edit window.
+WINDOWS = [json.loads(line) for line in open(WINDOW_LIST, encoding="utf-8") if line.strip()]
+ENTRY_WINDOWS = [(tuple(w["keys"]), w["caption"], w["table"]) for w in WINDOWS if w["family"] == "entry"]
+QUERY_WINDOWS = [(tuple(w["keys"]), w["caption"], w["table"], w["edit"]) for w in WINDOWS if w["family"] == "query"]
 NUMBERS = ("PeopleNumber", "ScoresSubjects", "SemesterCost", "actualpayment", "delinquent")
 
 

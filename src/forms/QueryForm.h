@@ -59,6 +59,7 @@ public:
     static const QString kNoCalendarDate;
 
     QList<ui::WindowFactory> followingWindows() const override { return {m_table.editWindow}; }
+    const QueryTable &table() const { return m_table; }
 
 private:
     // The table's controls with the lists the window offers (columns, operators, dates).
