@@ -7,7 +7,7 @@
 // It makes the two files with velmora-admin (kept in DIR when given) and runs each measurement
 // in a fresh process of its own, started as velmora starts, that reports its own peak memory:
 //   bench_forms [--dir DIR] [LARGE_ROWS]
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Kinds.h"

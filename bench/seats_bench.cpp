@@ -15,7 +15,7 @@
 // With PGHOST set it uses that server (PGPORT, PGUSER, PGDATABASE) in a schema of its own, dropped
 // at the end; otherwise it starts a throwaway cluster with scripts/pg-cluster.sh, reached on
 // loopback (127.0.0.1; --socket: its Unix socket) with every commit flushed to disk.
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "store/Database.h"
 #include "store/Engine.h"
 #include "store/Kinds.h"

@@ -1,6 +1,6 @@
 #include "classes/ClassWindows.h"
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "classes/Frm_AddClass.h"
 #include "classes/Frm_CountClass.h"
 #include "classes/Frm_FindClass.h"

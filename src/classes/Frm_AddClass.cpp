@@ -1,6 +1,6 @@
 #include "classes/Frm_AddClass.h"
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 
 #include <QLineEdit>
 #include <QPushButton>

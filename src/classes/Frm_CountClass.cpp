@@ -1,6 +1,6 @@
 #include "classes/Frm_CountClass.h"
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "classes/ClassWindows.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "classes/Frm_FindClass.h"
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "classes/Frm_UpdateClass.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "classes/Frm_UpdateClass.h"
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "classes/Frm_FindClass.h"
 
 using namespace Qt::Literals::StringLiterals;

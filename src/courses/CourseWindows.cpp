@@ -1,6 +1,6 @@
 #include "courses/CourseWindows.h"
 
-#include "courses/CourseKind.h"
+#include "kinds/CourseKind.h"
 #include "courses/Frm_CountGrean.h"
 #include "courses/Frm_FindGrean.h"
 #include "courses/Frm_SheZGrean.h"

@@ -1,6 +1,6 @@
 #include "courses/Frm_CountGrean.h"
 
-#include "courses/CourseKind.h"
+#include "kinds/CourseKind.h"
 #include "courses/CourseWindows.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "courses/Frm_FindGrean.h"
 
-#include "courses/CourseKind.h"
+#include "kinds/CourseKind.h"
 #include "courses/Frm_UpdateGrean.h"
 
 using namespace Qt::Literals::StringLiterals;

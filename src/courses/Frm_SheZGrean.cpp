@@ -1,6 +1,6 @@
 #include "courses/Frm_SheZGrean.h"
 
-#include "courses/CourseKind.h"
+#include "kinds/CourseKind.h"
 #include "courses/CourseFields.h"
 
 using namespace Qt::Literals::StringLiterals;

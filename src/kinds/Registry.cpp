@@ -1,13 +1,14 @@
-// The list of kinds: one line per record kind. A new kind is its folder, its definition there
-// and its line here (and its line in shell/RecordWindows.cpp for its windows).
+// The list of kinds: one line per record kind. A new kind is its definition beside this file
+// (kinds/<X>Kind.*), its line here, its windows in a folder of its own and their line in
+// shell/RecordWindows.cpp.
 
 #include "store/Kinds.h"
 
-#include "classes/ClassKind.h"
-#include "courses/CourseKind.h"
-#include "payments/PaymentKind.h"
-#include "results/ResultKind.h"
-#include "students/StudentKind.h"
+#include "kinds/ClassKind.h"
+#include "kinds/CourseKind.h"
+#include "kinds/PaymentKind.h"
+#include "kinds/ResultKind.h"
+#include "kinds/StudentKind.h"
 
 namespace store::kinds {
 namespace {

@@ -1,6 +1,6 @@
 #include "payments/Frm_AddStruJF.h"
 
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "payments/PaymentFields.h"
 
 using namespace Qt::Literals::StringLiterals;

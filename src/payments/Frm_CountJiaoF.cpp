@@ -1,6 +1,6 @@
 #include "payments/Frm_CountJiaoF.h"
 
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "payments/PaymentWindows.h"
 
 using namespace Qt::Literals::StringLiterals;

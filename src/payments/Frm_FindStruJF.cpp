@@ -1,6 +1,6 @@
 #include "payments/Frm_FindStruJF.h"
 
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "payments/Frm_UpdateStruJF.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,7 +3,7 @@
 #include "payments/Frm_AddStruJF.h"
 #include "payments/Frm_CountJiaoF.h"
 #include "payments/Frm_FindStruJF.h"
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 

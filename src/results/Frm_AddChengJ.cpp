@@ -1,6 +1,6 @@
 #include "results/Frm_AddChengJ.h"
 
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;

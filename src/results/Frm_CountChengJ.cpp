@@ -1,6 +1,6 @@
 #include "results/Frm_CountChengJ.h"
 
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 #include "results/ResultWindows.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "results/Frm_FindChengJ.h"
 
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 #include "results/Frm_UpdateChengJ.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "results/Frm_StruWeiG.h"
 
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;

@@ -4,7 +4,7 @@
 #include "results/Frm_CountChengJ.h"
 #include "results/Frm_FindChengJ.h"
 #include "results/Frm_StruWeiG.h"
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 

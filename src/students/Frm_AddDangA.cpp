@@ -1,6 +1,6 @@
 #include "students/Frm_AddDangA.h"
 
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 using ui::Kind;

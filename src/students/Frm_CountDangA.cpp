@@ -1,6 +1,6 @@
 #include "students/Frm_CountDangA.h"
 
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "students/StudentWindows.h"
 
 using namespace Qt::Literals::StringLiterals;

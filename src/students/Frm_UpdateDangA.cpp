@@ -1,6 +1,6 @@
 #include "students/Frm_UpdateDangA.h"
 
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "students/Frm_FindDangA.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,7 +3,7 @@
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_CountDangA.h"
 #include "students/Frm_FindDangA.h"
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 // The edit-window family, through the class edit window.
 
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "classes/Frm_FindClass.h"
 #include "classes/Frm_UpdateClass.h"
 #include "forms/EditForm.h"

@@ -4,7 +4,7 @@
 // two do not use: the duplicate test on the texts as typed, "Remove" enabled at opening and a
 // grid column copied by its position.
 
-#include "results/ResultKind.h"
+#include "kinds/ResultKind.h"
 #include "classes/Frm_AddClass.h"
 #include "forms/EntryForm.h"
 #include "students/Frm_AddDangA.h"

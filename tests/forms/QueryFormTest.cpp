@@ -1,8 +1,8 @@
 // The query-window family, through the student-file query window (which has every feature)
 // and the class query window (category queries only).
 
-#include "courses/CourseKind.h"
-#include "classes/ClassKind.h"
+#include "kinds/CourseKind.h"
+#include "kinds/ClassKind.h"
 #include "classes/Frm_FindClass.h"
 #include "forms/QueryBuilder.h"
 #include "store/Module1.h"

@@ -1,8 +1,8 @@
 // A window table that names a control, column or key that does not exist is caught when the
 // window is built, not when "Increase" quietly stores nothing.
 
-#include "students/StudentKind.h"
-#include "classes/ClassKind.h"
+#include "kinds/StudentKind.h"
+#include "kinds/ClassKind.h"
 #include "forms/EditForm.h"
 #include "forms/EntryForm.h"
 #include "forms/QueryForm.h"

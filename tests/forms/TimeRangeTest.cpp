@@ -1,6 +1,6 @@
 // A time query on a date column compares the bare column (so its index serves the range) and
 // selects exactly the rows the statement with date() around the column selected, on one file.
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "forms/QueryBuilder.h"
 #include "store/Kinds.h"
 #include "support/Fixture.h"

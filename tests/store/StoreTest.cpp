@@ -1,7 +1,7 @@
 // The database file: the tables' columns, the case rule, the refused values, connections that
 // never create a file, and password hashes.
 
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "store/RecordStatements.h"

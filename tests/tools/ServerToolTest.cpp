@@ -2,7 +2,7 @@
 // an office's file moved to the server and signed into, and the program's role of least rights.
 // Each test works in a database of its own on the test server (the _postgresql run only).
 
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "AdminRun.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "courses/CourseKind.h"
+#include "kinds/CourseKind.h"
 #include "kinds/Sample.h"
 
 using namespace Qt::Literals::StringLiterals;

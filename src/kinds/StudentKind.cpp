@@ -1,4 +1,4 @@
-#include "students/StudentKind.h"
+#include "kinds/StudentKind.h"
 #include "kinds/Sample.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,4 +1,4 @@
-#include "payments/PaymentKind.h"
+#include "kinds/PaymentKind.h"
 #include "kinds/Sample.h"
 
 using namespace Qt::Literals::StringLiterals;

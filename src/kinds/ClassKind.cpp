@@ -1,4 +1,4 @@
-#include "classes/ClassKind.h"
+#include "kinds/ClassKind.h"
 #include "kinds/Sample.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,5 +1,5 @@
-#include "results/ResultKind.h"
-#include "courses/CourseKind.h"
+#include "kinds/ResultKind.h"
+#include "kinds/CourseKind.h"
 #include "kinds/Sample.h"
 
 using namespace Qt::Literals::StringLiterals;
