@@ -264,7 +264,7 @@ store::Result<QString> importTable(const QString &table, const QString &source, 
     // Ends the import at once: the rows written so far are taken back.
     const auto stop = [&](const QString &reason) -> store::Result<QString> {
         db.rollback();
-        return store::Failure{u"%1\nNothing was written: the import stopped there, and the rows before it were taken "
+        return store::Failure{u"%1\nNothing was written: the import stopped, and the rows it had already added were taken "
                               "back."_s.arg(reason)};
     };
 
