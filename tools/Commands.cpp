@@ -174,7 +174,7 @@ int runExport(const QCommandLineParser &line)
     const QStringList arguments = line.positionalArguments();
     if (!useDatabase(fileArgument(line, 1)))
         return 1;
-    return tellOutcome(exportTable(arguments.first(), line.value(u"to"_s)));
+    return tellOutcome(exportTable(arguments.first(), line.value(u"to"_s), {.raw = line.isSet(u"raw"_s)}));
 }
 
 int runImport(const QCommandLineParser &line)
@@ -183,7 +183,7 @@ int runImport(const QCommandLineParser &line)
     if (!useDatabase(fileArgument(line, 2)))
         return 1;
     QString badRows;
-    const auto outcome = importTable(arguments.at(0), arguments.at(1), {.skipBad = line.isSet(u"skip-bad"_s)}, badRows);
+    const auto outcome = importTable(arguments.at(0), arguments.at(1), {.skipBad = line.isSet(u"skip-bad"_s), .raw = line.isSet(u"raw"_s)}, badRows);
     if (!badRows.isEmpty())
         tell(badRows);
     return tellOutcome(outcome);

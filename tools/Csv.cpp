@@ -1,5 +1,8 @@
 #include "Csv.h"
 
+#include "Utf8Scan.h"
+#include "store/DecimalNumber.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace csv {
@@ -18,7 +21,32 @@ bool needsQuotes(const QString &text)
     return false;
 }
 
+// The characters with which a spreadsheet begins a formula (OWASP's list for CSV injection).
+bool startsFormula(QChar c) { return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r'; }
+
+// The number of "'" TEXT begins with, when a formula's first character follows them; -1 when
+// it does not.
+qsizetype quotesBeforeFormula(const QString &text)
+{
+    qsizetype quotes = 0;
+    while (quotes < text.size() && text[quotes] == u'\'')
+        ++quotes;
+    return quotes < text.size() && startsFormula(text[quotes]) ? quotes : -1;
+}
+
 } // namespace
+
+QString guardFormula(const QString &text)
+{
+    if (quotesBeforeFormula(text) < 0 || store::isDecimalNumber(text))
+        return text;
+    return u"'"_s + text;
+}
+
+QString unguardFormula(const QString &field)
+{
+    return quotesBeforeFormula(field) > 0 ? field.mid(1) : field;
+}
 
 QByteArray record(const QVariantList &fields)
 {
@@ -36,9 +64,11 @@ QByteArray record(const QVariantList &fields)
 
 QList<Record> parse(const QByteArray &bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
+    // The separators are ASCII, so the bytes are split first and each field decoded by itself:
+    // a field that is no UTF-8 is named, never turned into replacement characters.
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
     QList<Record> records;
     qsizetype i = 0;
     int line = 1;
@@ -46,22 +76,21 @@ QList<Record> parse(const QByteArray &bytes)
     while (i < size) {
         Record current;
         current.line = line;
-        QString field;
-        bool quoted = false;
+        QByteArray field;
         bool endOfRecord = false;
         while (!endOfRecord) {
             // One field.
             field.clear();
-            quoted = false;
-            if (i < size && text.at(i) == u'"') {
+            bool quoted = false;
+            if (i < size && text.at(i) == '"') {
                 quoted = true;
                 ++i;
                 bool closed = false;
                 while (i < size) {
-                    const QChar c = text.at(i);
-                    if (c == u'"') {
-                        if (i + 1 < size && text.at(i + 1) == u'"') {
-                            field += u'"';
+                    const char c = text.at(i);
+                    if (c == '"') {
+                        if (i + 1 < size && text.at(i + 1) == '"') {
+                            field += '"';
                             i += 2;
                             continue;
                         }
@@ -69,7 +98,7 @@ QList<Record> parse(const QByteArray &bytes)
                         closed = true;
                         break;
                     }
-                    if (c == u'\n')
+                    if (c == '\n')
                         ++line;
                     field += c;
                     ++i;
@@ -77,32 +106,39 @@ QList<Record> parse(const QByteArray &bytes)
                 if (!closed && current.problem.isEmpty())
                     current.problem = u"a quoted field is not closed"_s;
             } else {
-                while (i < size && text.at(i) != u',' && text.at(i) != u'\n' && text.at(i) != u'\r') {
-                    if (text.at(i) == u'"' && current.problem.isEmpty())
+                while (i < size && text.at(i) != ',' && text.at(i) != '\n' && text.at(i) != '\r') {
+                    if (text.at(i) == '"' && current.problem.isEmpty())
                         current.problem = u"a quote inside a field that does not start with one"_s;
                     field += text.at(i);
                     ++i;
                 }
             }
+            if (!utf8::isUtf8(field) && current.notUtf8Field < 0) {
+                current.notUtf8Field = current.fields.size();
+                current.notUtf8Bytes = field;
+                if (current.problem.isEmpty())
+                    current.problem = u"field %1 holds bytes that are no UTF-8 text (%2)"_s.arg(current.fields.size() + 1)
+                                          .arg(utf8::hexOf(field));
+            }
             // "" is the empty text, which the database must not take for a missing value.
             if (field.isEmpty())
                 current.fields << (quoted ? QVariant(u""_s) : QVariant());
             else
-                current.fields << QVariant(field);
+                current.fields << QVariant(QString::fromUtf8(field));
             // What follows the field: a comma, the end of the record, or stray text.
-            if (i < size && text.at(i) == u',') {
+            if (i < size && text.at(i) == ',') {
                 ++i;
                 continue;
             }
-            if (i < size && text.at(i) != u'\r' && text.at(i) != u'\n') {
+            if (i < size && text.at(i) != '\r' && text.at(i) != '\n') {
                 if (current.problem.isEmpty())
                     current.problem = u"text after a closing quote"_s;
-                while (i < size && text.at(i) != u'\n')
+                while (i < size && text.at(i) != '\n')
                     ++i;
             }
-            if (i < size && text.at(i) == u'\r')
+            if (i < size && text.at(i) == '\r')
                 ++i;
-            if (i < size && text.at(i) == u'\n') {
+            if (i < size && text.at(i) == '\n') {
                 ++i;
                 ++line;
             }

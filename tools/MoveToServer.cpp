@@ -4,6 +4,7 @@
 #include "ServerCommands.h"
 #include "ServerTables.h"
 #include "FileTables.h"
+#include "Utf8Scan.h"
 #include "store/Database.h"
 #include "store/Engine.h"
 #include "store/Kinds.h"
@@ -16,6 +17,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// How many values that are no UTF-8 text a refusal names.
+constexpr int kShownForeign = 10;
 
 // The file opened read-only through Qt's SQLite driver, inside one read transaction so that
 // every table is read at the same moment even while the program writes.
@@ -48,14 +52,15 @@ private:
     store::Result<> m_opened;
 };
 
-store::Result<> copyTable(QSqlDatabase &from, QSqlDatabase &to, const store::RecordKind &kind)
+// Copies KIND's rows with WRITE, a query on the server that outlives the transaction: a
+// prepared statement freed inside a refused transaction would make the driver warn.
+store::Result<> copyTable(QSqlDatabase &from, QSqlQuery &write, const store::RecordKind &kind)
 {
     const QStringList columns = kind.columnNames();
     QSqlQuery read(from);
     read.setForwardOnly(true);
     if (!read.exec(u"select %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), kind.table)))
         return store::Failure{u"%1: %2"_s.arg(kind.table, store::reasonOf(read.lastError()))};
-    QSqlQuery write(to);
     const QString insert = u"insert into %1 (%2) values (%3)"_s.arg(kind.table, columns.join(u", "_s),
                                                                     QStringList(columns.size(), u"?"_s).join(u", "_s));
     while (read.next()) {
@@ -70,7 +75,8 @@ store::Result<> copyTable(QSqlDatabase &from, QSqlDatabase &to, const store::Rec
     return {};
 }
 
-// Whether both sides hold the same rows: the counts and each table's digest.
+// Whether both sides hold the same rows: the counts and each table's digest, the file's by the
+// bytes it holds.
 store::Result<TableCounts> compare(QSqlDatabase &file, QSqlDatabase &server)
 {
     const auto fileCounts = countTableRows(file);
@@ -81,7 +87,8 @@ store::Result<TableCounts> compare(QSqlDatabase &file, QSqlDatabase &server)
         return store::Failure{u"The server's tables do not hold the file's rows (%1 instead of %2)."_s.arg(
             describeCounts(*serverCounts), describeCounts(*fileCounts))};
     for (const store::RecordKind *kind : store::kinds::all()) {
-        const auto inFile = tableDigest(file, *kind);
+        store::SqliteFile held(file);
+        const auto inFile = tableDigest(held, *kind);
         const auto onServer = tableDigest(server, *kind);
         if (!inFile || !onServer)
             return store::Failure{inFile ? onServer.reason() : inFile.reason()};
@@ -104,6 +111,24 @@ store::Result<QString> moveToServer(const QString &file)
     if (!reader.opened())
         return store::Failure{reader.opened().reason()};
     QSqlDatabase source = reader.database();
+    // Qt's driver reads text as UTF-8 and the server holds nothing else: a value that is no
+    // UTF-8 text would arrive as other text, so it is refused before anything is written.
+    {
+        store::SqliteFile held(source);
+        const auto foreign = utf8::valuesNotUtf8(held, kShownForeign + 1);
+        if (!foreign)
+            return store::Failure{foreign.reason()};
+        if (!foreign->isEmpty()) {
+            QStringList named;
+            for (qsizetype i = 0; i < foreign->size() && i < kShownForeign; ++i)
+                named << u"  "_s + utf8::describe(foreign->at(i), *store::kinds::byTable(foreign->at(i).table));
+            if (foreign->size() > kShownForeign)
+                named << u"  ..."_s;
+            return store::Failure{u"%1 holds values that are not text in UTF-8, which the server cannot hold as "
+                                  "they are:\n%2\nMend them (velmora-admin check names them all) and move again. "
+                                  "Nothing was written to the server."_s.arg(file, named.join(u'\n'))};
+        }
+    }
 
     store::Connection connection;
     if (!connection.isOpen())
@@ -116,6 +141,8 @@ store::Result<QString> moveToServer(const QString &file)
         return store::Failure{u"Velmora's tables are already in %1: an office moves into an empty database only. "
                               "Nothing was changed."_s.arg(store::whereTheRecordsAre())};
 
+    // Declared before the transaction begins, so it is freed after the rollback.
+    QSqlQuery write(server);
     if (!server.transaction())
         return store::Failure{store::reasonOf(server.lastError())};
     const auto fail = [&](const QString &reason) -> store::Result<QString> {
@@ -128,7 +155,7 @@ store::Result<QString> moveToServer(const QString &file)
             return fail(store::reasonOf(query.lastError()));
     }
     for (const store::RecordKind *kind : store::kinds::all()) {
-        if (auto copied = copyTable(source, server, *kind); !copied)
+        if (auto copied = copyTable(source, write, *kind); !copied)
             return fail(copied.reason());
     }
     const auto same = compare(source, server);

@@ -1,10 +1,12 @@
 #include "ServerTables.h"
 
 #include "store/Database.h"
+#include "store/SqliteStatement.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,7 +37,62 @@ QByteArray valueText(const QVariant &value, store::ColumnType type)
     return value.toString().toUtf8();
 }
 
+// The digest of one row: each value's text with its length before it.
+QByteArray rowDigest(const QList<QByteArray> &values)
+{
+    QCryptographicHash row(QCryptographicHash::Sha256);
+    for (const QByteArray &text : values)
+        row.addData(QByteArray::number(text.size()) + ':' + text);
+    return row.result();
+}
+
+// The digest of a table: its rows' digests in sorted order, so the order they were read in
+// does not count.
+QByteArray digestOfRows(QList<QByteArray> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    QCryptographicHash all(QCryptographicHash::Sha256);
+    for (const QByteArray &row : rows)
+        all.addData(row);
+    return all.result();
+}
+
 } // namespace
+
+store::Result<QByteArray> tableDigest(store::SqliteFile &file, const store::RecordKind &kind)
+{
+    store::RawStatement read(file.handle(), u"select %1 from \"%2\""_s.arg(kind.columnNames().join(u", "_s), kind.table));
+    if (const auto failure = read.failure())
+        return *failure;
+    QList<QByteArray> rows;
+    for (;;) {
+        const int rc = sqlite3_step(read.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            return store::Failure{store::reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(file.handle())))};
+        QList<QByteArray> values;
+        for (int i = 0; i < kind.columns.size(); ++i) {
+            switch (sqlite3_column_type(read.get(), i)) {
+            case SQLITE_NULL: values << valueText({}, kind.columns[i].type); break;
+            case SQLITE_INTEGER:
+                values << valueText(qlonglong(sqlite3_column_int64(read.get(), i)), kind.columns[i].type);
+                break;
+            case SQLITE_FLOAT: values << valueText(sqlite3_column_double(read.get(), i), kind.columns[i].type); break;
+            default: {
+                // A text's bytes as stored, not as a decoder would read them.
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(read.get(), i));
+                const QByteArray bytes(data, sqlite3_column_bytes(read.get(), i));
+                values << (kind.columns[i].type == store::ColumnType::Score
+                               ? valueText(QString::fromUtf8(bytes), kind.columns[i].type)
+                               : bytes);
+            }
+            }
+        }
+        rows << rowDigest(values);
+    }
+    return digestOfRows(rows);
+}
 
 store::Result<QByteArray> tableDigest(QSqlDatabase &db, const store::RecordKind &kind)
 {
@@ -45,20 +102,14 @@ store::Result<QByteArray> tableDigest(QSqlDatabase &db, const store::RecordKind 
         return store::Failure{store::reasonOf(query.lastError())};
     QList<QByteArray> rows;
     while (query.next()) {
-        QCryptographicHash row(QCryptographicHash::Sha256);
-        for (int i = 0; i < kind.columns.size(); ++i) {
-            const QByteArray text = valueText(query.value(i), kind.columns[i].type);
-            row.addData(QByteArray::number(text.size()) + ':' + text);
-        }
-        rows << row.result();
+        QList<QByteArray> values;
+        for (int i = 0; i < kind.columns.size(); ++i)
+            values << valueText(query.value(i), kind.columns[i].type);
+        rows << rowDigest(values);
     }
     if (query.lastError().isValid())
         return store::Failure{store::reasonOf(query.lastError())};
-    std::sort(rows.begin(), rows.end());
-    QCryptographicHash all(QCryptographicHash::Sha256);
-    for (const QByteArray &row : rows)
-        all.addData(row);
-    return all.result();
+    return digestOfRows(rows);
 }
 
 store::Result<int> serverTablesPresent(QSqlDatabase &db)

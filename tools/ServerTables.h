@@ -17,6 +17,10 @@ store::Result<TableCounts> countTableRows(QSqlDatabase &db);
 // number it holds, so that a file and a server holding the same rows give the same digest.
 store::Result<QByteArray> tableDigest(QSqlDatabase &db, const store::RecordKind &kind);
 
+// The same digest of KIND's rows in the database FILE, read by the bytes SQLite holds: a text
+// that is no UTF-8 gives another digest than any the server can hold.
+store::Result<QByteArray> tableDigest(store::SqliteFile &file, const store::RecordKind &kind);
+
 // How many of the six tables the current schema of the server connection DB holds.
 store::Result<int> serverTablesPresent(QSqlDatabase &db);
 

@@ -61,15 +61,24 @@ QList<AdminCommand> commands()
         {u"check"_s, u"[--server | FILE]"_s, u"Checks the file; exit status 0 only when all is well."_s, {server}, {file}, 0, 1, runCheck},
         {u"upgrade"_s, u"[FILE]"_s, u"Adds what a file made by an older init lacks: indexes, the schema version."_s, {},
          {file}, 0, 1, runUpgrade},
-        {u"export"_s, u"TABLE [--to CSV] [FILE]"_s, u"Writes a table as CSV (standard output unless --to)."_s,
-         {{u"to"_s, u"A new CSV file to write."_s, u"CSV"_s}},
+        {u"export"_s, u"TABLE [--to CSV] [--raw] [FILE]"_s, u"Writes a table as CSV (standard output unless --to); a value that is no UTF-8 text is "
+         "named and nothing is written."_s,
+         {{u"to"_s, u"A new CSV file to write."_s, u"CSV"_s},
+          {u"raw"_s, u"Write every text as stored. Without it, a text that begins with =, +, -, @, a tab or a "
+                     "carriage return (and is no number such as -50) gets a ' before it, so that a spreadsheet "
+                     "shows it as text instead of running it as a formula; import takes the ' off again."_s}},
          {{u"TABLE"_s, exportedTables()}, file},
          1, 2, runExport},
-        {u"import"_s, u"TABLE CSV [--skip-bad] [FILE]"_s, u"Adds the rows of a CSV file to a table, all or none."_s,
-         {{u"skip-bad"_s, u"Write the good rows and list the bad ones."_s}},
+        {u"import"_s, u"TABLE CSV [--skip-bad] [--raw] [FILE]"_s,
+         u"Adds the rows of a CSV file (UTF-8) to a table, all or none: each bad row is named with its line, "
+         "and a write the database refuses (a full disk, a file in use, damage) stops the import."_s,
+         {{u"skip-bad"_s, u"Write the good rows and list the bad ones."_s},
+          {u"raw"_s, u"Take every cell as it is. Without it, a ' before =, +, -, @, a tab or a carriage return "
+                     "(as export writes it) is taken off."_s}},
          {{u"TABLE"_s, u"The table to add to."_s}, {u"CSV"_s, u"The CSV file, with a header row."_s}, file}, 2, 3,
          runImport},
-        {u"move-to-server"_s, u"FILE"_s, u"Copies an office's file into the server's empty database, verified."_s, {},
+        {u"move-to-server"_s, u"FILE"_s, u"Copies an office's file into the server's empty database, verified. A file holding values that are "
+         "no UTF-8 text is refused before anything is written."_s, {},
          {{u"FILE"_s, u"The database file to move."_s}}, 1, 1, runMoveToServer},
         {u"grant-seat"_s, u"ROLE [--print]"_s, u"Lets the server's role ROLE read and write the six tables, nothing else."_s,
          {{u"print"_s, u"Print the statements instead of running them."_s}},

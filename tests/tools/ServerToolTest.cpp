@@ -176,6 +176,8 @@ private Q_SLOTS:
     void restoreRefusesBadDump();
     void movedOfficeSignsInAsBefore();
     void refusedMoveWritesNothing();
+    void moveRefusesValuesThatAreNoText_data();
+    void moveRefusesValuesThatAreNoText();
     void programRoleReadsAndWritesOnly();
     void settingsNameTheServer();
 
@@ -341,12 +343,58 @@ void ServerToolTest::refusedMoveWritesNothing()
     const Run move = db.admin({u"move-to-server"_s, file});
     QCOMPARE(move.exitCode, 1);
     QVERIFY2(move.output.contains(u"Nothing was written to the server"_s), qPrintable(move.output));
+    // The server's refusal alone, without the driver's warnings about the aborted transaction.
+    QVERIFY2(!move.output.contains(u"Unable to free statement"_s), qPrintable(move.output));
     QCOMPARE(db.tables(), 0);
     // Nor is a file that is no office's database moved.
     QFile text(dir.filePath(u"notes.mdb"_s));
     QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a database") > 0);
     text.close();
     QCOMPARE(db.admin({u"move-to-server"_s, text.fileName()}).exitCode, 1);
+    QCOMPARE(db.tables(), 0);
+}
+
+// A stored value that is no UTF-8 text (a blob, or text with bytes no decoder takes) would reach
+// the server as other text: the move names it and writes nothing.
+void ServerToolTest::moveRefusesValuesThatAreNoText_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a blob") << u"Class_Table"_s << u"Counsellors"_s << u"X'00C328FF'"_s
+                            << u"column Counsellors holds bytes, not text (00 C3 28 FF)"_s;
+    QTest::newRow("text that is no UTF-8") << u"Student_records"_s << u"HomeAddress"_s
+                                           << u"cast(X'C328FF' as text)"_s
+                                           << u"column HomeAddress holds bytes that are no UTF-8 text (C3 28 FF)"_s;
+    QTest::newRow("a cut-off character") << u"Paying_Table"_s << u"tName"_s << u"cast(X'41E4B8' as text)"_s
+                                         << u"column tName holds bytes that are no UTF-8 text (41 E4 B8)"_s;
+}
+
+void ServerToolTest::moveRefusesValuesThatAreNoText()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString file = officeFile(dir, 5);
+    QVERIFY(!file.isEmpty());
+    {
+        QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
+        office.setDatabaseName(file);
+        office.open();
+        QSqlQuery query(office);
+        QVERIFY2(query.exec(u"update %1 set %2 = %3 where rowid = 3"_s.arg(table, column, value)),
+                 qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"office"_s);
+    ScratchDatabase db;
+    const Run move = db.admin({u"move-to-server"_s, file});
+    QCOMPARE(move.exitCode, 1);
+    QVERIFY2(move.output.contains(u"%1 row 3 ("_s.arg(table)) && move.output.contains(named) &&
+                 move.output.contains(u"Nothing was written to the server"_s),
+             qPrintable(move.output));
     QCOMPARE(db.tables(), 0);
 }
 
