@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <QVariant>
 
-struct sqlite3;
-
 namespace store {
 
 // Set once at start-up (the application folder's Information.mdb); tests point it at a fixture.
@@ -31,10 +29,6 @@ struct Statement {
 // Prepares STATEMENT on QUERY, binds its values and runs it: the one place a statement's
 // values are bound. The failure carries the database's reason.
 Result<> run(QSqlQuery &query, const Statement &statement);
-
-// The SQLite handle behind a connection of Qt's SQLite driver; null for any other driver
-// (store::SqliteFile::handleOf(), for paging until it reads through the dialect).
-sqlite3 *sqliteHandleOf(const QSqlDatabase &db);
 
 struct Rows {
     QStringList columns;

@@ -9,7 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace store {
 namespace {
 
-Engine g_engine = Engine::SQLite;
 const Dialect *g_dialect = nullptr; // the file's until useServer()
 ServerSettings g_server;
 
@@ -46,18 +45,15 @@ std::optional<ServerSettings> serverFromSettings()
 void useServer(const ServerSettings &server)
 {
     g_server = server;
-    g_engine = Engine::PostgreSQL;
     g_dialect = &serverDialect();
 }
 
 void useFile()
 {
     g_server = {};
-    g_engine = Engine::SQLite;
     g_dialect = &fileDialect();
 }
 
-Engine engine() { return g_engine; }
 const ServerSettings &server() { return g_server; }
 
 QString connectionTarget() { return dialect().connectionTarget(); }

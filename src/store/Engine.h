@@ -12,9 +12,6 @@ class QSettings;
 
 namespace store {
 
-// Which engine runs: only for store/Paging.cpp until it asks the dialect (store/Dialect.h).
-enum class Engine { SQLite, PostgreSQL };
-
 // A PostgreSQL server as the settings name it. The password is never a setting: libpq finds it
 // in the user's password file (~/.pgpass) or service file, or the program asks for it.
 struct ServerSettings {
@@ -36,7 +33,6 @@ std::optional<ServerSettings> serverFromSettings();
 // setDatabasePath() names).
 void useServer(const ServerSettings &server);
 void useFile();
-Engine engine();
 const ServerSettings &server();
 // Names where a connection opened now would go; it changes whenever that changes.
 QString connectionTarget();

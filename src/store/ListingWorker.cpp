@@ -1,13 +1,15 @@
 #include "store/ListingWorker.h"
 
 #include "store/Database.h"
-#include "store/SqliteStatement.h"
+#include "store/SqliteFile.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace store {
 namespace {
@@ -21,7 +23,7 @@ std::atomic<int> g_running{0};
 
 } // namespace
 
-std::unique_ptr<ListingWorker> ListingWorker::start(QByteArray file, QByteArray sql, QVariantList values, qint64 after)
+std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after)
 {
     std::unique_ptr<ListingWorker> worker(new ListingWorker);
     worker->m_file = std::move(file);
@@ -40,14 +42,14 @@ std::unique_ptr<ListingWorker> ListingWorker::start(QByteArray file, QByteArray 
 
 ListingWorker::~ListingWorker() { finish(); }
 
-void ListingWorker::fail(int rc, const char *text, bool atOpen)
+void ListingWorker::fail(const SqliteFile &file, bool atOpen)
 {
     {
         const std::lock_guard lock(m_mutex);
         m_failed = true;
         m_couldNotOpen = atOpen;
-        m_code = rc;
-        m_message = text ? text : sqlite3_errstr(rc);
+        m_code = file.errorCode();
+        m_message = file.errorMessage();
     }
     m_changed.notify_all();
 }
@@ -72,37 +74,38 @@ qint64 ListingWorker::mayList(qint64 own)
     return g_holdAt >= 0 ? std::min(kSlice, g_holdAt - own) : kSlice;
 }
 
-int ListingWorker::listSlice(sqlite3 *db, qint64 most, std::vector<qint64> &slice) const
+bool ListingWorker::listSlice(SqliteFile &file, qint64 most, std::vector<qint64> &slice) const
 {
-    sqlite3_stmt *statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, m_sql.constData(), int(m_sql.size()), &statement, nullptr);
-    if (rc == SQLITE_OK)
-        rc = bindValues(statement, m_values, 1);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int64(statement, int(m_values.size()) + 1, m_after);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int64(statement, int(m_values.size()) + 2, most);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            slice.push_back(sqlite3_column_int64(statement, 0));
+    SqliteStatement statement(file, m_sql); // finalised on return: the read ends here
+    const int after = int(m_values.size()) + 1;
+    if (!statement.bind(m_values) || !statement.bind(after, m_after) || !statement.bind(after + 1, most))
+        return false;
+    for (;;) {
+        const Result<bool> row = statement.step();
+        if (!row)
+            return false;
+        if (!*row)
+            return true;
+        slice.push_back(statement.int64(0));
     }
-    sqlite3_finalize(statement); // the read ends here
-    return rc;
 }
 
 void ListingWorker::run()
 {
-    sqlite3 *db = nullptr;
-    if (const int rc = sqlite3_open_v2(m_file.constData(), &db, SQLITE_OPEN_READONLY, nullptr); rc != SQLITE_OK) {
-        fail(rc, db ? sqlite3_errmsg(db) : nullptr, true);
-        sqlite3_close(db);
-        --g_running;
+    listOwnFile();
+    --g_running; // its connection is closed
+}
+
+void ListingWorker::listOwnFile()
+{
+    SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+    if (!file.opened()) {
+        fail(file, true);
         return;
     }
-    sqlite3_busy_timeout(db, Connection::kBusyWaitMs);
     // The listing passes over each page once: a small cache keeps the tree's upper pages, and
     // the memory the listing takes stays that of its ids.
-    sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
+    (void)file.exec(u"PRAGMA cache_size=64"_s);
     qint64 own = 0;
     std::vector<qint64> slice;
     slice.reserve(size_t(kSlice));
@@ -111,10 +114,10 @@ void ListingWorker::run()
         if (m_stop)
             break;
         slice.clear();
-        if (const int rc = listSlice(db, most, slice); rc != SQLITE_DONE) {
+        if (!listSlice(file, most, slice)) {
             // SQLite opens the file at the first read: a file its own connection cannot open
             // is listed on the caller's connection instead.
-            fail(rc, sqlite3_errmsg(db), own == 0 && (rc & 0xff) == SQLITE_CANTOPEN);
+            fail(file, own == 0 && (file.errorCode() & 0xff) == SQLITE_CANTOPEN);
             break;
         }
         own += qint64(slice.size());
@@ -130,8 +133,6 @@ void ListingWorker::run()
         if (end)
             break;
     }
-    sqlite3_close(db);
-    --g_running;
 }
 
 ListingWorker::Taken ListingWorker::take(qint64 more, int waitMs)
@@ -148,7 +149,7 @@ ListingWorker::Taken ListingWorker::take(qint64 more, int waitMs)
     taken.failed = m_failed;
     taken.couldNotOpen = m_couldNotOpen;
     taken.code = m_code;
-    taken.message = QString::fromStdString(m_message);
+    taken.message = m_message;
     return taken;
 }
 

@@ -2,10 +2,10 @@
 // A listing of row ids on a thread of its own (store/Paging.h, Listing::OnWorker). It reads
 // through a connection of its own that only reads the file, one slice at a time, each a read
 // that ends before the next begins, so the write-ahead log can restart between them. It uses
-// nothing of Qt's SQL nor of the caller's (no store::reasonOf either: the damage of the file is
+// nothing of Qt's SQL nor of the caller's: a store::SqliteFile of its own, opened by its path,
+// which answers with SQLite's own code and words (no store::reasonOf: the damage of the file is
 // noted on the caller's thread), and hands what it listed over under its mutex.
 
-#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -13,13 +13,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
-struct sqlite3;
-
 namespace store {
+
+class SqliteFile;
 
 class ListingWorker {
 public:
@@ -28,7 +27,7 @@ public:
 
     // Lists the ids SQL selects ("... and rowid > ? order by rowid limit ?" after VALUES) past
     // AFTER, from the file FILE. Null when no thread could be had.
-    static std::unique_ptr<ListingWorker> start(QByteArray file, QByteArray sql, QVariantList values, qint64 after);
+    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after);
     ~ListingWorker(); // asks the thread to stop and waits for it
 
     // What the thread listed since the last take, and how it went.
@@ -56,15 +55,17 @@ public:
 private:
     ListingWorker() = default;
     void run();
-    // Lists up to MOST ids after AFTER into SLICE; SQLite's result code (SQLITE_DONE: listed).
-    int listSlice(sqlite3 *db, qint64 most, std::vector<qint64> &slice) const;
-    void fail(int rc, const char *text, bool atOpen);
+    // Opens the file FILE for reading only and lists its ids until the end, a failure or stop.
+    void listOwnFile();
+    // Lists up to MOST ids after AFTER from FILE into SLICE; false when it failed (FILE says why).
+    bool listSlice(SqliteFile &file, qint64 most, std::vector<qint64> &slice) const;
+    void fail(const SqliteFile &file, bool atOpen);
     // Pauses while hold() holds the workers at OWN ids; how many it may list next.
     qint64 mayList(qint64 own);
 
     // Set before the thread starts; then only the thread reads them.
-    QByteArray m_file;
-    QByteArray m_sql;
+    QString m_file;
+    QString m_sql;
     QVariantList m_values;
     qint64 m_after = 0; // the last id listed before it started
 
@@ -76,7 +77,7 @@ private:
     bool m_failed = false;
     bool m_couldNotOpen = false;
     int m_code = 0;
-    std::string m_message;
+    QString m_message;
     bool m_held = false; // paused by hold()
 
     std::atomic<bool> m_stop{false};

@@ -1,10 +1,8 @@
 #include "store/Paging.h"
 
-#include "store/Engine.h"
+#include "store/Dialect.h"
 #include "store/ListingWorker.h"
 #include "store/RowReads.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -59,19 +57,21 @@ Result<> PagedQuery::open()
     if (!columns)
         return Failure{columns.reason()};
 
-    // A server has no row ids to read by: it reads every query by position, as it does a
-    // statement quoted whole.
-    const Select *select = engine() == Engine::SQLite ? m_query.select() : nullptr;
+    // A dialect without row ids to read by (a server) reads every query by position, as it
+    // does a statement quoted whole.
+    const Dialect &dialect = store::dialect();
+    const Select *select = dialect.pagesByRowId() ? m_query.select() : nullptr;
     if (!select) {
         m_columns = *columns;
         return openByPosition();
     }
     m_table = select->table;
+    m_rowId = dialect.rowId();
     m_where = select->where.sql();
     // Rows that tie in the select's order keep the order they were stored in, whatever plan
     // the database chooses, so every read and both engines show them alike.
     const QString order = select->order.trimmed();
-    m_order = order.isEmpty() ? u"rowid"_s : order + u", rowid"_s;
+    m_order = order.isEmpty() ? m_rowId : order + u", "_s + m_rowId;
 
     if (m_where.sql.isEmpty()) {
         // The whole table: its count, and ids by position along the order (an index serves both).
@@ -106,8 +106,8 @@ Result<> PagedQuery::open()
             m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
         }
     } else {
-        auto ids = listIds(m_database, u"select rowid from %1 where %2 order by %3"_s.arg(m_table, m_where.sql, m_order),
-                           m_where.values);
+        auto ids = listIds(m_database, {u"select %1 from %2 where %3 order by %4"_s.arg(m_rowId, m_table, m_where.sql, m_order),
+                                        m_where.values});
         if (!ids) {
             m_columns = *columns;
             return openByPosition();
@@ -136,13 +136,12 @@ Result<> PagedQuery::openByPosition()
 
 void PagedQuery::startWorker()
 {
-    sqlite3 *db = sqliteHandleOf(m_database);
-    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
-    if (!file || !*file || m_ids.empty())
+    const QString file = dialect().listingFile(m_database);
+    if (file.isEmpty() || m_ids.empty())
         return; // a database in memory: listed here, a slice at a time
     // No thread to be had: listed here.
     m_worker = ListingWorker::start(
-        file, u"select rowid from %1 where (%2) and rowid > ? order by rowid limit ?"_s.arg(m_table, m_where.sql).toUtf8(),
+        file, u"select %1 from %2 where (%3) and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql),
         m_where.values, m_ids.back());
 }
 
@@ -200,14 +199,14 @@ Result<> PagedQuery::listMore(int most)
 Result<> PagedQuery::listAfter(qint64 most) const
 {
     // Each slice seeks past the last id listed, so it costs what it lists however far along.
-    QString sql = u"select rowid from %1 where (%2)"_s.arg(m_table, m_where.sql);
-    QVariantList values = m_where.values;
+    Statement slice{u"select %1 from %2 where (%3)"_s.arg(m_rowId, m_table, m_where.sql), m_where.values};
     if (!m_ids.empty()) {
-        sql += u" and rowid > ?"_s;
-        values << QVariant::fromValue(m_ids.back());
+        slice.sql += u" and %1 > ?"_s.arg(m_rowId);
+        slice.values << QVariant::fromValue(m_ids.back());
     }
-    values << QVariant::fromValue(most);
-    auto ids = listIds(m_database, sql + u" order by rowid limit ?"_s, values);
+    slice.sql += u" order by %1 limit ?"_s.arg(m_rowId);
+    slice.values << QVariant::fromValue(most);
+    auto ids = listIds(m_database, slice);
     if (!ids)
         return Failure{ids.reason()};
     if (m_ids.empty())
@@ -238,9 +237,10 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             if (fromEnd < ahead) {
                 QVariantList values = m_where.values;
                 values << count << QVariant::fromValue(qint64(m_count) - end);
-                auto ids = listIds(m_database,
-                                   u"select rowid from %1 where (%2) order by rowid desc limit ? offset ?"_s.arg(m_table, m_where.sql),
-                                   values);
+                auto ids = listIds(
+                    m_database,
+                    {u"select %1 from %2 where (%3) order by %1 desc limit ? offset ?"_s.arg(m_rowId, m_table, m_where.sql),
+                     values});
                 if (ids)
                     std::reverse(ids->begin(), ids->end());
                 return ids;
@@ -262,8 +262,8 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
         const auto begin = m_ids.begin() + first;
         return std::vector<qint64>(begin, begin + std::min<qsizetype>(count, qsizetype(m_ids.size()) - first));
     }
-    return listIds(m_database, u"select rowid from %1 order by %2 limit ? offset ?"_s.arg(m_table, m_order),
-                   {count, first});
+    return listIds(m_database,
+                   {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(m_rowId, m_table, m_order), {count, first}});
 }
 
 Result<QList<QVariantList>> PagedQuery::read(int first, int count) const

@@ -98,6 +98,7 @@ private:
     Statement m_statement; // the query as it runs
     Mode m_mode = Mode::ByPosition;
     QString m_table;
+    QString m_rowId;   // the dialect's row id, which the reads by row id go by
     Statement m_where; // the select's condition without "where"; empty for none
     QString m_order;   // without "order by"; "rowid" when the select gave none
     QStringList m_columns;

@@ -1,37 +1,25 @@
 #include "store/RowReads.h"
 
-#include "store/Engine.h"
+#include "store/Dialect.h"
 #include "store/Kinds.h"
-#include "store/SqliteStatement.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace store::reads {
 
-Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const Statement &statement)
 {
+    // Through the connection's own handle where the dialect has one: no value made per id.
+    if (auto listed = dialect().listIds(database, statement))
+        return std::move(*listed);
     std::vector<qint64> ids;
-    if (sqlite3 *db = sqliteHandleOf(database)) {
-        RawStatement statement(db, sql);
-        if (auto failed = statement.failure())
-            return *failed;
-        if (auto bound = statement.bind(values); !bound)
-            return Failure{bound.reason()};
-        int rc;
-        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(statement.get(), 0));
-        if (rc != SQLITE_DONE)
-            return Failure{reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(db)))};
-        return ids;
-    }
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (auto ran = run(query, {sql, values}); !ran)
+    if (auto ran = run(query, statement); !ran)
         return Failure{ran.reason()};
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
@@ -53,12 +41,8 @@ Result<qint64> countOf(const QSqlDatabase &database, const Statement &statement)
 
 Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &statement)
 {
-    if (sqlite3 *db = sqliteHandleOf(database)) {
-        RawStatement prepared(db, statement.sql);
-        if (auto failed = prepared.failure())
-            return *failed;
-        return prepared.columnNames();
-    }
+    if (auto names = dialect().columnNames(database, statement.sql))
+        return std::move(*names);
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (auto ran = run(query, statement); !ran)
@@ -84,7 +68,8 @@ Result<QList<QVariantList>> rowsWithIds(const QSqlDatabase &database, const Sele
     QSqlQuery query(database);
     query.setForwardOnly(true);
     const Statement statement{
-        u"select rowid, %1 from %2 where rowid in (%3)"_s.arg(select.shown(), select.table, marks.join(u", "_s)), values};
+        u"select %1, %2 from %3 where %1 in (%4)"_s.arg(dialect().rowId(), select.shown(), select.table, marks.join(u", "_s)),
+        values};
     if (auto ran = run(query, statement); !ran)
         return Failure{ran.reason()};
     QHash<qint64, QVariantList> byId;
@@ -109,11 +94,11 @@ Result<QList<QVariantList>> rowsWithIds(const QSqlDatabase &database, const Sele
 Statement positioned(const Query &query)
 {
     const Select *select = query.select();
-    if (engine() != Engine::PostgreSQL || !select)
+    if (!dialect().ordersTiesByRowId() || !select)
         return query.statement();
     Select ordered = *select;
     const QString order = select->order.trimmed();
-    ordered.order = (order.isEmpty() ? QString() : order + u", "_s) + sql::rowId();
+    ordered.order = (order.isEmpty() ? QString() : order + u", "_s) + dialect().rowId();
     return ordered.statement();
 }
 

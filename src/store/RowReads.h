@@ -19,8 +19,8 @@ Result<QStringList> columnsOf(const QSqlDatabase &database, const Statement &sta
 // The first column of STATEMENT's first row as a number: a count.
 Result<qint64> countOf(const QSqlDatabase &database, const Statement &statement);
 
-// By row id. Runs SQL with VALUES and reads the first column of every row as an id.
-Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const QString &sql, const QVariantList &values);
+// By row id. Runs STATEMENT and reads the first column of every row as an id.
+Result<std::vector<qint64>> listIds(const QSqlDatabase &database, const Statement &statement);
 // The rows of SELECT's table with the given IDS, in their order, each WIDTH values of the
 // select's columns; a row that is gone reads as WIDTH missing values.
 Result<QList<QVariantList>> rowsWithIds(const QSqlDatabase &database, const Select &select, int width,

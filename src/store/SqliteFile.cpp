@@ -12,8 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace store {
 
-sqlite3 *sqliteHandleOf(const QSqlDatabase &db) { return SqliteFile::handleOf(db); }
-
 sqlite3 *SqliteFile::handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();

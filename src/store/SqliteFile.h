@@ -1,8 +1,9 @@
 #pragma once
 // The one thin wrapper over SQLite's C interface, for what Qt's driver does not offer: start-up's
 // examination of the file before the driver is loaded, velmora-admin's whole-file chores (the
-// online backup, the integrity check, the row counts that prove a copy complete), and fast reads
-// of many ids through the handle of a connection of the driver.
+// online backup, the integrity check, the row counts that prove a copy complete), and the paging
+// code's fast reads of many ids: through the handle of a connection of the driver (the file's
+// dialect), and on a listing worker's thread through a file of its own opened for reading only.
 //
 // A file opened by its path names itself in its failures ("PATH: SQLite's message"); the handle
 // of one of the program's own connections answers with store::reasonOf(), which notes damage.
