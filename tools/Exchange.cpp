@@ -8,7 +8,7 @@
 #include "store/Kinds.h"
 #include "store/RecordStatements.h"
 #include "store/SqliteFile.h"
-#include "store/SqliteStatement.h"
+#include "store/SqliteFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -152,9 +152,9 @@ store::Result<QString> exportTable(const QString &table, const QString &target, 
     store::SqliteFile file(connection.database());
     if (!file.opened())
         return store::Failure{file.opened().reason()};
-    store::RawStatement read(file.handle(), u"select rowid, %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), table));
-    if (const auto failure = read.failure())
-        return *failure;
+    store::SqliteStatement read(file, u"select rowid, %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), table));
+    if (!read.prepared())
+        return read.prepared().failure();
 
     QVariantList header;
     for (const QString &column : columns)
@@ -164,20 +164,20 @@ store::Result<QString> exportTable(const QString &table, const QString &target, 
     QStringList foreign;
     qsizetype foreignCount = 0;
     for (;;) {
-        const int rc = sqlite3_step(read.get());
+        const int rc = sqlite3_step(read.handle());
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             return store::Failure{store::reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(file.handle())))};
         QVariantList fields;
         for (int i = 0; i < columns.size(); ++i) {
-            const utf8::StoredValue stored = utf8::storedValue(read.get(), i + 1);
+            const utf8::StoredValue stored = utf8::storedValue(read.handle(), i + 1);
             if (stored.foreign) {
                 if (++foreignCount <= 10) {
-                    utf8::ForeignValue value{table, sqlite3_column_int64(read.get(), 0), {}, columns[i], stored.blob,
+                    utf8::ForeignValue value{table, sqlite3_column_int64(read.handle(), 0), {}, columns[i], stored.blob,
                                              stored.bytes};
                     for (const QString &key : (*kind)->key)
-                        value.key << utf8::storedValue(read.get(), int(columns.indexOf(key)) + 1).value.toString();
+                        value.key << utf8::storedValue(read.handle(), int(columns.indexOf(key)) + 1).value.toString();
                     foreign << u"  "_s + utf8::describe(value, **kind);
                 }
                 continue;

@@ -1,7 +1,7 @@
 #include "ServerTables.h"
 
 #include "store/Database.h"
-#include "store/SqliteStatement.h"
+#include "store/SqliteFile.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>
@@ -61,28 +61,28 @@ QByteArray digestOfRows(QList<QByteArray> rows)
 
 store::Result<QByteArray> tableDigest(store::SqliteFile &file, const store::RecordKind &kind)
 {
-    store::RawStatement read(file.handle(), u"select %1 from \"%2\""_s.arg(kind.columnNames().join(u", "_s), kind.table));
-    if (const auto failure = read.failure())
-        return *failure;
+    store::SqliteStatement read(file, u"select %1 from \"%2\""_s.arg(kind.columnNames().join(u", "_s), kind.table));
+    if (!read.prepared())
+        return read.prepared().failure();
     QList<QByteArray> rows;
     for (;;) {
-        const int rc = sqlite3_step(read.get());
+        const int rc = sqlite3_step(read.handle());
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             return store::Failure{store::reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(file.handle())))};
         QList<QByteArray> values;
         for (int i = 0; i < kind.columns.size(); ++i) {
-            switch (sqlite3_column_type(read.get(), i)) {
+            switch (sqlite3_column_type(read.handle(), i)) {
             case SQLITE_NULL: values << valueText({}, kind.columns[i].type); break;
             case SQLITE_INTEGER:
-                values << valueText(qlonglong(sqlite3_column_int64(read.get(), i)), kind.columns[i].type);
+                values << valueText(qlonglong(sqlite3_column_int64(read.handle(), i)), kind.columns[i].type);
                 break;
-            case SQLITE_FLOAT: values << valueText(sqlite3_column_double(read.get(), i), kind.columns[i].type); break;
+            case SQLITE_FLOAT: values << valueText(sqlite3_column_double(read.handle(), i), kind.columns[i].type); break;
             default: {
                 // A text's bytes as stored, not as a decoder would read them.
-                const auto *data = static_cast<const char *>(sqlite3_column_blob(read.get(), i));
-                const QByteArray bytes(data, sqlite3_column_bytes(read.get(), i));
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(read.handle(), i));
+                const QByteArray bytes(data, sqlite3_column_bytes(read.handle(), i));
                 values << (kind.columns[i].type == store::ColumnType::Score
                                ? valueText(QString::fromUtf8(bytes), kind.columns[i].type)
                                : bytes);

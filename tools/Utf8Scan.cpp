@@ -1,7 +1,7 @@
 #include "Utf8Scan.h"
 
 #include "store/Errors.h"
-#include "store/SqliteStatement.h"
+#include "store/SqliteFile.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -62,24 +62,23 @@ StoredValue storedValue(sqlite3_stmt *statement, int column)
 store::Result<QList<ForeignValue>> valuesNotUtf8(store::SqliteFile &file, const store::RecordKind &kind, int limit)
 {
     const QStringList columns = kind.columnNames();
-    store::RawStatement statement(file.handle(),
-                                  u"select rowid, %1 from \"%2\" order by rowid"_s.arg(columns.join(u", "_s), kind.table));
-    if (const auto failure = statement.failure())
-        return *failure;
+    store::SqliteStatement statement(file, u"select rowid, %1 from \"%2\" order by rowid"_s.arg(columns.join(u", "_s), kind.table));
+    if (!statement.prepared())
+        return statement.prepared().failure();
     QList<ForeignValue> found;
     while (limit < 0 || found.size() < limit) {
-        const int rc = sqlite3_step(statement.get());
+        const int rc = sqlite3_step(statement.handle());
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             return store::Failure{u"%1: %2"_s.arg(kind.table, store::reasonOf(rc, QString::fromUtf8(sqlite3_errmsg(file.handle()))))};
         for (int i = 0; i < columns.size() && (limit < 0 || found.size() < limit); ++i) {
-            const StoredValue stored = storedValue(statement.get(), i + 1);
+            const StoredValue stored = storedValue(statement.handle(), i + 1);
             if (!stored.foreign)
                 continue;
-            ForeignValue value{kind.table, sqlite3_column_int64(statement.get(), 0), {}, columns[i], stored.blob, stored.bytes};
+            ForeignValue value{kind.table, sqlite3_column_int64(statement.handle(), 0), {}, columns[i], stored.blob, stored.bytes};
             for (const QString &keyColumn : kind.key) {
-                const StoredValue keyValue = storedValue(statement.get(), int(columns.indexOf(keyColumn)) + 1);
+                const StoredValue keyValue = storedValue(statement.handle(), int(columns.indexOf(keyColumn)) + 1);
                 value.key << (keyValue.foreign ? hexOf(keyValue.bytes) : keyValue.value.toString());
             }
             found << value;

@@ -105,6 +105,8 @@ public:
     qint64 int64(int column) const;
     QString text(int column) const;
     QStringList columnNames() const;
+    // SQLite's own statement, for a reader that looks at a value's stored type and bytes.
+    sqlite3_stmt *handle() const { return m_statement; }
 
 private:
     SqliteFile &m_file;
