@@ -154,7 +154,7 @@ int measureActions()
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer timer;
         timer.start();
-        (void)grid.run({u"select * from Student_records order by Xue"_s, {}});
+        (void)grid.run(store::Select{.table = u"Student_records"_s, .order = u"Xue"_s});
         reread.push_back(msSince(timer));
     }
     const auto kept = databaseWork(store::Connection::Sharing::ThreadsKept, u"K"_s);
