@@ -104,6 +104,11 @@ public:
     qint64 int64(int column) const;
     QString text(int column) const;
     QStringList columnNames() const;
+    int columnCount() const;
+    // A value as SQLite holds it: its storage class (SQLITE_INTEGER, SQLITE_TEXT, ...) and its
+    // bytes, unconverted (a text's bytes as stored, valid UTF-8 or not).
+    int storageClass(int column) const;
+    QByteArray bytes(int column) const;
 
 private:
     SqliteFile &m_file;
