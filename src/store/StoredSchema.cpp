@@ -26,8 +26,9 @@ bool madeBySqlite(const StoredObject &object)
 
 Result<QList<StoredObject>> readStoredSchema(SqliteFile &file)
 {
-    SqliteStatement listing(file, u"select m.type, m.name, m.tbl_name, m.sql, l.type = 'shadow' from sqlite_master m "
-                                  "left join pragma_table_list l on l.schema = 'main' and l.name = m.name"_s);
+    // The table list of SQLite's own is read once (as a join it would be read for every row).
+    SqliteStatement listing(file, u"select type, name, tbl_name, sql, name in (select name from pragma_table_list "
+                                  "where schema = 'main' and type = 'shadow') from sqlite_master"_s);
     if (!listing.prepared())
         return listing.prepared().failure();
     QList<StoredObject> all;
