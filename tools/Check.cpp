@@ -6,74 +6,48 @@
 #include "store/Kinds.h"
 #include "store/Schema.h"
 
+#include "TextScan.h"
+#include "store/StoredSchema.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A statement's text in one spelling: blanks run together, letters small, no blank beside a
-// parenthesis or comma. Two definitions that differ only in layout compare equal.
-QString normalised(const QString &sql)
-{
-    QString text = sql.simplified().toLower();
-    static const QRegularExpression around(uR"(\s*([(),])\s*)"_s);
-    text.replace(around, u"\\1"_s);
-    return text;
-}
-
-// The column definitions of a CREATE TABLE statement, split at the commas outside parentheses.
-QStringList columnDefinitions(const QString &createTable)
-{
-    const qsizetype open = createTable.indexOf(u'(');
-    const qsizetype close = createTable.lastIndexOf(u')');
-    QStringList parts;
-    if (open < 0 || close < open)
-        return parts;
-    int depth = 0;
-    QString current;
-    for (const QChar c : createTable.mid(open + 1, close - open - 1)) {
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        if (c == u',' && depth == 0) {
-            parts << normalised(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts << normalised(current);
-    return parts;
-}
-
-// The first word of each definition: the column's name, in small letters.
-QStringList columnNames(const QStringList &definitions)
-{
-    QStringList names;
-    for (const QString &definition : definitions)
-        names << definition.section(u' ', 0, 0).remove(u'"');
-    return names;
-}
-
 QString quoted(const QString &value) { return u"\""_s + value + u"\""_s; }
 
-const QString kRestoreAdvice = u"\n                       Stop using the file; put back a backup (velmora-admin restore)."_s;
+const QString kIndent = u"\n                       "_s;
+const QString kRestoreAdvice = kIndent + u"Stop using the file; put back a backup (velmora-admin restore)."_s;
 
 class Checker {
 public:
     explicit Checker(SqliteFile &file) : m_file(file) {}
 
+    // Damage to the pages is told apart from values that break a column rule in sound pages:
+    // only damage means the file must no longer be used.
     void integrity()
     {
-        const auto problems = m_file.integrityProblems();
-        if (!problems)
-            return fault(u"integrity"_s, u"damaged or unreadable: "_s + problems.reason() + kRestoreAdvice);
-        if (problems->isEmpty())
-            return ok(u"integrity"_s);
-        fault(u"integrity"_s, u"damaged: "_s + problems->mid(0, 3).join(u"; "_s) + kRestoreAdvice);
+        const auto found = examineIntegrity(m_file);
+        if (!found)
+            return fault(u"integrity"_s, u"damaged or unreadable: "_s + found.reason() + kRestoreAdvice);
+        m_ruleBreaks = found->ruleBreaks;
+        if (!found->damage.isEmpty())
+            return fault(u"integrity"_s, u"damaged: "_s + found->damage.mid(0, 3).join(u"; "_s) + kRestoreAdvice);
+        ok(u"integrity"_s, m_ruleBreaks.isEmpty() ? QString() : u"the pages are sound; values out of rule below"_s);
+    }
+
+    bool readSchema()
+    {
+        auto stored = store::readStoredSchema(m_file);
+        if (!stored) {
+            fault(u"tables and columns"_s, stored.reason());
+            return false;
+        }
+        m_stored = *stored;
+        return true;
     }
 
     void tablesAndColumns()
@@ -81,43 +55,84 @@ public:
         QStringList faults;
         for (const store::RecordKind *kind : store::kinds::all()) {
             const QString &table = kind->table;
-            const auto stored = m_file.column(u"select sql from sqlite_master where type = 'table' and name = ?"_s, {table});
-            if (!stored)
-                return fault(u"tables and columns"_s, stored.reason());
-            if (stored->isEmpty()) {
+            const store::StoredObject *stored = storedTable(table);
+            if (!stored) {
                 faults << u"the table %1 is missing"_s.arg(table);
                 continue;
             }
-            // Each column as the file's dialect defines it, against the file's own text.
-            QStringList expected;
-            for (const store::Column &column : kind->columns)
-                expected << normalised(store::fileDialect().columnSql(column));
-            const QStringList actual = columnDefinitions(stored->first());
-            const QStringList expectedNames = columnNames(expected);
-            const QStringList actualNames = columnNames(actual);
-            const QStringList spelt = kind->columnNames();
-            bool missing = false;
-            for (qsizetype i = 0; i < expected.size(); ++i) {
-                const QString name = spelt.value(i, expectedNames[i]);
-                const qsizetype at = actualNames.indexOf(expectedNames[i]);
-                if (at < 0) {
-                    faults << u"%1 has no column %2"_s.arg(table, name);
-                    missing = true;
-                } else if (actual[at] != expected[i]) {
-                    faults << u"%1.%2 is defined as %3, not %4"_s.arg(table, name, quoted(actual[at]), quoted(expected[i]));
+            const auto columns = m_file.column(u"select name from pragma_table_info(?)"_s, {table});
+            if (!columns)
+                return fault(u"tables and columns"_s, columns.reason());
+            const QStringList expected = kind->columnNames();
+            QStringList missing, extra;
+            for (const QString &name : expected) {
+                if (!columns->contains(name, Qt::CaseInsensitive))
+                    missing << name;
+            }
+            for (const QString &name : *columns) {
+                if (!expected.contains(name, Qt::CaseInsensitive))
+                    extra << name;
+            }
+            for (const QString &name : missing)
+                faults << u"%1 has no column %2"_s.arg(table, name);
+            if (!extra.isEmpty())
+                faults << u"%1 has columns init does not make: %2"_s.arg(table, extra.join(u", "_s));
+            if (!missing.isEmpty() || !extra.isEmpty())
+                continue;
+            if (QStringList(*columns).join(u' ').toLower() != expected.join(u' ').toLower()) {
+                faults << u"%1 holds its columns in another order"_s.arg(table);
+                continue;
+            }
+            // Each column as the file's dialect draws it, looked for in the file's own text.
+            const QString drawn = store::fileDialect().tableSql(*kind);
+            if (store::sameSql(stored->sql, drawn))
+                continue;
+            const QString text = store::normalisedSql(stored->sql);
+            bool named = false;
+            for (const store::Column &column : kind->columns) {
+                const QString definition = store::normalisedSql(store::fileDialect().columnSql(column));
+                if (!text.contains(definition)) {
+                    faults << u"%1.%2 is not defined as init defines it, %3"_s.arg(table, column.name, quoted(definition));
+                    named = true;
                 }
             }
-            if (!missing && actualNames.mid(0, expectedNames.size()) != expectedNames)
-                faults << u"%1 holds its columns in another order"_s.arg(table);
-            if (actual.size() > expected.size())
-                faults << u"%1 has columns the program does not know"_s.arg(table);
+            if (!named)
+                faults << u"%1 is defined otherwise than init makes it: %2"_s.arg(table, quoted(stored->sql));
         }
         report(u"tables and columns"_s, faults);
+    }
+
+    // Triggers, views, tables and indexes the file holds beside what init makes; a trigger can
+    // change or remove records unseen whenever the program writes.
+    void objectsOfItsOwn()
+    {
+        const store::SchemaComparison compared = store::compareSchema(m_stored);
+        QStringList faults;
+        for (const QString &object : compared.foreign)
+            faults << object + u", which init does not make"_s;
+        for (const QString &object : compared.rewritten)
+            faults << object + u" is not the one init makes"_s;
+        if (!faults.isEmpty())
+            faults.last() += kIndent + u"Put back a backup without them, or have them removed."_s;
+        report(u"objects of its own"_s, faults);
+        m_compared = compared;
+    }
+
+    void indexes()
+    {
+        QStringList faults;
+        for (const QString &name : m_compared.missing)
+            faults << u"%1 is missing (velmora-admin upgrade adds it)"_s.arg(name);
+        m_upgradable += int(m_compared.missing.size());
+        for (const QString &name : m_compared.altered)
+            faults << u"%1 is defined differently from the current one"_s.arg(name);
+        report(u"indexes"_s, faults);
     }
 
     void datesAndScores()
     {
         QStringList faults;
+        QStringList tablesTold;
         for (const store::RecordKind *kind : store::kinds::all()) {
             for (const store::Column &column : kind->columns) {
                 QString bad;
@@ -130,12 +145,51 @@ public:
                 const auto count = m_file.column(u"select count(*) from %1 where %2"_s.arg(kind->table, bad));
                 if (!count)
                     continue; // a missing table or column is told above
-                if (const qint64 n = count->value(0).toLongLong(); n > 0)
+                if (const qint64 n = count->value(0).toLongLong(); n > 0) {
                     faults << u"%1.%2: %3 rows hold %4"_s.arg(kind->table, column.name).arg(n).arg(
                         column.type == store::ColumnType::Date ? u"no calendar date"_s : u"no number"_s);
+                    tablesTold << kind->table;
+                }
             }
         }
+        // What the integrity check found against the file's own rules, where not told above.
+        for (const QString &broken : std::as_const(m_ruleBreaks)) {
+            const bool told = std::any_of(tablesTold.begin(), tablesTold.end(),
+                                          [&](const QString &table) { return broken.contains(table); });
+            if (!told)
+                faults << u"a value breaks a rule of its column (%1)"_s.arg(broken);
+        }
         report(u"dates and scores"_s, faults);
+    }
+
+    void text()
+    {
+        const auto found = invalidTexts(m_file);
+        if (!found)
+            return fault(u"text"_s, found.reason());
+        QStringList faults;
+        for (const BadText &bad : *found)
+            faults << u"%1.%2, row id %3: not valid UTF-8 text"_s.arg(bad.table, bad.column).arg(bad.rowId);
+        report(u"text"_s, faults);
+    }
+
+    // Nobody signs in without an account, and only an administrator adds accounts.
+    void accounts()
+    {
+        const auto accounts = m_file.column(u"select count(*) from Profile"_s);
+        const auto administrators = m_file.column(u"select count(*) from Profile where Status = 'Administrator'"_s);
+        if (!accounts || !administrators)
+            return; // a missing table or column is told above
+        const qint64 all = accounts->value(0).toLongLong();
+        const qint64 admins = administrators->value(0).toLongLong();
+        if (all == 0)
+            return fault(u"accounts"_s, u"Profile holds no account: no one can sign in."_s + kIndent
+                                             + u"Put back a backup that holds one (velmora-admin restore)."_s);
+        if (admins == 0)
+            return fault(u"accounts"_s, u"%1, none of them with the status Administrator: no one can add accounts or "
+                                        "records"_s.arg(all == 1 ? u"1 account"_s : u"%1 accounts"_s.arg(all)));
+        ok(u"accounts"_s, u"%1, %2"_s.arg(all == 1 ? u"1 account"_s : u"%1 accounts"_s.arg(all),
+                                           admins == 1 ? u"1 administrator"_s : u"%1 administrators"_s.arg(admins)));
     }
 
     // Keys as the entry windows' duplicate tests compare them.
@@ -150,30 +204,12 @@ public:
                                                   .arg(kind->table, terms.join(u", "_s)));
             if (!groups)
                 continue;
-            if (const qint64 n = groups->value(0).toLongLong(); n > 0) {
-                const auto example = m_file.column(u"select %1 from %2 group by %3 having count(*) > 1 limit 1"_s.arg(
-                    kind->key.join(u" || ' / ' || "_s), kind->table, terms.join(u", "_s)));
-                faults << u"%1: %2 keys are held by more than one row, e.g. %3"_s.arg(kind->table)
-                              .arg(n)
-                              .arg(quoted(example ? example->value(0) : QString()));
-            }
+            if (const qint64 n = groups->value(0).toLongLong(); n > 0)
+                faults << u"%1: %2 held by more than one row, e.g. %3"_s.arg(kind->table,
+                                                                           n == 1 ? u"1 key is"_s : u"%1 keys are"_s.arg(n),
+                                                                           exampleKey(*kind, terms));
         }
         report(u"duplicate keys"_s, faults);
-    }
-
-    void indexes()
-    {
-        QStringList faults;
-        for (const store::SchemaObject &index : store::indexes()) {
-            const auto stored = m_file.column(u"select sql from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
-            if (!stored)
-                return fault(u"indexes"_s, stored.reason());
-            if (stored->isEmpty())
-                faults << u"%1 is missing (velmora-admin upgrade adds it)"_s.arg(index.name);
-            else if (normalised(stored->first()) != normalised(index.sql))
-                faults << u"%1 is defined differently from the current one"_s.arg(index.name);
-        }
-        report(u"indexes"_s, faults);
     }
 
     void version()
@@ -184,19 +220,47 @@ public:
         const int found = stored->value(0).toInt();
         if (found == store::schema::kVersion)
             return ok(u"schema version"_s, u"%1"_s.arg(found));
-        if (found < store::schema::kVersion)
+        if (found < store::schema::kVersion) {
+            ++m_upgradable;
             return fault(u"schema version"_s, u"%1, made by an older init; velmora-admin upgrade brings it to %2"_s.arg(found).arg(store::schema::kVersion));
-        fault(u"schema version"_s, u"%1, made by a newer Velmora (this one knows %2)"_s.arg(found).arg(store::schema::kVersion));
+        }
+        fault(u"schema version"_s, u"%1, made by a newer Velmora (this one knows %2): update velmora-admin"_s.arg(found).arg(store::schema::kVersion));
     }
 
-    CheckReport result() const { return {m_text, m_problems}; }
+    CheckReport result() const { return {m_text, m_problems, m_upgradable, m_faults}; }
 
 private:
+    const store::StoredObject *storedTable(const QString &table) const
+    {
+        for (const store::StoredObject &object : m_stored) {
+            if (object.type == u"table"_s && object.name.compare(table, Qt::CaseInsensitive) == 0)
+                return &object;
+        }
+        return nullptr;
+    }
+
+    // One key held twice, each of its columns named with its value as one of the rows holds it.
+    QString exampleKey(const store::RecordKind &kind, const QStringList &terms)
+    {
+        store::SqliteStatement example(m_file, u"select %1, count(*) from %2 group by %3 having count(*) > 1 limit 1"_s.arg(
+                                                   kind.key.join(u", "_s), kind.table, terms.join(u", "_s)));
+        const auto row = example.prepared() ? example.step() : store::Result<bool>(false);
+        if (!row || !*row)
+            return u"(the rows could not be read)"_s;
+        QStringList columns;
+        for (int i = 0; i < kind.key.size(); ++i) {
+            const QString value = example.storageClass(i) == SQLITE_NULL ? u"(no value)"_s : quoted(example.text(i));
+            columns << u"%1 %2"_s.arg(kind.key[i], value);
+        }
+        return u"%1 (%2 rows)"_s.arg(columns.join(u", "_s)).arg(example.int64(int(kind.key.size())));
+    }
+
     void line(const QString &aspect, const QString &verdict) { m_text += u"  %1 %2\n"_s.arg(aspect + u' ', -20, u'.').arg(verdict); }
     void ok(const QString &aspect, const QString &detail = {}) { line(aspect, detail.isEmpty() ? u"ok"_s : u"ok (%1)"_s.arg(detail)); }
     void fault(const QString &aspect, const QString &what)
     {
         ++m_problems;
+        m_faults << aspect + u": "_s + what;
         line(aspect, what);
     }
     void report(const QString &aspect, const QStringList &faults)
@@ -204,6 +268,8 @@ private:
         if (faults.isEmpty())
             return ok(aspect);
         m_problems += int(faults.size());
+        for (const QString &what : faults)
+            m_faults << aspect + u": "_s + what;
         line(aspect, faults.first());
         for (qsizetype i = 1; i < faults.size() && i < 10; ++i)
             m_text += u"  %1 %2\n"_s.arg(QString(), -20).arg(faults[i]);
@@ -212,8 +278,13 @@ private:
     }
 
     SqliteFile &m_file;
+    QList<store::StoredObject> m_stored;
+    store::SchemaComparison m_compared;
+    QStringList m_ruleBreaks;
     QString m_text;
     int m_problems = 0;
+    int m_upgradable = 0;
+    QStringList m_faults;
 };
 
 } // namespace
@@ -224,18 +295,24 @@ CheckReport checkFile(const QString &file)
     CheckReport report;
     report.text = u"Checking %1\n"_s.arg(file);
     if (!opened.opened())
-        return {report.text + u"  "_s + opened.opened().reason() + u"\n"_s, 1};
+        return {report.text + u"  "_s + opened.opened().reason() + u"\n"_s, 1, 0, {opened.opened().reason()}};
     Checker checker(opened);
     checker.integrity();
-    checker.tablesAndColumns();
+    if (checker.readSchema()) {
+        checker.tablesAndColumns();
+        checker.objectsOfItsOwn();
+        checker.indexes();
+    }
     checker.datesAndScores();
+    checker.text();
+    checker.accounts();
     checker.duplicateKeys();
-    checker.indexes();
     checker.version();
-    const CheckReport found = checker.result();
-    report.text += found.text;
-    report.problems = found.problems;
-    report.text += found.problems == 0 ? u"All is well.\n"_s : u"%1 problems found.\n"_s.arg(found.problems);
+    report = checker.result();
+    report.text = u"Checking %1\n"_s.arg(file) + report.text;
+    report.text += report.problems == 0 ? u"All is well.\n"_s
+                                        : u"%1 found.\n"_s.arg(report.problems == 1 ? u"1 problem"_s
+                                                                                   : u"%1 problems"_s.arg(report.problems));
     return report;
 }
 

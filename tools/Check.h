@@ -5,10 +5,13 @@
 #include "store/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 struct CheckReport {
-    QString text;     // one line per aspect, for the person at the terminal
-    int problems = 0; // 0: all is well
+    QString text;       // one line per aspect, for the person at the terminal
+    int problems = 0;   // 0: all is well
+    int upgradable = 0; // of them, those velmora-admin upgrade mends (an older init's file)
+    QStringList faults; // each problem in a line of its own: "aspect: what"
 };
 
 CheckReport checkFile(const QString &file);

@@ -1,5 +1,6 @@
 #include "Copies.h"
 
+#include "Check.h"
 #include "Files.h"
 #include "FileTables.h"
 #include "store/FileLock.h"
@@ -13,41 +14,41 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Copies SOURCE into the new file TEMPORARY and checks the copy: sound, and the same number
-// of rows in each table as SOURCE held at the moment of the copy.
-store::Result<TableCounts> copyVerified(SqliteFile &source, const QString &temporary)
+// Copies SOURCE into the new file TEMPORARY page by page and checks the copy: no damage, and
+// every table holding the very rows, value for value, that SOURCE held at the moment of the copy.
+store::Result<TableDigests> copyVerified(SqliteFile &source, const QString &temporary)
 {
-    TableCounts expected;
+    TableDigests expected;
     {
         SqliteFile target(temporary, SqliteFile::Open::Create);
         if (!target.opened())
             return store::Failure{target.opened().reason()};
-        // The counts and the copy are read in one read transaction: the same moment.
+        // The digests and the copy are read in one read transaction: the same moment.
         if (auto begun = source.exec(u"BEGIN"_s); !begun)
             return store::Failure{begun.reason()};
-        auto counts = countRows(source);
-        auto copied = counts ? source.backupInto(target) : store::Result<>{};
+        auto digests = digestTables(source);
+        auto copied = digests ? source.backupInto(target) : store::Result<>{};
         (void)source.exec(u"COMMIT"_s);
-        if (!counts)
-            return counts;
+        if (!digests)
+            return digests;
         if (!copied)
             return store::Failure{copied.reason()};
-        expected = *counts;
+        expected = *digests;
     }
     SqliteFile copy(temporary);
-    if (auto sound = checkSound(copy); !sound)
-        return store::Failure{u"The copy is not sound: %1"_s.arg(sound.reason())};
-    const auto counts = countRows(copy);
-    if (!counts)
-        return counts;
-    if (*counts != expected)
+    if (auto readable = checkReadable(copy); !readable)
+        return store::Failure{u"The copy is not sound: %1"_s.arg(readable.reason())};
+    const auto digests = digestTables(copy);
+    if (!digests)
+        return digests;
+    if (*digests != expected)
         return store::Failure{u"The copy does not hold the same rows as %1."_s.arg(source.path())};
     return expected;
 }
 
-QString describe(const TableCounts &counts)
+QString describe(const TableDigests &digests)
 {
-    return u"%1 rows in the six tables"_s.arg(totalRows(counts));
+    return u"%1 rows in the six tables"_s.arg(recordRows(digests));
 }
 
 } // namespace
@@ -65,8 +66,11 @@ store::Result<QString> backupFile(const QString &file, const QString &dest)
         return store::Failure{u"A backup cannot replace the file it copies."_s};
 
     SqliteFile source(file);
-    if (auto sound = checkSound(source); !sound)
-        return store::Failure{u"%1\nNo backup was made."_s.arg(sound.reason())};
+    // Whatever can be read is copied as it is; only damage stands in the way.
+    const auto readable = checkReadable(source);
+    if (!readable)
+        return store::Failure{u"%1\nNo backup was made. Stop using the file; velmora-admin check tells more."_s.arg(
+            readable.reason())};
 
     const QString temporary = files::temporaryBeside(target, u"backup"_s);
     QFile::remove(temporary);
@@ -78,7 +82,11 @@ store::Result<QString> backupFile(const QString &file, const QString &dest)
     QFile::remove(temporary);
     if (!copied || !placed)
         return store::Failure{u"%1\nNo backup was made."_s.arg(copied ? placed.reason() : copied.reason())};
-    return u"Backed up %1 to %2 (%3; integrity checked)."_s.arg(file, target, describe(*copied));
+    QString done = u"Backed up %1 to %2 (%3; integrity checked)."_s.arg(file, target, describe(*copied));
+    if (!readable->ruleBreaks.isEmpty())
+        done += u"\nThe file (and so the copy) holds values that break a rule of their column: %1. The pages are "
+                "sound; velmora-admin check names the values."_s.arg(readable->ruleBreaks.mid(0, 3).join(u"; "_s));
+    return done;
 }
 
 store::Result<QString> restoreFile(const QString &source, const QString &file)
@@ -97,9 +105,12 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
     if (!lock.held())
         return store::Failure{u"%1\nNothing was changed."_s.arg(lock.reason())};
 
+    // A copy is put in place only when check finds nothing in it but what upgrade adds.
+    const CheckReport checked = checkFile(source);
+    if (checked.problems > checked.upgradable)
+        return store::Failure{u"%1 cannot be restored: velmora-admin check finds in it\n%2\nNothing was changed."_s.arg(
+            source, u"  "_s + checked.faults.join(u"\n  "_s))};
     SqliteFile from(source);
-    if (auto sound = checkSound(from); !sound)
-        return store::Failure{u"%1 cannot be restored: %2\nNothing was changed."_s.arg(source, sound.reason())};
 
     const QString temporary = files::temporaryBeside(file, u"restore"_s);
     QFile::remove(temporary);
@@ -107,6 +118,16 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
     if (!copied) {
         QFile::remove(temporary);
         return store::Failure{u"%1\nNothing was changed."_s.arg(copied.reason())};
+    }
+    QString upgraded;
+    if (checked.upgradable > 0) {
+        // A copy an older init made gets what upgrade adds before it takes the file's place.
+        if (const auto brought = upgradeFile(temporary); !brought) {
+            QFile::remove(temporary);
+            return store::Failure{u"%1\nNothing was changed."_s.arg(brought.reason())};
+        }
+        upgraded = u"\nIt was made by an older Velmora: the restored file has what velmora-admin upgrade adds "
+                   "(%1 itself is left as it was)."_s.arg(source);
     }
     if (auto synced = files::sync(temporary); !synced) {
         QFile::remove(temporary);
@@ -140,6 +161,7 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
         return store::Failure{u"%1\nNothing was changed."_s.arg(replaced.reason())};
     }
     QString done = u"Restored %1 from %2 (%3)."_s.arg(file, source, describe(*copied));
+    done += upgraded;
     if (!kept.isEmpty())
         done += u"\nThe file it replaced is kept as %1."_s.arg(kept);
     return done;

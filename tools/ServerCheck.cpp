@@ -66,6 +66,20 @@ public:
             ok(kind.table + u" keys"_s);
     }
 
+    // Nobody signs in without an account, and only an administrator adds accounts.
+    void accounts()
+    {
+        const auto all = rows(u"select count(*) from Profile"_s, {});
+        const auto admins = rows(u"select count(*) from Profile where Status = 'Administrator'"_s, {});
+        if (!all || !admins)
+            return; // a missing table is told above
+        if (all->value(0) == u"0"_s)
+            return fault(u"accounts"_s, u"Profile holds no account: no one can sign in"_s);
+        if (admins->value(0) == u"0"_s)
+            return fault(u"accounts"_s, u"no account has the status Administrator: no one can add accounts or records"_s);
+        ok(u"accounts"_s);
+    }
+
     CheckReport result() const { return {m_text, m_problems}; }
 
 private:
@@ -92,13 +106,25 @@ private:
     int m_problems = 0;
 };
 
+// Where the records are; a database that no setting names is said so, with where a name goes.
+QString checkedDatabase()
+{
+    const store::ServerSettings &at = store::server();
+    if (!at.name.isEmpty() || !at.service.isEmpty())
+        return store::whereTheRecordsAre();
+    return u"the server %1: no database name is set (neither name= in the settings group [Database] of "
+           "Velmora.conf nor PGDATABASE), so the server takes the database named as the user, %2"_s.arg(
+               at.host.isEmpty() ? u"localhost"_s : at.host,
+               at.user.isEmpty() ? qEnvironmentVariable("USER", u"(your login name)"_s) : at.user);
+}
+
 } // namespace
 
 CheckReport checkServer()
 {
     CheckReport report;
     const auto reached = reachServer();
-    report.text = u"Checking %1\n"_s.arg(store::whereTheRecordsAre());
+    report.text = u"Checking %1\n"_s.arg(checkedDatabase());
     if (!reached)
         return {report.text + u"  "_s + reached.reason() + u"\n"_s, 1};
     store::Connection connection;
@@ -107,6 +133,7 @@ CheckReport checkServer()
     ServerChecker checker(connection.database());
     for (const store::RecordKind *kind : store::kinds::all())
         checker.kind(*kind);
+    checker.accounts();
     const CheckReport found = checker.result();
     report.text += found.text;
     report.problems = found.problems;

@@ -47,6 +47,13 @@ QString adviceFor(store::Problem problem, const QString &folder)
     case store::Problem::ReadOnly:
         return u"You can look records up, but nothing you add, change or remove can be saved. To work with it, ask "
                "whoever looks after this computer to let you write the file."_s;
+    case store::Problem::NewerVersion:
+        return u"Install the newer Velmora on this computer (the one the file was last used with), then start it. "_s
+               + kKeepTheFile;
+    case store::Problem::ForeignObjects:
+        return u"Run\n    %1 check \"%2\"\nto see everything it finds, and put back a copy of the file that holds "
+               "nothing of its own (velmora-admin restore), or have whoever looks after this computer remove "
+               "what the check names."_s.arg(QDir(folder).filePath(u"velmora-admin"_s), store::databasePath());
     case store::Problem::ServerRefused: // start-up on a server gives its own advice (ServerStart)
     case store::Problem::None: break;
     }

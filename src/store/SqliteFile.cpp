@@ -241,4 +241,19 @@ QStringList SqliteStatement::columnNames() const
     return names;
 }
 
+int SqliteStatement::columnCount() const { return sqlite3_column_count(m_statement); }
+
+int SqliteStatement::storageClass(int column) const { return sqlite3_column_type(m_statement, column); }
+
+QByteArray SqliteStatement::bytes(int column) const
+{
+    // The type is asked first, so that no conversion takes place before the bytes are read.
+    const int type = sqlite3_column_type(m_statement, column);
+    if (type == SQLITE_NULL)
+        return {};
+    const void *data = type == SQLITE_BLOB ? sqlite3_column_blob(m_statement, column)
+                                           : static_cast<const void *>(sqlite3_column_text(m_statement, column));
+    return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column));
+}
+
 } // namespace store

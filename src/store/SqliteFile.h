@@ -105,6 +105,11 @@ public:
     qint64 int64(int column) const;
     QString text(int column) const;
     QStringList columnNames() const;
+    int columnCount() const;
+    // A value as SQLite holds it: its storage class (SQLITE_INTEGER, SQLITE_TEXT, ...) and its
+    // bytes, unconverted (a text's bytes as stored, valid UTF-8 or not).
+    int storageClass(int column) const;
+    QByteArray bytes(int column) const;
     // SQLite's own statement, for a reader that looks at a value's stored type and bytes.
     sqlite3_stmt *handle() const { return m_statement; }
 

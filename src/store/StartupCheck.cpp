@@ -4,10 +4,13 @@
 #include "store/Errors.h"
 #include "store/FileConnection.h"
 #include "store/Kinds.h"
+#include "store/Schema.h"
 #include "store/SqliteFile.h"
+#include "store/StoredSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -101,13 +104,33 @@ Diagnosis examineFile(const QString &path, int waitMs)
     SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
     if (!opened.opened() || !ensureWriteAheadLog(opened))
         return diagnoseFailure(path, opened);
-    const auto names = opened.column(u"select name from sqlite_master where type = 'table'"_s);
-    if (!names)
+    const auto stored = readStoredSchema(opened);
+    if (!stored)
         return diagnoseFailure(path, opened);
     for (const RecordKind *kind : kinds::all()) {
-        if (!names->contains(kind->table))
+        const bool held = std::any_of(stored->begin(), stored->end(), [&](const StoredObject &object) {
+            return object.type == u"table"_s && object.name == kind->table;
+        });
+        if (!held)
             return problem(Problem::NotOurs,
                            u"%1 is not a Velmora database file: it has no table %2."_s.arg(path, kind->table));
+    }
+    // A newer program may have added what this one does not know: the version speaks first.
+    const auto version = opened.column(u"PRAGMA user_version"_s);
+    if (!version)
+        return diagnoseFailure(path, opened);
+    if (const int found = version->value(0).toInt(); found > schema::kVersion)
+        return problem(Problem::NewerVersion,
+                       u"The database file %1 was made by a newer Velmora (schema version %2; this program knows "
+                       "%3): update the program."_s.arg(path).arg(found).arg(schema::kVersion));
+    // An older file lacks at most what upgrade adds, and the program runs without it.
+    if (const QStringList foreign = compareSchema(*stored).notTheProgramsOwn(); !foreign.isEmpty()) {
+        QString named = foreign.mid(0, 5).join(u", "_s);
+        if (foreign.size() > 5)
+            named += u" and %1 more"_s.arg(foreign.size() - 5);
+        return problem(Problem::ForeignObjects,
+                       u"The database file %1 holds what Velmora did not make: %2. It could change or remove "
+                       "records without the program knowing."_s.arg(path, named));
     }
     if (opened.isReadOnly())
         return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "

@@ -18,6 +18,8 @@ enum class Problem {
     Damaged,           // a database file whose content is broken
     NotOurs,           // not a database file, or one without the six tables
     ReadOnly,          // usable for reading only: nothing can be written to it
+    NewerVersion,      // made by a newer program (its schema version is above this one's)
+    ForeignObjects,    // holds tables, views, triggers or indexes the program did not make
     ServerRefused,     // the database server cannot be reached, or does not hold the six tables
 };
 
@@ -29,7 +31,7 @@ struct Diagnosis {
 };
 
 // Looks at the configured records as start-up does. The file is opened, its journal mode made
-// sure of and its table list read; a file locked by another program is waited for at most
+// sure of, its table list read once and set against the schema; a file locked by another program is waited for at most
 // WAITMS. A server is reached and its tables listed.
 Diagnosis examineDatabase(int waitMs = 1000);
 // Whether the configured records can be used (a read-only file can); the failure says why not.

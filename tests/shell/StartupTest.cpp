@@ -34,7 +34,8 @@ namespace {
 
 // The ways a file or its folder can stand in the way at start-up.
 enum class Setup { Missing, Text, Empty, ForeignDatabase, DamagedHeader, InUseByRestore, InUseByWriter,
-                   FolderNotWritable, ReadOnlyFile, DiskFull };
+                   FolderNotWritable, ReadOnlyFile, DiskFull, NewerVersion, ForeignTrigger, ForeignView,
+                   RewrittenTrigger };
 
 const QString kKeep = u"do not replace or delete it"_s;
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void eachCauseIsNamedWithItsAdvice_data();
     void eachCauseIsNamedWithItsAdvice();
     void usableFileShowsTheLoginWindow();
+    void anOlderFileStartsAsBefore();
     void refusedLookupGivesTheDatabasesReason();
 };
 
@@ -143,6 +145,16 @@ void StartupTest::eachCauseIsNamedWithItsAdvice_data()
         << Setup::FolderNotWritable << false << u"does not let the program write in it"_s << u"folder"_s << true;
     QTest::newRow("read-only file") << Setup::ReadOnlyFile << true << u"can only be read"_s << u"look records up"_s << false;
     QTest::newRow("disk full") << Setup::DiskFull << false << u"is full"_s << u"Make room"_s << true;
+    QTest::newRow("made by a newer program")
+        << Setup::NewerVersion << false << u"made by a newer Velmora (schema version 99"_s << u"update the program"_s
+        << true;
+    QTest::newRow("a trigger of its own")
+        << Setup::ForeignTrigger << false << u"the trigger wipe on Class_Table"_s << u"velmora-admin check"_s << false;
+    QTest::newRow("a view of its own")
+        << Setup::ForeignView << false << u"the view Everyone"_s << u"velmora-admin check"_s << false;
+    QTest::newRow("a search trigger rewritten")
+        << Setup::RewrittenTrigger << false << u"the trigger Class_search_update on Class_Table"_s
+        << u"velmora-admin check"_s << false;
 }
 
 void StartupTest::eachCauseIsNamedWithItsAdvice()
@@ -222,6 +234,24 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
         }
         break;
     }
+    case Setup::NewerVersion:
+    case Setup::ForeignTrigger:
+    case Setup::ForeignView:
+    case Setup::RewrittenTrigger: {
+        createVelmoraFile(file);
+        const char *sql = setup == Setup::NewerVersion ? "PRAGMA user_version = 99"
+                          : setup == Setup::ForeignTrigger
+                              ? "create trigger wipe after insert on Class_Table begin delete from Profile; end"
+                          : setup == Setup::ForeignView
+                              ? "create view Everyone as select * from Profile"
+                              : "drop trigger Class_search_update; create trigger Class_search_update after update on "
+                                "Class_Table begin select raise(ignore); end";
+        QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(writer, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
+        sqlite3_close(writer);
+        writer = nullptr;
+        break;
+    }
     }
     const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
 
@@ -238,7 +268,8 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
     // Only a damaged or a foreign file is ever to be put back or moved away.
     const bool replaceAdvised = text.contains(u"put back"_s) || text.contains(u"move this file away"_s);
     QCOMPARE(replaceAdvised, setup == Setup::DamagedHeader || setup == Setup::Text || setup == Setup::Empty
-                                 || setup == Setup::ForeignDatabase);
+                                 || setup == Setup::ForeignDatabase || setup == Setup::ForeignTrigger
+                                 || setup == Setup::ForeignView || setup == Setup::RewrittenTrigger);
     if (!starts)
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
     Frm_Login *login = shownLogin();
@@ -256,6 +287,28 @@ void StartupTest::usableFileShowsTheLoginWindow()
     Frm_Login *login = shownLogin();
     QVERIFY(login);
     delete login;
+}
+
+void StartupTest::anOlderFileStartsAsBefore()
+{
+    // What an older init wrote: the six tables without the indexes and search tables added
+    // since, and an older version. The program reads the same rows without them.
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
+    createVelmoraFile(file);
+    sqlite3 *older = nullptr;
+    QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &older) == SQLITE_OK);
+    const auto closeIt = qScopeGuard([&] { sqlite3_close(older); });
+    QVERIFY(sqlite3_exec(older, "drop index Student_key; drop trigger Class_search_insert; drop trigger Class_search_delete; "
+                                 "drop trigger Class_search_update; drop table Class_search; PRAGMA user_version = 1", nullptr,
+                         nullptr, nullptr) == SQLITE_OK);
+    testing::ScriptedMessages boxes;
+    QVERIFY(startApplication(folder.path()));
+    QCOMPARE(boxes.texts(), QStringList());
+    Frm_Login *login = shownLogin();
+    QVERIFY(login);
+    delete login;
+    store::releaseProgramLock();
 }
 
 void StartupTest::refusedLookupGivesTheDatabasesReason()

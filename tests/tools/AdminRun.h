@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace testing {
 
@@ -45,6 +46,18 @@ inline QByteArray digestOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs STATEMENTS on FILE in one connection of its own, as another program would (a pragma
+// such as ignore_check_constraints holds for the statements after it); false when one fails.
+inline bool plantInFile(const QString &file, const QStringList &statements)
+{
+    sqlite3 *db = nullptr;
+    bool done = sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK;
+    for (const QString &sql : statements)
+        done = done && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
 }
 
 } // namespace testing

@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,8 +41,45 @@ void CheckTest::aPlantedFaultIsFound_data()
     QTest::newRow("duplicate key, trimmed and in other letters")
         << QStringList{u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
                        u"insert into Class_Table (Grade, Professional) values (' 1a ', 'BIOLOGY')"_s}
-        << u"Class_Table: 1 keys are held by more than one row"_s;
-    QTest::newRow("an index missing") << QStringList{u"drop index Student_key"_s} << u"Student_key is missing"_s;
+        << u"Class_Table: 1 key is held by more than one row, e.g. Grade \"1A\", Professional \"Biology\" (2 rows)"_s;
+    QTest::newRow("duplicate key without a value")
+        << QStringList{u"insert into Class_Table (Grade) values ('7C')"_s, u"insert into Class_Table (Grade) values ('7c')"_s}
+        << u"e.g. Grade \"7C\", Professional (no value) (2 rows)"_s;
+    QTest::newRow("a trigger that empties tables")
+        << QStringList{u"create trigger wipe after insert on Class_Table begin delete from Student_records; "
+                       "delete from Profile; end"_s}
+        << u"the trigger wipe on Class_Table, which init does not make"_s;
+    QTest::newRow("a trigger that drops password changes")
+        << QStringList{u"create trigger keep before update on Profile begin select raise(ignore); end"_s}
+        << u"the trigger keep on Profile, which init does not make"_s;
+    QTest::newRow("a search trigger rewritten")
+        << QStringList{u"drop trigger Class_search_insert"_s,
+                       u"create trigger Class_search_insert after insert on Class_Table begin delete from Profile; end"_s}
+        << u"the trigger Class_search_insert on Class_Table is not the one init makes"_s;
+    QTest::newRow("a view") << QStringList{u"create view Everyone as select * from Profile"_s}
+                            << u"the view Everyone, which init does not make"_s;
+    QTest::newRow("a table") << QStringList{u"create table Notes (Text TEXT)"_s}
+                             << u"the table Notes, which init does not make"_s;
+    QTest::newRow("an index") << QStringList{u"create index By_counsellor on Class_Table (Counsellors)"_s}
+                              << u"the index By_counsellor on Class_Table, which init does not make"_s;
+    QTest::newRow("a column") << QStringList{u"alter table Class_Table add column Floor TEXT"_s}
+                              << u"Class_Table has columns init does not make: Floor"_s;
+    QTest::newRow("a newer version") << QStringList{u"PRAGMA user_version = 99"_s} << u"made by a newer Velmora"_s;
+    QTest::newRow("values out of rule")
+        << QStringList{u"PRAGMA ignore_check_constraints = ON"_s,
+                       u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
+        << u"Paying_Table.Semester: 1 rows hold no calendar date"_s;
+    QTest::newRow("invalid UTF-8")
+        << QStringList{u"insert into Student_records (rowid, Xue, tName) values (9001, 'S9', cast(X'C328FF' as text))"_s}
+        << u"Student_records.tName, row id 9001: not valid UTF-8 text"_s;
+    QTest::newRow("a NUL in a text")
+        << QStringList{u"update Curriculum_Table set Textbook = cast(X'41004243' as text) where rowid = 3"_s}
+        << u"Curriculum_Table.Textbook, row id 3: not valid UTF-8 text"_s;
+    QTest::newRow("no account left") << QStringList{u"delete from Profile"_s} << u"no one can sign in"_s;
+    QTest::newRow("no administrator left")
+        << QStringList{u"update Profile set Status = 'Users'"_s} << u"none of them with the status Administrator"_s;
+    QTest::newRow("an index missing") << QStringList{u"drop index Student_key"_s}
+                                      << u"Student_key is missing (velmora-admin upgrade adds it)"_s;
     QTest::newRow("an older version") << QStringList{u"PRAGMA user_version = 0"_s} << u"made by an older init"_s;
     QTest::newRow("no date rule, no calendar date")
         << QStringList{u"drop table Paying_Table"_s,
@@ -54,6 +92,7 @@ void CheckTest::aPlantedFaultIsFound_data()
     QTest::newRow("a column missing")
         << QStringList{u"alter table Results_Table drop column Remarks"_s} << u"Results_Table has no column Remarks"_s;
     QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
+
 }
 
 void CheckTest::aPlantedFaultIsFound()
@@ -62,19 +101,24 @@ void CheckTest::aPlantedFaultIsFound()
     QFETCH(QString, reported);
     testing::TestDatabase db;
     QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"300"_s, db.path()}).exitCode, 0);
-    if (plant == QStringList{u"damage"_s}) {
+    const bool damage = plant == QStringList{u"damage"_s};
+    if (damage) {
         QFile file(db.path());
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(file.size() / 2);
         file.write(QByteArray(4096, '\x5a'));
     } else {
-        for (const QString &sql : plant)
-            db.exec(sql);
+        QVERIFY(testing::plantInFile(db.path(), plant));
     }
+    const auto schemaBefore = damage ? QList<QStringList>() : db.rows(u"select type, name, sql from sqlite_master order by name"_s);
     const Run run = admin({u"check"_s, db.path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains(reported), qPrintable(run.output));
-    QVERIFY2(run.out.contains(u"problems found"_s), qPrintable(run.output));
+    QVERIFY2(run.out.contains(QRegularExpression(u"\\d+ problems? found"_s)), qPrintable(run.output));
+    // Only damage means the file must no longer be used; check itself changes nothing.
+    QVERIFY2(run.out.contains(u"Stop using the file"_s) == damage, qPrintable(run.output));
+    if (!damage)
+        QCOMPARE(db.rows(u"select type, name, sql from sqlite_master order by name"_s), schemaBefore);
 }
 
 void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()

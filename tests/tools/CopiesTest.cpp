@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -80,6 +81,30 @@ Contents contentsOf(const QString &file)
     return contents;
 }
 
+// The rows of SQL in FILE, read afresh, each value as text.
+QList<QStringList> rowsOf(const QString &file, const QString &sql)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rows"_s);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(sql);
+            while (query.next()) {
+                QStringList row;
+                for (int i = 0; i < query.record().count(); ++i)
+                    row << query.value(i).toString();
+                rows << row;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"rows"_s);
+    return rows;
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -135,6 +160,9 @@ private Q_SLOTS:
     void restoreReplacesAndKeepsTheOldFile();
     void restoreRefusesABadSource_data();
     void restoreRefusesABadSource();
+    void restoreBringsAnOlderCopyUpToDate();
+    void backupCopiesWhateverCanBeRead_data();
+    void backupCopiesWhateverCanBeRead();
     void restoreRefusedWhileTheProgramHasTheFileOpen();
     void restoreKilledAtAnyMomentLeavesAWholeFile();
 };
@@ -224,17 +252,38 @@ void CopiesTest::restoreReplacesAndKeepsTheOldFile()
 void CopiesTest::restoreRefusesABadSource_data()
 {
     QTest::addColumn<QStringList>("damage"); // statements run on a sound copy, or "garbage" bytes
-    QTest::newRow("not a database") << QStringList{u"text"_s};
-    QTest::newRow("a damaged page") << QStringList{u"damage"_s};
-    QTest::newRow("a table missing") << QStringList{u"drop table Paying_Table"_s};
+    QTest::addColumn<QString>("told");       // what the refusal names
+    QTest::newRow("not a database") << QStringList{u"text"_s} << u"not a database"_s;
+    QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
+    QTest::newRow("a table missing") << QStringList{u"drop table Paying_Table"_s} << u"Paying_Table"_s;
     QTest::newRow("a column missing")
         << QStringList{u"drop table Class_Table"_s,
-                       u"create table Class_Table (Grade TEXT, Professional TEXT, PeopleNumber TEXT, Remarks TEXT)"_s};
+                       u"create table Class_Table (Grade TEXT, Professional TEXT, PeopleNumber TEXT, Remarks TEXT)"_s}
+        << u"Class_Table has no column Counsellors"_s;
+    QTest::newRow("a trigger that empties tables")
+        << QStringList{u"create trigger wipe after insert on Class_Table begin delete from Student_records; "
+                       "delete from Profile; end"_s}
+        << u"the trigger wipe on Class_Table"_s;
+    QTest::newRow("a trigger that drops password changes")
+        << QStringList{u"create trigger keep before update on Profile begin select raise(ignore); end"_s}
+        << u"the trigger keep on Profile"_s;
+    QTest::newRow("a view") << QStringList{u"create view Everyone as select * from Profile"_s} << u"the view Everyone"_s;
+    QTest::newRow("a table") << QStringList{u"create table Notes (Text TEXT)"_s} << u"the table Notes"_s;
+    QTest::newRow("a column") << QStringList{u"alter table Class_Table add column Floor TEXT"_s} << u"Floor"_s;
+    QTest::newRow("a newer version") << QStringList{u"PRAGMA user_version = 99"_s} << u"made by a newer Velmora"_s;
+    QTest::newRow("values out of rule")
+        << QStringList{u"PRAGMA ignore_check_constraints = ON"_s,
+                       u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
+        << u"no calendar date"_s;
+    QTest::newRow("invalid UTF-8")
+        << QStringList{u"update Student_records set tName = cast(X'C328FF' as text) where rowid = 2"_s}
+        << u"Student_records.tName, row id 2"_s;
 }
 
 void CopiesTest::restoreRefusesABadSource()
 {
     QFETCH(QStringList, damage);
+    QFETCH(QString, told);
     testing::TestDatabase db;
     db.exec(u"insert into Class_Table (Grade) values ('kept')"_s);
     QTemporaryDir dir;
@@ -253,8 +302,7 @@ void CopiesTest::restoreRefusesABadSource()
             file.seek(file.size() / 2); // a page in the middle of the tables' data
             file.write(QByteArray(4096, '\xa5'));
         } else {
-            for (const QString &sql : damage)
-                other.exec(sql);
+            QVERIFY(testing::plantInFile(other.path(), damage));
             QVERIFY(QFile::copy(other.path(), source));
         }
     }
@@ -264,11 +312,82 @@ void CopiesTest::restoreRefusesABadSource()
 
     const Run run = admin({u"restore"_s, source, db.path()});
     QVERIFY(run.exitCode != 0);
-    QVERIFY2(run.output.contains(u"Nothing was changed"_s), qPrintable(run.output));
+    QVERIFY2(run.output.contains(u"Nothing was changed"_s) && run.output.contains(told), qPrintable(run.output));
     QCOMPARE(digestOf(db.path()), digest);
     QStringList after = filesIn(folder);
     after.removeAll(QFileInfo(db.path()).fileName() + u".lock"_s);
     QCOMPARE(after, before);
+}
+
+void CopiesTest::restoreBringsAnOlderCopyUpToDate()
+{
+    testing::TestDatabase db;
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"older.mdb"_s);
+    {
+        testing::TestDatabase other;
+        QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"50"_s, other.path()}).exitCode, 0);
+        QVERIFY(testing::plantInFile(other.path(), {u"drop index Student_key"_s, u"PRAGMA user_version = 1"_s}));
+        QVERIFY(QFile::copy(other.path(), source));
+    }
+    const QByteArray digest = digestOf(source);
+    store::setDatabasePath(db.path());
+    const Run run = admin({u"restore"_s, source, db.path()});
+    QVERIFY2(run.exitCode == 0 && run.output.contains(u"older Velmora"_s), qPrintable(run.output));
+    QCOMPARE(digestOf(source), digest); // the copy itself is left as it was
+    const Run checked = admin({u"check"_s, db.path()});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.output));
+    QCOMPARE(rowsOf(db.path(), u"select count(*) from Student_records"_s), QList<QStringList>{{u"50"_s}});
+}
+
+void CopiesTest::backupCopiesWhateverCanBeRead_data()
+{
+    QTest::addColumn<QStringList>("plant"); // statements, or "damage" for bytes written over a page
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("values out of rule")
+        << QStringList{u"PRAGMA ignore_check_constraints = ON"_s,
+                       u"insert into Paying_Table (Grade, Xue, Semester) values ('9Z', 'S1', '2004-02-31')"_s,
+                       u"insert into Results_Table (Xue, ScoresSubjects) values ('S1', 'abc')"_s}
+        << true << u"break a rule of their column"_s;
+    QTest::newRow("a trigger of its own")
+        << QStringList{u"create trigger keep before update on Profile begin select raise(ignore); end"_s} << true
+        << QString();
+    QTest::newRow("a damaged page") << QStringList{u"damage"_s} << false << u"Stop using the file"_s;
+}
+
+void CopiesTest::backupCopiesWhateverCanBeRead()
+{
+    QFETCH(QStringList, plant);
+    QFETCH(bool, made);
+    QFETCH(QString, told);
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"300"_s, db.path()}).exitCode, 0);
+    if (plant == QStringList{u"damage"_s}) {
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(4096, '\x5a'));
+    } else {
+        QVERIFY(testing::plantInFile(db.path(), plant));
+    }
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"copy.mdb"_s);
+    const Run run = admin({u"backup"_s, db.path(), copy});
+    QVERIFY2((run.exitCode == 0) == made && run.output.contains(told), qPrintable(run.output));
+    QCOMPARE(QFileInfo::exists(copy), made);
+    if (!made) {
+        QVERIFY2(run.output.contains(u"No backup was made"_s), qPrintable(run.output));
+        return;
+    }
+    QVERIFY2(!run.output.contains(u"damaged"_s), qPrintable(run.output));
+    // The copy holds what the file holds, value for value, its objects too.
+    const QString everything = u"select type, name, sql from sqlite_master order by name"_s;
+    const QString values = u"select rowid, Grade, Xue, Semester, typeof(Semester) from Paying_Table order by rowid"_s;
+    QCOMPARE(rowsOf(copy, everything), rowsOf(db.path(), everything));
+    const auto rows = rowsOf(db.path(), values);
+    QVERIFY(rows.size() >= 300);
+    QCOMPARE(rowsOf(copy, values), rows);
 }
 
 void CopiesTest::restoreRefusedWhileTheProgramHasTheFileOpen()
