@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "FileTables.h"
+#include "Twins.h"
 #include "store/Dialect.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
@@ -8,6 +9,8 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,26 +141,14 @@ public:
         report(u"dates and scores"_s, faults);
     }
 
-    // Keys as the entry windows' duplicate tests compare them.
+    // Keys as the entry windows' duplicate tests compare them: each set of twins by its rows.
     void duplicateKeys()
     {
         QStringList faults;
-        for (const store::RecordKind *kind : store::kinds::all()) {
-            QStringList terms;
-            for (const store::IndexTerm &term : store::duplicateTestTerms(*kind))
-                terms << store::fileDialect().termSql(term);
-            const auto groups = m_file.column(u"select count(*) from (select 1 from %1 group by %2 having count(*) > 1)"_s
-                                                  .arg(kind->table, terms.join(u", "_s)));
-            if (!groups)
-                continue;
-            if (const qint64 n = groups->value(0).toLongLong(); n > 0) {
-                const auto example = m_file.column(u"select %1 from %2 group by %3 having count(*) > 1 limit 1"_s.arg(
-                    kind->key.join(u" || ' / ' || "_s), kind->table, terms.join(u", "_s)));
-                faults << u"%1: %2 keys are held by more than one row, e.g. %3"_s.arg(kind->table)
-                              .arg(n)
-                              .arg(quoted(example ? example->value(0) : QString()));
-            }
-        }
+        if (const auto twins = findTwins(m_file); !twins)
+            faults << twins.reason();
+        else
+            std::ranges::transform(*twins, std::back_inserter(faults), describe);
         report(u"duplicate keys"_s, faults);
     }
 
@@ -254,6 +245,11 @@ store::Result<QString> upgradeFile(const QString &file)
     (void)opened.exec(u"PRAGMA synchronous = FULL"_s); // on disk before it says so
     if (auto begun = opened.exec(u"BEGIN IMMEDIATE"_s); !begun)
         return store::Failure{begun.reason()};
+    // Keys two rows hold keep the unique key indexes out: nothing is added until they are merged.
+    if (auto single = refuseTwins(opened); !single) {
+        (void)opened.exec(u"ROLLBACK"_s);
+        return single.failure();
+    }
     for (const store::SchemaObject &index : store::indexes()) {
         const auto present = opened.column(u"select 1 from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
         if (!present) {
@@ -271,6 +267,13 @@ store::Result<QString> upgradeFile(const QString &file)
             }
         }
         added << index.name;
+    }
+    // Indexes the unique key indexes took the place of.
+    for (const QString &retired : store::retiredIndexes()) {
+        if (auto dropped = opened.exec(u"DROP INDEX IF EXISTS "_s + retired); !dropped) {
+            (void)opened.exec(u"ROLLBACK"_s);
+            return store::Failure{u"%1\nNothing was changed."_s.arg(dropped.reason())};
+        }
     }
     const bool versionChanged = stored->value(0).toInt() != store::schema::kVersion;
     if (auto set = opened.exec(u"PRAGMA user_version = %1"_s.arg(store::schema::kVersion)); !set) {

@@ -1,7 +1,10 @@
 #include "store/Dialect.h"
 
+#include "store/Errors.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+
+#include <QSqlDatabase>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +38,13 @@ QStringList Dialect::schemaStatements() const
             all << object.fill;
     }
     return all;
+}
+
+Result<> Dialect::beginWrite(QSqlDatabase &database) const
+{
+    if (!database.transaction())
+        return failureOf(database.lastError());
+    return {};
 }
 
 } // namespace store

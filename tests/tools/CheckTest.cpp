@@ -38,9 +38,11 @@ void CheckTest::aPlantedFaultIsFound_data()
     QTest::addColumn<QStringList>("plant"); // statements, or "damage" for bytes written over a page
     QTest::addColumn<QString>("reported");
     QTest::newRow("duplicate key, trimmed and in other letters")
-        << QStringList{u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
+        << QStringList{u"drop index Class_keyUnique"_s, // as a file made before its keys were unique
+                       u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
                        u"insert into Class_Table (Grade, Professional) values (' 1a ', 'BIOLOGY')"_s}
-        << u"Class_Table: 1 keys are held by more than one row"_s;
+        << u"Class_Table: 2 rows hold one key (Grade / Professional): row 301 \"1A\" / \"Biology\", "
+           "row 302 \" 1a \" / \"BIOLOGY\""_s;
     QTest::newRow("an index missing") << QStringList{u"drop index Student_key"_s} << u"Student_key is missing"_s;
     QTest::newRow("an older version") << QStringList{u"PRAGMA user_version = 0"_s} << u"made by an older init"_s;
     QTest::newRow("no date rule, no calendar date")
