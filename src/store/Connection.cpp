@@ -132,8 +132,7 @@ WriteTransaction::WriteTransaction(Connection &connection) : m_connection(connec
         m_begun = Failure{u"Nothing was written. "_s + damageAdvice()};
         return;
     }
-    QSqlDatabase database = connection.database();
-    m_begun = dialect().beginWrite(database);
+    m_begun = dialect().beginWrite(connection.database());
     m_open = m_begun.ok();
 }
 

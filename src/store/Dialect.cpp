@@ -5,6 +5,7 @@
 #include "store/Kinds.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,10 +41,15 @@ QStringList Dialect::schemaStatements() const
     return all;
 }
 
-Result<> Dialect::beginWrite(QSqlDatabase &database) const
+Result<> Dialect::beginWrite(const QSqlDatabase &database) const
 {
-    if (!database.transaction())
-        return failureOf(database.lastError());
+    // Run as it stands: a statement that begins a transaction takes no parameters.
+    QSqlQuery begin(database);
+    if (!begin.exec(beginWriteSql())) {
+        const Failure failure = failureOf(begin.lastError());
+        afterRefusal(begin);
+        return failure;
+    }
     return {};
 }
 

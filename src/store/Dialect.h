@@ -99,7 +99,9 @@ public:
     // on, so a test made in it still holds when its write follows: on the file BEGIN IMMEDIATE
     // (another program's write is waited for, as any statement waits); on the server a plain
     // transaction, whose unique indexes refuse a key another seat stored meanwhile.
-    virtual Result<> beginWrite(QSqlDatabase &database) const;
+    // A refusal is handled as any refused statement's (afterRefusal()).
+    Result<> beginWrite(const QSqlDatabase &database) const;
+    virtual QString beginWriteSql() const { return QStringLiteral("BEGIN"); }
 
     // --- Connections ------------------------------------------------------------------------------
     struct Opened {

@@ -196,15 +196,9 @@ public:
     }
     void afterRefusal(const QSqlQuery &) const override {}
 
-    Result<> beginWrite(QSqlDatabase &database) const override
-    {
-        // Qt's driver begins a deferred transaction, which takes the write lock only at its first
-        // write: a test before it would see a moment that another copy's insert has since passed.
-        QSqlQuery begin(database);
-        if (!begin.exec(u"BEGIN IMMEDIATE"_s))
-            return failureOf(begin.lastError());
-        return {};
-    }
+    // Qt's driver begins a deferred transaction, which takes the write lock only at its first
+    // write: a test before it would see a moment that another copy's insert has since passed.
+    QString beginWriteSql() const override { return u"BEGIN IMMEDIATE"_s; }
 
     Result<Opened> openConnection(bool own, const QString &ownName) const override
     {

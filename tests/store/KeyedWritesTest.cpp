@@ -64,6 +64,7 @@ private Q_SLOTS:
     void twinKeysAreNeitherChangedNorRemoved_data();
     void twinKeysAreNeitherChangedNorRemoved();
     void oneRowIsChangedOrRemoved();
+    void lostServerConnectionRefusesOneAdd();
 };
 
 void KeyedWritesTest::racingCopiesStoreOneRowPerKey_data()
@@ -210,6 +211,31 @@ void KeyedWritesTest::oneRowIsChangedOrRemoved()
     QVERIFY2(missing && missing->outcome == KeyedWrite::Outcome::NoRow, qPrintable(missing.reason()));
     QCOMPARE(db.rows(u"select Grade, Professional, PeopleNumber from Class_Table"_s),
              (QList<QStringList>{{u"K1"_s, u"Maj"_s, u"40"_s}}));
+}
+
+// The server ends the program's connection between two clicks (a restart, an administrator):
+// the next add is refused with the server's reason, and the one after it works again.
+void KeyedWritesTest::lostServerConnectionRefusesOneAdd()
+{
+    if (!testing::onTestServer())
+        QSKIP("a file has no connection to lose");
+    testing::TestDatabase db;
+    const auto pid = db.rows(u"select pg_backend_pid()"_s).value(0).value(0);
+    QString refused;
+    std::thread administrator([&] {
+        store::Connection other;
+        refused = other.select({u"select pg_terminate_backend(?)"_s, {pid.toInt()}}).reason();
+    });
+    administrator.join();
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    const auto add = [] {
+        store::Connection connection;
+        return store::records::addKeyed(connection, classKind(), {u"C1"_s, u"Maths"_s}, classRow(u"C1"_s, u"Maths"_s));
+    };
+    QVERIFY(!add());
+    const auto again = add();
+    QVERIFY2(again && again->outcome == KeyedWrite::Outcome::Written, qPrintable(again.reason()));
+    QCOMPARE(db.rows(u"select Grade from Class_Table"_s), (QList<QStringList>{{u"C1"_s}}));
 }
 
 VELMORA_TEST(KeyedWritesTest)
