@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "FileTables.h"
+#include "Twins.h"
 #include "store/Dialect.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
@@ -11,7 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <sqlite3.h>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -192,23 +193,14 @@ public:
                                            admins == 1 ? u"1 administrator"_s : u"%1 administrators"_s.arg(admins)));
     }
 
-    // Keys as the entry windows' duplicate tests compare them.
+    // Keys as the entry windows' duplicate tests compare them: each set of twins by its rows.
     void duplicateKeys()
     {
         QStringList faults;
-        for (const store::RecordKind *kind : store::kinds::all()) {
-            QStringList terms;
-            for (const store::IndexTerm &term : store::duplicateTestTerms(*kind))
-                terms << store::fileDialect().termSql(term);
-            const auto groups = m_file.column(u"select count(*) from (select 1 from %1 group by %2 having count(*) > 1)"_s
-                                                  .arg(kind->table, terms.join(u", "_s)));
-            if (!groups)
-                continue;
-            if (const qint64 n = groups->value(0).toLongLong(); n > 0)
-                faults << u"%1: %2 held by more than one row, e.g. %3"_s.arg(kind->table,
-                                                                           n == 1 ? u"1 key is"_s : u"%1 keys are"_s.arg(n),
-                                                                           exampleKey(*kind, terms));
-        }
+        if (const auto twins = findTwins(m_file); !twins)
+            faults << twins.reason();
+        else
+            std::ranges::transform(*twins, std::back_inserter(faults), describe);
         report(u"duplicate keys"_s, faults);
     }
 
@@ -237,22 +229,6 @@ private:
                 return &object;
         }
         return nullptr;
-    }
-
-    // One key held twice, each of its columns named with its value as one of the rows holds it.
-    QString exampleKey(const store::RecordKind &kind, const QStringList &terms)
-    {
-        store::SqliteStatement example(m_file, u"select %1, count(*) from %2 group by %3 having count(*) > 1 limit 1"_s.arg(
-                                                   kind.key.join(u", "_s), kind.table, terms.join(u", "_s)));
-        const auto row = example.prepared() ? example.step() : store::Result<bool>(false);
-        if (!row || !*row)
-            return u"(the rows could not be read)"_s;
-        QStringList columns;
-        for (int i = 0; i < kind.key.size(); ++i) {
-            const QString value = example.storageClass(i) == SQLITE_NULL ? u"(no value)"_s : quoted(example.text(i));
-            columns << u"%1 %2"_s.arg(kind.key[i], value);
-        }
-        return u"%1 (%2 rows)"_s.arg(columns.join(u", "_s)).arg(example.int64(int(kind.key.size())));
     }
 
     void line(const QString &aspect, const QString &verdict) { m_text += u"  %1 %2\n"_s.arg(aspect + u' ', -20, u'.').arg(verdict); }
@@ -331,6 +307,11 @@ store::Result<QString> upgradeFile(const QString &file)
     (void)opened.exec(u"PRAGMA synchronous = FULL"_s); // on disk before it says so
     if (auto begun = opened.exec(u"BEGIN IMMEDIATE"_s); !begun)
         return store::Failure{begun.reason()};
+    // Keys two rows hold keep the unique key indexes out: nothing is added until they are merged.
+    if (auto single = refuseTwins(opened); !single) {
+        (void)opened.exec(u"ROLLBACK"_s);
+        return single.failure();
+    }
     for (const store::SchemaObject &index : store::indexes()) {
         const auto present = opened.column(u"select 1 from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
         if (!present) {
@@ -348,6 +329,13 @@ store::Result<QString> upgradeFile(const QString &file)
             }
         }
         added << index.name;
+    }
+    // Indexes the unique key indexes took the place of.
+    for (const QString &retired : store::retiredIndexes()) {
+        if (auto dropped = opened.exec(u"DROP INDEX IF EXISTS "_s + retired); !dropped) {
+            (void)opened.exec(u"ROLLBACK"_s);
+            return store::Failure{u"%1\nNothing was changed."_s.arg(dropped.reason())};
+        }
     }
     const bool versionChanged = stored->value(0).toInt() != store::schema::kVersion;
     if (auto set = opened.exec(u"PRAGMA user_version = %1"_s.arg(store::schema::kVersion)); !set) {

@@ -1,7 +1,7 @@
 #include "forms/EditForm.h"
 
 #include "store/Module1.h"
-#include "store/RecordStatements.h"
+#include "store/KeyedWrites.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
@@ -14,6 +14,8 @@ namespace forms {
 const QString EditForm::kNoAuthority = u"Sorry，You Without this authority！"_s;
 const QString EditForm::kQuestion = u"You Determined To Laws？"_s;
 const QString EditForm::kTips = u"Tips"_s;
+const QString EditForm::kSeveralChanged =
+    u"%1 records hold this key, so nothing was changed. velmora-admin check lists them, to be merged into one."_s;
 
 EditForm::EditForm(const EditTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
@@ -94,24 +96,22 @@ void EditForm::laws()
 
 bool EditForm::write(const Record &record)
 {
-    const auto change = store::records::changeByKey(m_kind, record.changes(m_table.written), record.key(m_kind));
-    const store::Result<bool> found = [&]() -> store::Result<bool> {
+    using Outcome = store::records::KeyedWrite::Outcome;
+    const auto written = [&] {
         // The connection is closed before the user is told anything.
         store::Connection connection;
-        switch (change.kind) {
-        case store::records::KeyedChange::Kind::LookUp: return connection.exists(change.statement);
-        case store::records::KeyedChange::Kind::Update: break;
-        }
-        const auto touched = connection.execute(change.statement);
-        if (!touched)
-            return store::Failure{touched.reason()};
-        return *touched > 0;
+        return store::records::changeKeyed(connection, m_kind, record.changes(m_table.written), record.key(m_kind));
     }();
-    if (!found) {
-        ui::databaseError(this, found.reason());
+    if (!written) {
+        ui::databaseError(this, written.reason());
         return false;
     }
-    if (!*found && !m_table.noRowMessage.isEmpty())
+    if (written->outcome == Outcome::SeveralRows) {
+        // Nothing was changed; the fields keep the key the rows share.
+        ui::inform(this, kSeveralChanged.arg(written->rows));
+        return false;
+    }
+    if (written->outcome == Outcome::NoRow && !m_table.noRowMessage.isEmpty())
         ui::inform(this, m_table.noRowMessage);
     return true;
 }

@@ -49,6 +49,8 @@ public:
     static const QString kNoAuthority;
     static const QString kQuestion;
     static const QString kTips;
+    // Shown instead of "Laws" writing when the key names more than one row (%1: how many).
+    static const QString kSeveralChanged;
 
     QList<ui::WindowFactory> followingWindows() const override { return {m_table.queryWindow}; }
 
@@ -62,8 +64,8 @@ protected:
 
 private:
     void laws();
-    // Writes the record into the row with its key; false when the database refused (the user
-    // has been told why).
+    // Writes the record into the row with its key; false when nothing was written because the
+    // database refused or the key names several rows (the user has been told why).
     bool write(const Record &record);
     void showRows(const store::Query &query);
 

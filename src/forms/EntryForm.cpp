@@ -1,6 +1,6 @@
 #include "forms/EntryForm.h"
 
-#include "store/RecordStatements.h"
+#include "store/KeyedWrites.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
 
@@ -14,6 +14,8 @@ const QString EntryForm::kAddSuccess = u"AddSuccess!"_s;
 const QString EntryForm::kRemoveQuestion = u"You Determined To Remove？"_s;
 const QString EntryForm::kRemoveQuestionTitle = u"Tips"_s;
 const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Removed！"_s;
+const QString EntryForm::kSeveralRemoved =
+    u"%1 records hold this key, so nothing was Removed. velmora-admin check lists them, to be merged into one."_s;
 
 EntryForm::EntryForm(const EntryTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
@@ -67,18 +69,21 @@ void EntryForm::increase()
     const auto [outcome, reason] = [&]() -> std::pair<Outcome, QString> {
         // The connection is closed before any box is shown.
         store::Connection connection;
-        const auto found = connection.exists(store::records::duplicateTest(m_kind, record.key(m_kind)));
-        if (!found)
-            return {Outcome::Refused, found.reason()};
-        if (*found)
-            return {Outcome::Duplicate, {}};
         // A score is tested after the window's own checks, and nothing is written without it.
-        if (notANumber)
-            return {Outcome::NotANumber, {}};
-        // Another seat may have added the same key since the test: the server's unique rule
-        // refuses this row, and the user hears of a duplicate, as if the test had found it.
-        if (const auto added = connection.execute(store::records::insert(m_kind, record.newRow())); !added)
-            return {added.keyTaken() ? Outcome::Duplicate : Outcome::Refused, added.reason()};
+        if (notANumber) {
+            const auto found = connection.exists(store::records::duplicateTest(m_kind, record.key(m_kind)));
+            if (!found)
+                return {Outcome::Refused, found.reason()};
+            return {*found ? Outcome::Duplicate : Outcome::NotANumber, {}};
+        }
+        // The test and the insert in one transaction: another copy of the program adding the
+        // same key at the same moment either waits and finds this row, or is found here; a
+        // unique index's refusal is a duplicate too.
+        const auto added = store::records::addKeyed(connection, m_kind, record.key(m_kind), record.newRow());
+        if (!added)
+            return {Outcome::Refused, added.reason()};
+        if (added->outcome == store::records::KeyedWrite::Outcome::KeyTaken)
+            return {Outcome::Duplicate, {}};
         return {Outcome::Added, {}};
     }();
 
@@ -110,9 +115,9 @@ void EntryForm::remove()
         return refuseRequired(m_table.messages.removeRequired);
 
     if (ui::askYesNo(this, kRemoveQuestion, kRemoveQuestionTitle)) {
-        const store::Result<int> removed = [&] {
+        const auto removed = [&] {
             store::Connection connection;
-            return connection.execute(store::records::removeByKey(m_kind, record.key(m_kind)));
+            return store::records::removeKeyed(connection, m_kind, record.key(m_kind));
         }();
         if (!removed) {
             // Nothing was removed; the fields keep the key so the user can try again.
@@ -120,8 +125,16 @@ void EntryForm::remove()
             refreshGrid();
             return;
         }
-        if (*removed == 0)
-            ui::inform(this, kNothingRemoved);
+        switch (removed->outcome) {
+        case store::records::KeyedWrite::Outcome::SeveralRows:
+            // Nothing was removed; the fields keep the key the rows share.
+            ui::inform(this, kSeveralRemoved.arg(removed->rows));
+            refreshGrid();
+            return;
+        case store::records::KeyedWrite::Outcome::NoRow: ui::inform(this, kNothingRemoved); break;
+        case store::records::KeyedWrite::Outcome::Written:
+        case store::records::KeyedWrite::Outcome::KeyTaken: break;
+        }
     }
     refreshGrid();
     clearAll();

@@ -58,6 +58,8 @@ public:
     static const QString kRemoveQuestionTitle;
     // Shown after a confirmed removal that found no row with the key.
     static const QString kNothingRemoved;
+    // Shown instead of removing when the key names more than one row (%1: how many).
+    static const QString kSeveralRemoved;
 
 protected:
     QPushButton *increaseButton() const;

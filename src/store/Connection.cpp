@@ -122,4 +122,42 @@ Result<int> Connection::execute(const Statement &statement)
     return query.numRowsAffected();
 }
 
+WriteTransaction::WriteTransaction(Connection &connection) : m_connection(connection)
+{
+    if (!connection.opened()) {
+        m_begun = connection.opened();
+        return;
+    }
+    if (damageReported()) {
+        m_begun = Failure{u"Nothing was written. "_s + damageAdvice()};
+        return;
+    }
+    m_begun = dialect().beginWrite(connection.database());
+    m_open = m_begun.ok();
+}
+
+WriteTransaction::~WriteTransaction() { rollback(); }
+
+Result<> WriteTransaction::commit()
+{
+    if (!m_open)
+        return m_begun.ok() ? Result<>(Failure{u"The transaction has already ended; nothing was written."_s}) : m_begun;
+    QSqlDatabase database = m_connection.database();
+    if (!database.commit()) {
+        const Failure failure = failureOf(database.lastError());
+        rollback();
+        return failure;
+    }
+    m_open = false;
+    return {};
+}
+
+void WriteTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_connection.database().rollback();
+}
+
 } // namespace store

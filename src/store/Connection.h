@@ -78,4 +78,30 @@ private:
     Result<> m_opened;
 };
 
+// A write transaction on a connection, from construction until commit(); rolled back when it
+// ends uncommitted, on every path (RAII). It holds the right to write from the start (the
+// dialect's beginWrite()), so what a statement in it reads still holds when its write follows:
+// a second program's transaction waits until this one ends, then sees what it wrote. Once the
+// file has reported damage, none is begun.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection &connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    // Whether the transaction was begun; the failure carries the database's reason.
+    const Result<> &begun() const { return m_begun; }
+    // Makes every write of the transaction lasting: on the disk when this returns
+    // (synchronous=FULL on the file). A refused commit is rolled back.
+    Result<> commit();
+    // Undoes every write of the transaction now.
+    void rollback();
+
+private:
+    Connection &m_connection;
+    Result<> m_begun;
+    bool m_open = false;
+};
+
 } // namespace store

@@ -1,7 +1,11 @@
 #include "store/Dialect.h"
 
+#include "store/Errors.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +39,18 @@ QStringList Dialect::schemaStatements() const
             all << object.fill;
     }
     return all;
+}
+
+Result<> Dialect::beginWrite(const QSqlDatabase &database) const
+{
+    // Run as it stands: a statement that begins a transaction takes no parameters.
+    QSqlQuery begin(database);
+    if (!begin.exec(beginWriteSql())) {
+        const Failure failure = failureOf(begin.lastError());
+        afterRefusal(begin);
+        return failure;
+    }
+    return {};
 }
 
 } // namespace store

@@ -94,6 +94,15 @@ public:
     // A statement on QUERY was refused: a server connection that is lost is opened afresh next time.
     virtual void afterRefusal(const QSqlQuery &query) const = 0;
 
+    // --- Write transactions ------------------------------------------------------------------------
+    // Begins on DATABASE a transaction that holds the right to write from its first statement
+    // on, so a test made in it still holds when its write follows: on the file BEGIN IMMEDIATE
+    // (another program's write is waited for, as any statement waits); on the server a plain
+    // transaction, whose unique indexes refuse a key another seat stored meanwhile.
+    // A refusal is handled as any refused statement's (afterRefusal()).
+    Result<> beginWrite(const QSqlDatabase &database) const;
+    virtual QString beginWriteSql() const { return QStringLiteral("BEGIN"); }
+
     // --- Connections ------------------------------------------------------------------------------
     struct Opened {
         QString name;          // the connection's name with QSqlDatabase

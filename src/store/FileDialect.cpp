@@ -183,9 +183,22 @@ public:
     {
         return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || text.contains(u"malformed"_s, Qt::CaseInsensitive);
     }
-    // A file keeps no unique index: its duplicate test and insert share one transaction.
-    bool meansKeyTaken(const QSqlError &) const override { return false; }
+    // A unique key index refused the row (a file made before the keys were unique has none, and
+    // there the duplicate test and the insert sharing one write transaction keep the key).
+    bool meansKeyTaken(const QSqlError &error) const override
+    {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        if (ok && code == SQLITE_CONSTRAINT_UNIQUE)
+            return true;
+        // Without extended result codes the primary one and SQLite's own words tell it.
+        return ok && code == SQLITE_CONSTRAINT && error.databaseText().startsWith(u"UNIQUE constraint failed"_s);
+    }
     void afterRefusal(const QSqlQuery &) const override {}
+
+    // Qt's driver begins a deferred transaction, which takes the write lock only at its first
+    // write: a test before it would see a moment that another copy's insert has since passed.
+    QString beginWriteSql() const override { return u"BEGIN IMMEDIATE"_s; }
 
     Result<Opened> openConnection(bool own, const QString &ownName) const override
     {

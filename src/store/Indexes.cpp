@@ -22,23 +22,21 @@ QList<IndexTerm> plainTerms(const RecordKind &kind, const QStringList &columns)
     return terms;
 }
 
-// Key lookups, removals and edits use the plain key index; the trimmed duplicate tests use the
-// file's expression index, which on the server is the unique index that holds the key rule (a
-// file keeps no unique index). Each grid is ordered by the first key column, rows that tie in
-// it in the order they were stored: an index of that column alone holds exactly that order (a
-// key of several columns orders ties by its other columns, and a sort to undo that takes most
-// of a second at a million rows).
+// Key lookups, removals and edits use the plain key index; the duplicate tests use the unique
+// index on the key as they compare it (trimmed and case-blind where the kind trims), which on
+// both engines holds the key rule: a second row with a key already held is refused however it
+// comes. Each grid is ordered by the first key column, rows that tie in it in the order they
+// were stored: an index of that column alone holds exactly that order (a key of several columns
+// orders ties by its other columns, and a sort to undo that takes most of a second at a million
+// rows).
 void addKeyIndexes(QList<IndexDefinition> &all, const RecordKind &kind)
 {
     all << IndexDefinition{.name = kind.indexStem + u"_key"_s, .table = kind.table, .terms = plainTerms(kind, kind.key)};
     if (kind.key.size() > 1)
         all << IndexDefinition{.name = kind.indexStem + u"_order"_s, .table = kind.table,
                                .terms = {plain(kind, kind.key.first())}};
-    if (kind.duplicateTest == KeyMatch::Trimmed)
-        all << IndexDefinition{.name = kind.indexStem + u"_keyTrimmed"_s, .table = kind.table,
-                               .terms = duplicateTestTerms(kind), .onServer = false};
     all << IndexDefinition{.name = kind.indexStem + u"_keyUnique"_s, .table = kind.table,
-                           .terms = duplicateTestTerms(kind), .unique = true, .onFile = false};
+                           .terms = duplicateTestTerms(kind), .unique = true};
 }
 
 // Each column a query window compares gets an index of its own (unless it already leads the
@@ -100,6 +98,16 @@ const QList<SearchTable> &searchTables()
         return made;
     }();
     return all;
+}
+
+QStringList retiredIndexes()
+{
+    QStringList names;
+    for (const RecordKind *kind : kinds::all()) {
+        if (kind->duplicateTest == KeyMatch::Trimmed)
+            names << kind->indexStem + u"_keyTrimmed"_s;
+    }
+    return names;
 }
 
 const QList<SchemaObject> &indexes()

@@ -3,8 +3,9 @@
 // them) each holds, whether it is unique, and which engine holds it. Each dialect draws them in
 // its own terms (store/Dialect.h); nothing reads them back from SQL text. velmora-admin init
 // creates them, upgrade adds those an older file lacks, check reports those missing or defined
-// otherwise. They serve reading (and, on the server, the key rule): the program never creates
-// one, and gives the same rows without them.
+// otherwise. They serve reading, and the unique key indexes hold the key rule on both engines:
+// the program never creates one, and gives the same rows without them (a file made before the
+// keys were unique keeps working as it did).
 //
 // Besides the plain indexes (each kind's key, and each column a query window compares), each
 // kind has on the file a text search index: a search table over the text and date columns its
@@ -40,6 +41,11 @@ struct IndexDefinition {
 
 // Every index, in creation order: each kind's key indexes, then the compared columns'.
 const QList<IndexDefinition> &indexModel();
+
+// The indexes an older file holds that the model no longer has, because another took their
+// place: <stem>_keyTrimmed, the trimmed key of a file made before its keys were unique, now
+// served by <stem>_keyUnique. Upgrade drops them once the unique index is there.
+QStringList retiredIndexes();
 
 // KIND's key as its entry window's duplicate test compares it: trimmed and case-blind where it
 // trims, the columns as they are otherwise.

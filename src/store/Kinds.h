@@ -36,7 +36,7 @@ struct Column {
 
 struct RecordKind {
     QString table;
-    QString indexStem;   // names its indexes: <stem>_key, <stem>_keyTrimmed
+    QString indexStem;   // names its indexes: <stem>_key, <stem>_keyUnique
     QList<Column> columns;
     QStringList key;     // the columns that together name one record
     // The columns its query windows let the user compare: each has an index of its own, and

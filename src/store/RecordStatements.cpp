@@ -59,6 +59,14 @@ Statement removeByKey(const RecordKind &kind, const QStringList &key)
     return statement;
 }
 
+Statement countByKey(const RecordKind &kind, const QStringList &key)
+{
+    Statement statement;
+    const QString where = keyCondition(kind, key, statement.values);
+    statement.sql = u"select count(*) from %1 where %2"_s.arg(kind.table, where);
+    return statement;
+}
+
 KeyedChange changeByKey(const RecordKind &kind, const ColumnValues &assignments, const QStringList &key)
 {
     Statement statement;

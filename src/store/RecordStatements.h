@@ -1,7 +1,7 @@
 #pragma once
 // The statements that write and look up one record of a kind, built in this one place from
 // the kind's definition. Table and column names come only from the definition; every value is
-// bound.
+// bound. store/KeyedWrites.h runs them, each with the look that guards it, in one transaction.
 
 #include "store/Database.h"
 #include "store/Kinds.h"
@@ -28,6 +28,10 @@ Statement insert(const RecordKind &kind, const ColumnValues &values);
 
 // Deletes the rows whose key columns equal KEY as typed.
 Statement removeByKey(const RecordKind &kind, const QStringList &key);
+
+// The number of rows whose key columns equal KEY as typed (those removeByKey and changeByKey
+// act on).
+Statement countByKey(const RecordKind &kind, const QStringList &key);
 
 // What "change the row with key KEY" comes to: an update of the assigned columns, or, when no
 // column is to be written, only a look for the row (so the user can still be told that no row

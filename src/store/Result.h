@@ -15,8 +15,8 @@ struct Done {};
 // The reason a call failed.
 struct Failure {
     QString reason;
-    // The database refused a write because another row already holds its key: two seats added
-    // the same record at the same moment, and the server's own unique rule kept one.
+    // The database refused a write because another row already holds its key: two copies of
+    // the program added the same record at the same moment, and the unique key index kept one.
     bool keyTaken = false;
 };
 

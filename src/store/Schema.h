@@ -13,8 +13,9 @@ namespace store::schema {
 // brings an older file to it, check reports a file that lags behind. Raise it with every
 // change to the statements below. 1: the tables and their key indexes; 2: an index on each
 // column a query window compares; 3: a text search index for each kind; 4: an index of the
-// first key column alone, the grids' order.
-inline constexpr int kVersion = 4;
+// first key column alone, the grids' order; 5: the keys unique, as the duplicate tests compare
+// them (<stem>_keyUnique in place of <stem>_keyTrimmed).
+inline constexpr int kVersion = 5;
 
 // The statements that create the tables and their indexes (store/Indexes.h), in order.
 QStringList statements();

@@ -51,6 +51,10 @@ SchemaComparison compareSchema(const QList<StoredObject> &stored)
     QHash<QString, bool> tables;
     for (const RecordKind *kind : kinds::all())
         tables.insert(kind->table.toLower(), true);
+    // Indexes an older init made that upgrade drops once their successors exist.
+    QHash<QString, bool> retired;
+    for (const QString &name : retiredIndexes())
+        retired.insert(name.toLower(), true);
 
     SchemaComparison found;
     QHash<QString, bool> present;
@@ -60,6 +64,8 @@ SchemaComparison compareSchema(const QList<StoredObject> &stored)
         if (madeBySqlite(object) || object.shadow)
             continue;
         if (object.type == u"table"_s && tables.contains(key))
+            continue;
+        if (object.type == u"index"_s && retired.contains(key))
             continue;
         const SchemaObject *ours = model.value(key);
         if (!ours || ours->type != object.type) {

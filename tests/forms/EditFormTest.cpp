@@ -275,6 +275,30 @@ private Q_SLOTS:
         QCOMPARE(fieldTexts(window), kEmptyFields);
     }
 
+    // Two rows whose keys differ in letter case only (kept by a file made before its keys were
+    // unique) both match the typed key: neither is changed, the user is told how many hold it,
+    // and the fields keep what was typed.
+    void twinKeysAreNotChanged()
+    {
+        testing::TestDatabase db;
+        db.exec(u"DROP INDEX Class_keyUnique"_s);
+        addClasses(db);
+        db.exec(u"insert into Class_Table values ('c2', 'MATHS', '29', 'Sun', ' ')"_s);
+        const auto before = classes(db);
+        testing::ScriptedMessages messages;
+        messages.answer(ui::Answer::Yes);
+        Frm_UpdateClass window;
+        window.show();
+        const QStringList typed{u"C2"_s, u"Maths"_s, u"31"_s, u"Qian"_s, u"new"_s};
+        type(window, typed);
+        pressLaws(window);
+        const ui::Message told{forms::EditForm::kSeveralChanged.arg(2), u"Corvane"_s};
+        QCOMPARE(messages.shown, (QList<ui::Message>{kQuestion, told}));
+        QVERIFY(told.text.startsWith(u"2 records hold this key, so nothing was changed."_s));
+        QCOMPARE(classes(db), before);
+        QCOMPARE(fieldTexts(window), typed);
+    }
+
     // A write the database refuses is reported with its reason; nothing typed is lost and no
     // other message follows.
     void refusedWrite()

@@ -8,14 +8,21 @@
 #include "classes/Frm_AddClass.h"
 #include "forms/EntryForm.h"
 #include "students/Frm_AddDangA.h"
+#include "store/Dialect.h"
 #include "store/Engine.h"
+#include "store/FileConnection.h"
+#include "store/Indexes.h"
+#include "store/RecordStatements.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/DatePicker.h"
 #include "ui/Grid.h"
 
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <thread>
 #include <functional>
 #include <memory>
 
@@ -202,6 +209,11 @@ private Q_SLOTS:
     void refusedStatement();
     void keyTakenByAnotherSeat_data();
     void keyTakenByAnotherSeat();
+    void anotherCopyHoldsTheWriteLock_data();
+    void anotherCopyHoldsTheWriteLock();
+    void twinKeysAreNotRemoved_data();
+    void twinKeysAreNotRemoved();
+    void olderFileWithTwinsStillWorks();
     void asTypedKeyWindow();
     void requiredRefusedEmpties_data();
     void requiredRefusedEmpties();
@@ -535,13 +547,11 @@ void EntryFormTest::keyTakenByAnotherSeat_data()
     QTest::newRow("student") << u"student"_s;
 }
 
-// Another seat adds the same key between this window's duplicate test and its insert: the
-// server's unique rule refuses the row, and the user hears of a duplicate, not of a failure;
-// the fields keep what was typed and no second row is stored.
+// Another copy adds the same key between this window's duplicate test and its insert: the
+// database's unique key index refuses the row, and the user hears of a duplicate, not of a
+// failure; the fields keep what was typed and no second row is stored.
 void EntryFormTest::keyTakenByAnotherSeat()
 {
-    if (!testing::onTestServer())
-        QSKIP("only a server has seats that add at the same moment");
     QFETCH(QString, which);
     const Family &f = family(which);
     testing::TestDatabase db;
@@ -553,6 +563,131 @@ void EntryFormTest::keyTakenByAnotherSeat()
     QCOMPARE(messages.texts(), QStringList{f.duplicate});
     QCOMPARE(storedKeys(db, f).size(), 0);
     QCOMPARE(entry.text(u"Text1"_s), f.record[0].text);
+}
+
+void EntryFormTest::anotherCopyHoldsTheWriteLock_data()
+{
+    addFamilies();
+    QTest::addColumn<bool>("uniqueIndex");
+    for (const QString &which : {u"class"_s, u"student"_s}) {
+        QTest::newRow(qPrintable(which + u": keys unique"_s)) << which << true;
+        QTest::newRow(qPrintable(which + u": a file made before its keys were unique"_s)) << which << false;
+    }
+}
+
+// Another copy of the program is in the middle of adding the same key (it holds the write lock,
+// its row not yet committed) when "Increase" is pressed: the window waits for it, finds its
+// row and says so; one row is stored, and the fields keep what was typed.
+void EntryFormTest::anotherCopyHoldsTheWriteLock()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, uniqueIndex);
+    if (!uniqueIndex && testing::onTestServer())
+        QSKIP("a server's key rule is its unique index");
+    const Family &f = family(which);
+    const store::RecordKind &kind = *store::kinds::byTable(f.table);
+    testing::TestDatabase db;
+    if (!uniqueIndex)
+        db.exec(u"DROP INDEX %1_keyUnique"_s.arg(kind.indexStem));
+    Entry entry(f);
+    entry.fill({{u"Text2"_s, f.record[1].text.toUpper()}});
+
+    QSemaphore holding;
+    QString otherFailure;
+    std::thread other([&] {
+        {
+            store::Connection connection;
+            store::WriteTransaction transaction(connection);
+            store::records::ColumnValues row;
+            for (const Value &value : f.record)
+                row << store::records::ColumnValue{value.column, value.text};
+            const auto added = connection.execute(store::records::insert(kind, row));
+            if (!transaction.begun() || !added)
+                otherFailure = transaction.begun().reason() + added.reason();
+            holding.release();
+            QThread::msleep(300); // the window's click comes meanwhile, and waits however long this is
+            if (const auto committed = transaction.commit(); !committed)
+                otherFailure += committed.reason();
+        }
+        if (!testing::onTestServer())
+            store::closeKeptFileConnection();
+    });
+    holding.acquire();
+    testing::ScriptedMessages messages;
+    entry.increase();
+    other.join();
+
+    QVERIFY2(otherFailure.isEmpty(), qPrintable(otherFailure));
+    QCOMPARE(messages.shown, QList<ui::Message>{ok(f.duplicate)});
+    QCOMPARE(storedKeys(db, f), (QList<QStringList>{{f.record[0].text, f.record[1].text}}));
+    QCOMPARE(entry.text(u"Text2"_s), f.record[1].text.toUpper());
+}
+
+void EntryFormTest::twinKeysAreNotRemoved_data()
+{
+    addFamilies();
+    QTest::newRow("class") << u"class"_s;
+    QTest::newRow("student") << u"student"_s;
+}
+
+// Two rows whose keys differ in letter case only (kept by a file made before its keys were
+// unique) both match the key "Remove" is given: neither is removed, the user is told how many
+// hold it, and the fields keep the key.
+void EntryFormTest::twinKeysAreNotRemoved()
+{
+    QFETCH(QString, which);
+    const Family &f = family(which);
+    testing::TestDatabase db;
+    db.exec(u"DROP INDEX %1_keyUnique"_s.arg(store::kinds::byTable(f.table)->indexStem));
+    storeRecord(db, f);
+    storeRecord(db, f, {{u"Text2"_s, f.record[1].text.toUpper()}});
+    const QList<QStringList> before = storedKeys(db, f);
+    Entry entry(f);
+    entry.clickRow(f.record[0].text, f.record[1].text);
+    testing::ScriptedMessages messages;
+    messages.answer(ui::Answer::Yes);
+    entry.remove();
+
+    QCOMPARE(messages.shown, (QList<ui::Message>{kQuestion, ok(forms::EntryForm::kSeveralRemoved.arg(2))}));
+    QVERIFY(messages.shown.last().text.startsWith(u"2 records hold this key, so nothing was Removed."_s));
+    QCOMPARE(storedKeys(db, f), before);
+    QCOMPARE(entry.grid()->allRows(), db.rows(f.gridQuery));
+    QCOMPARE(entry.text(u"Text1"_s), f.record[0].text);
+    QCOMPARE(entry.text(u"Text2"_s), f.record[1].text);
+}
+
+// A file made before its keys were unique (schema version 4: a plain index on the trimmed key
+// in place of the unique one) that holds two rows for one key: start-up takes it, the grid shows
+// both rows, the duplicate test still refuses the key, and other keys are added and removed.
+void EntryFormTest::olderFileWithTwinsStillWorks()
+{
+    VELMORA_FILE_ONLY("a server's keys have always been unique");
+    const Family &f = family(u"class"_s);
+    testing::TestDatabase db;
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        db.exec(u"DROP INDEX %1_keyUnique"_s.arg(kind->indexStem));
+        if (kind->duplicateTest == store::KeyMatch::Trimmed)
+            db.exec(store::fileDialect().indexSql({.name = kind->indexStem + u"_keyTrimmed"_s, .table = kind->table,
+                                                   .terms = store::duplicateTestTerms(*kind)}));
+    }
+    db.exec(u"PRAGMA user_version = 4"_s);
+    storeRecord(db, f);
+    storeRecord(db, f, {{u"Text1"_s, u" "_s + f.record[0].text}, {u"Text2"_s, f.record[1].text.toUpper()}});
+    QVERIFY(store::checkDatabase());
+
+    Entry entry(f);
+    QCOMPARE(entry.grid()->allRows().size(), 2);
+    testing::ScriptedMessages messages;
+    entry.fill();
+    entry.increase();
+    entry.fill({{u"Text1"_s, u"2005"_s}});
+    entry.increase();
+    messages.answer(ui::Answer::Yes);
+    entry.clickRow(u"2005"_s, f.record[1].text);
+    entry.remove();
+    QCOMPARE(messages.shown, (QList<ui::Message>{ok(f.duplicate), ok(u"AddSuccess!"_s), kQuestion}));
+    QCOMPARE(storedKeys(db, f).size(), 2);
+    QCOMPARE(entry.grid()->allRows(), db.rows(f.gridQuery));
 }
 
 namespace {

@@ -22,8 +22,8 @@ private Q_SLOTS:
     void tablesHaveTheirColumnsInOrder_data();
     void tablesHaveTheirColumnsInOrder();
     void equalityIgnoresLetterCase();
-    void serverKeepsOneRowPerKey_data();
-    void serverKeepsOneRowPerKey();
+    void databaseKeepsOneRowPerKey_data();
+    void databaseKeepsOneRowPerKey();
     void lostServerConnectionIsOpenedAgain();
     void emptyAndBlankTextsAreKept();
     void scoreMustBeANumber_data();
@@ -89,32 +89,52 @@ void StoreTest::equalityIgnoresLetterCase()
     QCOMPARE(found, (QList<QStringList>{{u"CS-2004"_s}}));
 }
 
-void StoreTest::serverKeepsOneRowPerKey_data()
+void StoreTest::databaseKeepsOneRowPerKey_data()
 {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column"); // the key column written; any other key column is fixed
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("the same key") << u"CS-2004"_s << u"CS-2004"_s;
-    QTest::newRow("other letter case") << u"CS-2004"_s << u"cs-2004"_s;
-    QTest::newRow("letter case beyond ASCII") << u"Ärzte"_s << u"ärzte"_s;
-    QTest::newRow("blanks around") << u"CS-2004"_s << u"\u3000CS-2004\t"_s;
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("serverOnly"); // the file's letter case rule is ASCII's
+    QTest::newRow("the same key") << u"Class_Table"_s << u"Grade"_s << u"CS-2004"_s << u"CS-2004"_s << true << false;
+    QTest::newRow("other letter case") << u"Class_Table"_s << u"Grade"_s << u"CS-2004"_s << u"cs-2004"_s << true << false;
+    QTest::newRow("letter case beyond ASCII") << u"Class_Table"_s << u"Grade"_s << u"Ärzte"_s << u"ärzte"_s << true << true;
+    QTest::newRow("blanks around") << u"Class_Table"_s << u"Grade"_s << u"CS-2004"_s << u"\u3000CS-2004\t"_s << true << false;
+    QTest::newRow("another key") << u"Class_Table"_s << u"Grade"_s << u"CS-2004"_s << u"CS-2005"_s << false << false;
+    QTest::newRow("an account in other letters") << u"Profile"_s << u"tUser"_s << u"clerk"_s << u" CLERK"_s << true << false;
+    // A key compared as typed: letter case is ignored, blanks around are not.
+    QTest::newRow("a result in other letters") << u"Results_Table"_s << u"Xue"_s << u"s-01"_s << u"S-01"_s << true << false;
+    QTest::newRow("a result with a blank") << u"Results_Table"_s << u"Xue"_s << u"S-01"_s << u"S-01 "_s << false << false;
 }
 
-// Two seats adding one class at the same moment: the server itself keeps one row, and the
-// refused write says that its key was taken.
-void StoreTest::serverKeepsOneRowPerKey()
+// Two copies adding one key at the same moment: whatever a duplicate test saw, the database
+// itself keeps one row, and the refused write says that its key was taken.
+void StoreTest::databaseKeepsOneRowPerKey()
 {
-    if (!testing::onTestServer())
-        QSKIP("the file has one seat; its windows' duplicate test keeps the rule");
+    QFETCH(QString, table);
+    QFETCH(QString, column);
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(bool, refused);
+    QFETCH(bool, serverOnly);
+    if (serverOnly && !testing::onTestServer())
+        QSKIP("the file ignores the letter case of ASCII letters only");
     testing::TestDatabase db;
+    const store::RecordKind &kind = *store::kinds::byTable(table);
+    const auto row = [&](const QString &value) {
+        store::records::ColumnValues values;
+        for (const QString &key : kind.key)
+            values << store::records::ColumnValue{key, key == column ? value : u"Computing"_s};
+        return store::records::insert(kind, values);
+    };
     store::Connection connection;
-    const QString insert = u"insert into Class_Table (Grade, Professional) values (?, 'Computing')"_s;
-    QVERIFY(connection.execute({insert, {first}}));
-    const auto refused = connection.execute({insert, {second}});
-    QVERIFY(!refused);
-    QVERIFY(refused.keyTaken());
-    QCOMPARE(db.rows(u"select count(*) from Class_Table"_s), (QList<QStringList>{{u"1"_s}}));
+    QVERIFY(connection.execute(row(first)));
+    const auto second_ = connection.execute(row(second));
+    QCOMPARE(!second_, refused);
+    QCOMPARE(second_.keyTaken(), refused);
+    const QString expected = table == u"Profile"_s ? u"%1"_s.arg(refused ? 2 : 3) : u"%1"_s.arg(refused ? 1 : 2);
+    QCOMPARE(db.rows(u"select count(*) from %1"_s.arg(table)), (QList<QStringList>{{expected}}));
 }
 
 // The program keeps one server connection for the run; when the server ends it (a restart, an

@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "store/Engine.h"
+#include "store/Kinds.h"
 #include "store/Password.h"
 #include "store/ServerSchema.h"
 #include "store/Schema.h"
@@ -138,6 +139,18 @@ void TestDatabase::refuse(const QString &event, const QString &table, const QStr
 
 void TestDatabase::refuseAsKeyTaken(const QString &table)
 {
+    if (!onTestServer()) {
+        // Another copy's row with the same key lands just before each insert (a trigger's own
+        // insert fires no trigger), so the file's unique key index itself refuses the insert,
+        // which takes that row back with it.
+        const store::RecordKind *kind = store::kinds::byTable(table);
+        QStringList fresh;
+        for (const QString &column : kind->key)
+            fresh << u"new."_s + column;
+        exec(u"create trigger key_taken before insert on %1 begin insert into %1 (%2) values (%3); end"_s.arg(
+            table, kind->key.join(u", "_s), fresh.join(u", "_s)));
+        return;
+    }
     exec(u"create function key_taken() returns trigger language plpgsql as $$ begin "
          "raise exception using errcode = 'unique_violation', message = 'duplicate key value'; end $$"_s);
     exec(u"create trigger key_taken before insert on %1 for each row execute function key_taken()"_s.arg(table));

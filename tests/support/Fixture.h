@@ -33,8 +33,8 @@ public:
     // From now on the database refuses every EVENT ("insert", "update", "delete") on TABLE with
     // REASON, as a rule of the office's database would.
     void refuse(const QString &event, const QString &table, const QString &reason);
-    // On the test server: every insert on TABLE is refused as the server refuses a key that
-    // another seat stored a moment before (its unique rule, unique_violation).
+    // Every insert on TABLE is refused as the database refuses a key that another copy stored
+    // a moment before (its unique key index; on the server unique_violation).
     void refuseAsKeyTaken(const QString &table);
     void addAccount(const QString &name, const QString &password, const QString &status);
 

@@ -1,7 +1,9 @@
 // velmora-admin check on sound and faulty files, and upgrade of a file an older init made.
 
 #include "AdminRun.h"
+#include "store/Dialect.h"
 #include "store/Indexes.h"
+#include "store/Kinds.h"
 #include "store/Schema.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -23,7 +25,25 @@ private Q_SLOTS:
     void aPlantedFaultIsFound_data();
     void aPlantedFaultIsFound();
     void upgradeAddsWhatAnOlderFileLacksAndNothingElse();
+    void upgradeRefusesAFileWhoseKeysTwoRowsHold();
 };
+
+namespace {
+
+// Makes DB a file of schema version 4: its keys held by plain indexes (the trimmed key where the
+// kind trims), none unique.
+void makeVersion4(testing::TestDatabase &db)
+{
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        db.exec(u"drop index %1_keyUnique"_s.arg(kind->indexStem));
+        if (kind->duplicateTest == store::KeyMatch::Trimmed)
+            db.exec(store::fileDialect().indexSql({.name = kind->indexStem + u"_keyTrimmed"_s, .table = kind->table,
+                                                   .terms = store::duplicateTestTerms(*kind)}));
+    }
+    db.exec(u"PRAGMA user_version = 4"_s);
+}
+
+} // namespace
 
 void CheckTest::aSoundFileIsWell()
 {
@@ -39,12 +59,16 @@ void CheckTest::aPlantedFaultIsFound_data()
     QTest::addColumn<QStringList>("plant"); // statements, or "damage" for bytes written over a page
     QTest::addColumn<QString>("reported");
     QTest::newRow("duplicate key, trimmed and in other letters")
-        << QStringList{u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
+        << QStringList{u"drop index Class_keyUnique"_s, // as a file made before its keys were unique
+                       u"insert into Class_Table (Grade, Professional) values ('1A', 'Biology')"_s,
                        u"insert into Class_Table (Grade, Professional) values (' 1a ', 'BIOLOGY')"_s}
-        << u"Class_Table: 1 key is held by more than one row, e.g. Grade \"1A\", Professional \"Biology\" (2 rows)"_s;
-    QTest::newRow("duplicate key without a value")
-        << QStringList{u"insert into Class_Table (Grade) values ('7C')"_s, u"insert into Class_Table (Grade) values ('7c')"_s}
-        << u"e.g. Grade \"7C\", Professional (no value) (2 rows)"_s;
+        << u"Class_Table: 2 rows hold one key (Grade / Professional): row 301 \"1A\" / \"Biology\", "
+           "row 302 \" 1a \" / \"BIOLOGY\""_s;
+    QTest::newRow("duplicate key compared as typed, in other letters")
+        << QStringList{u"drop index Results_keyUnique"_s,
+                       u"insert into Results_Table (Xue, tName) values ('s-1', 'Li')"_s,
+                       u"insert into Results_Table (Xue, tName) values ('S-1', 'Wu')"_s}
+        << u"Results_Table: 2 rows hold one key (Xue): row 301 \"s-1\", row 302 \"S-1\""_s;
     QTest::newRow("a trigger that empties tables")
         << QStringList{u"create trigger wipe after insert on Class_Table begin delete from Student_records; "
                        "delete from Profile; end"_s}
@@ -155,6 +179,54 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
              db.rows(u"select count(*) from Student_records where tName like '%Arden%'"_s));
     const Run again = admin({u"upgrade"_s, db.path()});
     QVERIFY2(again.exitCode == 0 && again.output.contains(u"up to date"_s), qPrintable(again.output));
+}
+
+// A file of version 4 that holds keys two rows share: upgrade refuses, lists the rows to merge,
+// and changes nothing; once they are merged it makes the keys unique, dropping the plain index
+// the unique one replaces, and check is content.
+void CheckTest::upgradeRefusesAFileWhoseKeysTwoRowsHold()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"20"_s, db.path()}).exitCode, 0);
+    makeVersion4(db);
+    db.exec(u"insert into Class_Table (Grade, Professional) values ('K1', 'Maj'), (' k1', 'MAJ '), ('K2', 'Maj')"_s);
+    db.exec(u"insert into Student_records (Xue, tName) values ('X1', 'Li'), ('x1', 'LI')"_s);
+    const QString schema = u"select type, name, sql from sqlite_master order by name"_s;
+    const auto schemaBefore = db.rows(schema);
+
+    const Run checked = admin({u"check"_s, db.path()});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.out.contains(u"Class_Table: 2 rows hold one key (Grade / Professional): row 21 \"K1\" / \"Maj\", "
+                                  "row 22 \" k1\" / \"MAJ \""_s),
+             qPrintable(checked.output));
+    QVERIFY2(checked.out.contains(u"Student_records: 2 rows hold one key (Xue / tName): row 21 \"X1\" / \"Li\", "
+                                  "row 22 \"x1\" / \"LI\""_s),
+             qPrintable(checked.output));
+
+    const Run refused = admin({u"upgrade"_s, db.path()});
+    QCOMPARE(refused.exitCode, 1);
+    for (const QString &listed : {u"Class_Table: 2 rows hold one key (Grade / Professional): row 21"_s,
+                                  u"Student_records: 2 rows hold one key (Xue / tName): row 21"_s,
+                                  u"Nothing was changed."_s})
+        QVERIFY2(refused.output.contains(listed), qPrintable(refused.output));
+    QVERIFY2(!refused.output.contains(u"K2"_s), qPrintable(refused.output));
+    QCOMPARE(db.rows(schema), schemaBefore);
+    QCOMPARE(db.rows(u"PRAGMA user_version"_s)[0][0], u"4"_s);
+
+    // Merged: one row of each key is left.
+    db.exec(u"delete from Class_Table where rowid = 22"_s);
+    db.exec(u"delete from Student_records where rowid = 22"_s);
+    const Run upgraded = admin({u"upgrade"_s, db.path()});
+    QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.output));
+    QVERIFY2(upgraded.output.contains(u"Class_keyUnique"_s), qPrintable(upgraded.output));
+    QCOMPARE(db.rows(u"PRAGMA user_version"_s)[0][0], QString::number(store::schema::kVersion));
+    QVERIFY(db.rows(u"select name from sqlite_master where name like '%\\_keyTrimmed' escape '\\'"_s).isEmpty());
+    const Run clean = admin({u"check"_s, db.path()});
+    QVERIFY2(clean.exitCode == 0, qPrintable(clean.output));
+    // The keys are now the file's own rule.
+    store::Connection connection;
+    const auto twin = connection.execute({u"insert into Class_Table (Grade, Professional) values ('k1 ', 'maj')"_s, {}});
+    QVERIFY(!twin && twin.keyTaken());
 }
 
 VELMORA_TEST(CheckTest)

@@ -70,6 +70,8 @@ void CommandLineTest::resetPasswordChangesExactlyOneAccount()
     QFETCH(QString, typed);
     QFETCH(QString, changed);
     testing::TestDatabase db;
+    // A file made before its keys were unique may hold both spellings.
+    db.exec(u"drop index Profile_keyUnique"_s);
     db.addAccount(u"clerk"_s, u"secret"_s, u"Users"_s);
     db.addAccount(u"CLERK"_s, u"secret"_s, u"Users"_s);
     const Run run = admin({u"reset-password"_s, typed, db.path()}, "fresh start\n");
