@@ -262,9 +262,8 @@ void clear(QWidget *control)
     // An emptied combo box chooses no entry either, so the arrow keys start from the first.
     if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setCurrentIndex(-1);
-    if (auto *picker = qobject_cast<DatePicker *>(control))
-        picker->forgetChange();
-    else
+    // A date picker always holds a date: it keeps the one it shows.
+    if (!qobject_cast<DatePicker *>(control))
         setTextOf(control, {});
 }
 

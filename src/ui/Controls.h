@@ -51,7 +51,7 @@ QString textOf(const QWidget *control);
 // Sets that text; for a combo box, its edit text (in the list or not).
 void setTextOf(QWidget *control, const QString &text);
 // Empties a text box or combo box (a password box zeroes its characters first); a date picker
-// keeps its date and forgets that it was changed.
+// keeps its date, and whether the user changed it.
 void clear(QWidget *control);
 // The value a control gives a column: its text, or a date picker's date as yyyy-MM-dd.
 QVariant valueOf(const QWidget *control);
