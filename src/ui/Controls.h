@@ -24,7 +24,8 @@ enum class Kind {
     ComboBox,     // always editable; its text may be any text
     Button,
     CheckBox,
-    OptionButton, // option buttons with the same parent exclude each other
+    OptionButton, // option buttons with the same parent are one group: they exclude each other,
+                  // are one Tab stop, and the arrow keys move inside the group
     Frame,
     DatePicker,
     ListBox,
