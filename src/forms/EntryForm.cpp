@@ -13,7 +13,9 @@ namespace forms {
 const QString EntryForm::kAddSuccess = u"AddSuccess!"_s;
 const QString EntryForm::kRemoveQuestion = u"You Determined To Remove？"_s;
 const QString EntryForm::kRemoveQuestionTitle = u"Tips"_s;
-const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Removed！"_s;
+// The program's own sentence, so in half-width marks as the edit windows' no-row texts; the
+// full-width ones belong to the texts the office has always seen.
+const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Removed."_s;
 
 EntryForm::EntryForm(const EntryTable &table, QWidget *parent)
     : ui::Window(table.className, table.caption, table.size, parent)
