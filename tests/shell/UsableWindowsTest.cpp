@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -561,6 +562,7 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
     for (const QGroupBox *frame : opened->findChildren<QGroupBox *>())
         captions << frame->title().trimmed();
 
+    QStringList names; // no two fields of a window carry one name
     for (QAccessibleInterface *field : fields) {
         const auto *widget = static_cast<const QWidget *>(field->object());
         const QString name = widget->accessibleName();
@@ -570,10 +572,16 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
         QVERIFY2(field->text(QAccessible::Name) == name, qPrintable(what));
         if (field->role() == QAccessible::ComboBox)
             QVERIFY2(field->text(QAccessible::Value) == ui::textOf(widget), qPrintable(what));
-        // The name is a caption, maybe followed by a unit's ("从 Year").
-        const QString first = name.section(u' ', 0, 0);
-        QVERIFY2(captions.contains(name) || (captions.contains(first) && captions.contains(name.section(u' ', 1))),
+        // The name is a caption, maybe followed by a unit's ("从 Year"), and, where two fields
+        // would share it, the field's place among them ("Operators： (second)").
+        static const QRegularExpression ordinal(u" \\((first|second|third|fourth|fifth)\\)$"_s);
+        const QString caption = QString(name).remove(ordinal);
+        const QString first = caption.section(u' ', 0, 0);
+        QVERIFY2(captions.contains(caption) ||
+                     (captions.contains(first) && captions.contains(caption.section(u' ', 1))),
                  qPrintable(u"no such caption: "_s + what));
+        QVERIFY2(!names.contains(name), qPrintable(u"a name given twice: "_s + what));
+        names << name;
         // A label that names the field is its buddy, and a screen reader finds it as its label.
         for (const QLabel *label : opened->findChildren<QLabel *>()) {
             if (label->buddy() != widget)
@@ -598,12 +606,18 @@ void UsableWindowsTest::labelsFoundOnRealWindows_data()
     QTest::newRow("login password") << u"Frm_Login"_s << u"Text2"_s << u"Password："_s;
     QTest::newRow("login status") << u"Frm_Login"_s << u"Combo1"_s << u"Status："_s;
     QTest::newRow("class grade") << u"Frm_AddClass"_s << u"Text1"_s << u"Grade："_s;
-    QTest::newRow("student operator 2") << u"Frm_FindDangA"_s << u"Combo4"_s << u"Operators："_s;
+    // Two fields that their labels would name alike are told apart by their place.
+    QTest::newRow("student operator 1") << u"Frm_FindDangA"_s << u"Combo2"_s << u"Operators： (first)"_s;
+    QTest::newRow("student operator 2") << u"Frm_FindDangA"_s << u"Combo4"_s << u"Operators： (second)"_s;
     QTest::newRow("student value 2") << u"Frm_FindDangA"_s << u"Text2"_s << u"Conditions2："_s;
+    QTest::newRow("result examination picker") << u"Frm_UpdateChengJ"_s << u"DTPicker1"_s
+                                                << u"ExaminationTime： (first)"_s;
+    QTest::newRow("result examination time") << u"Frm_UpdateChengJ"_s << u"Text6"_s
+                                              << u"ExaminationTime： (second)"_s;
     // A unit after a box belongs to that box, not to the next one.
     QTest::newRow("from year") << u"Frm_FindDangA"_s << u"Combo6"_s << u"从 Year"_s;
-    QTest::newRow("from month") << u"Frm_FindDangA"_s << u"Combo7"_s << u"In"_s;
-    QTest::newRow("to day") << u"Frm_FindDangA"_s << u"Combo11"_s << u"Day"_s;
+    QTest::newRow("from month") << u"Frm_FindDangA"_s << u"Combo7"_s << u"In (first)"_s;
+    QTest::newRow("to day") << u"Frm_FindDangA"_s << u"Combo11"_s << u"Day (second)"_s;
     // The option button above its frame leads on to the frame's first box.
     QTest::newRow("date column") << u"Frm_FindDangA"_s << u"Combo5"_s << u"TimeEnquiries："_s;
     QTest::newRow("class statistics") << u"Frm_CountClass"_s << u"Text2"_s << u"Professional："_s;
