@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,22 @@ bool asksHelpOrVersion(int argc, char *argv[])
     return false;
 }
 
-void parse(const QCoreApplication &app)
+// The argument of ARGUMENTS that names the option NAME, as typed ("--bogus", "-x", "--to=a").
+QString asTyped(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        const QString bare = argument.section(u'=', 0, 0);
+        if (bare == u"-"_s + name || bare == u"--"_s + name)
+            return argument;
+    }
+    return name;
+}
+
+constexpr int kUsage = 64; // an argument the program does not know, as velmora-admin ends
+
+// Answers --help and --version (and ends there); an argument it does not know is said on
+// standard error, naming it, with the usage. Whether the program may go on.
+bool parse(const QCoreApplication &app)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QCommandLineParser line;
@@ -29,9 +45,24 @@ void parse(const QCoreApplication &app)
         u"The school office's records: classes, student files, the curriculum, results and payments.\n"
         "Opens Information.mdb beside the program, or, when installed, ~/.local/share/Velmora/Information.mdb;\n"
         "velmora-admin creates it and does the office chores (see velmora-admin --help)."_s);
-    line.addHelpOption();
-    line.addVersionOption();
-    line.process(app); // --help and --version print and end here; an unknown option ends with a message
+    const QCommandLineOption help = line.addHelpOption();
+    const QCommandLineOption version = line.addVersionOption();
+    // The toolkit's own options (-platform, -style, …) are taken off the arguments before this.
+    const bool known = line.parse(app.arguments());
+    if (known && line.isSet(help))
+        line.showHelp(0);
+    if (known && line.isSet(version))
+        line.showVersion();
+    QString unknown;
+    if (!known) {
+        const QStringList names = line.unknownOptionNames();
+        unknown = names.isEmpty() ? line.errorText() : asTyped(app.arguments(), names.first());
+    } else if (!line.positionalArguments().isEmpty())
+        unknown = line.positionalArguments().first();
+    if (known && unknown.isEmpty())
+        return true;
+    std::fprintf(stderr, "velmora: unknown argument %s\nusage: velmora [--help | --version]\n", qPrintable(unknown));
+    return false;
 }
 
 } // namespace
@@ -40,11 +71,11 @@ int main(int argc, char *argv[])
 {
     if (asksHelpOrVersion(argc, argv)) {
         QCoreApplication app(argc, argv);
-        parse(app);
-        return 0;
+        return parse(app) ? 0 : kUsage;
     }
     QApplication app(argc, argv);
-    parse(app);
+    if (!parse(app))
+        return kUsage;
     if (!startApplication(QCoreApplication::applicationDirPath()))
         return 2;
     return app.exec();

@@ -13,7 +13,9 @@ namespace forms {
 const QString EntryForm::kAddSuccess = u"AddSuccess!"_s;
 const QString EntryForm::kRemoveQuestion = u"You Determined To Remove？"_s;
 const QString EntryForm::kRemoveQuestionTitle = u"Tips"_s;
-const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Removed！"_s;
+// The program's own sentences, so in half-width marks as the edit windows' no-row texts; the
+// full-width ones belong to the texts the office has always seen.
+const QString EntryForm::kNothingRemoved = u"Without this record, nothing was Removed."_s;
 const QString EntryForm::kSeveralRemoved =
     u"%1 records hold this key, so nothing was Removed. velmora-admin check lists them, to be merged into one."_s;
 

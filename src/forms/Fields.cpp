@@ -110,7 +110,8 @@ store::records::ColumnValues Record::changes(std::span<const WrittenColumn> writ
         const Value *value = valueOf(column.column);
         if (!value)
             continue;
-        // A picker the user did not touch shows its opening date, not the stored one.
+        // A picker the user has not touched shows its opening date, not the stored one; one set
+        // in this window shows the user's date, written with every change until it closes.
         if (value->date && !value->dateChanged)
             continue;
         if (column.rule == WriteRule::WhenNotEmpty && value->text.isEmpty())

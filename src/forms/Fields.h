@@ -43,7 +43,7 @@ struct GridCopy {
 
 // When an edit window writes a column.
 enum class WriteRule {
-    Always,      // the field's value as typed; a date picker's date only when the user changed it
+    Always,      // the field's value as typed; a date picker's date once the user set it in this window
     WhenNotEmpty // only when the box is not empty; an empty box keeps the stored value
 };
 
@@ -73,8 +73,8 @@ public:
     // Every field's value for a new row: texts as typed, dates as dates, a score without the
     // blanks around it, an exactly empty field of a remarks column as one blank.
     store::records::ColumnValues newRow() const;
-    // The values an edit writes: WRITTEN's columns, less a date the user did not change and an
-    // empty box whose rule keeps the stored value.
+    // The values an edit writes: WRITTEN's columns, less a date the user has not set since the
+    // window opened and an empty box whose rule keeps the stored value.
     store::records::ColumnValues changes(std::span<const WrittenColumn> written) const;
 
 private:
@@ -82,7 +82,7 @@ private:
         const Field *field;
         QString text;
         bool date = false;        // from a date picker
-        bool dateChanged = false; // the user changed that picker since it was last cleared
+        bool dateChanged = false; // the user set that picker since the window opened
         bool score = false;       // bound to a score column
         bool required = false;    // the field's rule, or its column's
         bool remarks = false;     // an exactly empty text is stored as one blank
@@ -99,7 +99,7 @@ private:
 void copyGridRow(QWidget *window, const ui::Grid *grid, int row, std::span<const GridCopy> copies);
 
 // Empties the text boxes and combo boxes (no entry of a list stays chosen); date pickers keep
-// their dates and forget that the user changed them.
+// the dates they show, and a date the user set is written again by the next change.
 void clearFields(QWidget *window, std::span<const Field> fields);
 void clearControls(QWidget *window, const QStringList &controls);
 

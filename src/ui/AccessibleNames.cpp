@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,6 +75,16 @@ struct Owned {
     int distance;
 };
 
+// NAME followed by the place of the field among those of that name: "Operators： (second)".
+QString withOrdinal(const QString &name, int index)
+{
+    static const char *const kOrdinals[] = {"first", "second", "third", "fourth", "fifth",
+                                            "sixth", "seventh", "eighth", "ninth", "tenth"};
+    const QString ordinal = index < int(std::size(kOrdinals)) ? QString::fromLatin1(kOrdinals[index])
+                                                               : u"number %1"_s.arg(index + 1);
+    return u"%1 (%2)"_s.arg(name, ordinal);
+}
+
 } // namespace
 
 QString shownCaption(const QString &caption)
@@ -98,6 +111,7 @@ void nameFieldsByTheirLabels(QWidget *window)
     }
 
     // Each label goes to its nearest field: on its line first, else the nearest one below.
+    QMap<QString, QList<Place>> named; // the fields by the name their labels give them
     QHash<QWidget *, QList<Owned>> owned;
     for (const Place &label : labels) {
         const Place *nearest = nullptr;
@@ -159,7 +173,20 @@ void nameFieldsByTheirLabels(QWidget *window)
         if (auto *buddy = qobject_cast<QLabel *>(caption ? caption->label : unit ? unit->label : nullptr))
             buddy->setBuddy(field.widget);
         if (!name.isEmpty())
-            field.widget->setAccessibleName(name.join(u' '));
+            named[name.join(u' ')] << field;
+    }
+
+    // Fields that would share a name are told apart by their place in the Tab order.
+    QHash<const QWidget *, int> tabPlace;
+    for (QWidget *next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+        tabPlace.insert(next, int(tabPlace.size()));
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        QList<Place> &same = it.value();
+        std::sort(same.begin(), same.end(), [&](const Place &a, const Place &b) {
+            return tabPlace.value(a.widget, -1) < tabPlace.value(b.widget, -1);
+        });
+        for (qsizetype i = 0; i < same.size(); ++i)
+            same[i].widget->setAccessibleName(same.size() == 1 ? it.key() : withOrdinal(it.key(), int(i)));
     }
 }
 

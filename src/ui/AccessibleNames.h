@@ -15,7 +15,9 @@ namespace ui {
 //   a colon is the label of the field it leads on to;
 // - a label with no field on its line belongs to the nearest field below it;
 // - a field's name is the caption of its label before it (or above it), followed by that of a
-//   unit label after it; a field with no label of its own takes its frame's caption.
+//   unit label after it; a field with no label of its own takes its frame's caption;
+// - fields that would so share a name get their place after it, in the Tab order:
+//   "Operators： (first)", "Operators： (second)".
 void nameFieldsByTheirLabels(QWidget *window);
 
 // The caption a label shows, without the access-key marker.

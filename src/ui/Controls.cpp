@@ -7,6 +7,8 @@
 #include "ui/LabelFit.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QHash>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QScreen>
@@ -117,6 +119,81 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
+// An option button of a group (the option buttons that share a parent, see groupOptions): the
+// arrow keys move inside the group in table order, round from the last to the first, whichever
+// way the buttons stand; the choice moves with them once one is made, as on every desktop.
+// Space chooses the focused one.
+class OptionButton : public WholeBoxButton<QRadioButton> {
+public:
+    using WholeBoxButton<QRadioButton>::WholeBoxButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int step = stepOf(event);
+        if (!step || !group()) {
+            WholeBoxButton<QRadioButton>::keyPressEvent(event);
+            return;
+        }
+        const QList<QAbstractButton *> buttons = group()->buttons();
+        const qsizetype here = buttons.indexOf(this);
+        for (qsizetype n = 1; n < buttons.size(); ++n) {
+            QAbstractButton *next = buttons.at((here + step * n + buttons.size() * n) % buttons.size());
+            if (!next->isEnabled() || !next->isVisibleTo(window()))
+                continue;
+            if (isChecked())
+                next->click();
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+        event->accept();
+    }
+
+private:
+    // +1 for the arrows that go on (down, right), -1 for those that go back, 0 for other keys.
+    static int stepOf(const QKeyEvent *event)
+    {
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            return 0;
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right: return 1;
+        case Qt::Key_Up:
+        case Qt::Key_Left: return -1;
+        default: return 0;
+        }
+    }
+};
+
+// The group's one Tab stop: its chosen button, or its first while none is chosen. (Qt moves
+// the stop to a button of the group that takes the focus, as the arrow keys give it.)
+void keepOneTabStop(QButtonGroup *group)
+{
+    const QList<QAbstractButton *> buttons = group->buttons();
+    QAbstractButton *stop = group->checkedButton() ? group->checkedButton() : buttons.value(0);
+    for (QAbstractButton *button : buttons)
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Makes the option buttons of each parent (the window, or one frame) one group: they exclude
+// each other and no button of another frame, even a frame inside that parent, and the group is
+// one Tab stop. Qt's own grouping of option buttons would take in every option button below
+// their parent, frames and all.
+void groupOptions(QWidget *window)
+{
+    QHash<QWidget *, QButtonGroup *> groups;
+    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
+        QButtonGroup *&group = groups[button->parentWidget()];
+        if (!group) {
+            group = new QButtonGroup(button->parentWidget());
+            QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { keepOneTabStop(group); });
+        }
+        group->addButton(button);
+    }
+    for (QButtonGroup *group : std::as_const(groups))
+        keepOneTabStop(group);
+}
+
 // A password box zeroes the characters it held when it is emptied and when it goes. A box
 // that has held nothing since it was made or last wiped has nothing to zero (and so a sign-in
 // window closed unused does not load the library that zeroes).
@@ -186,7 +263,7 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
         return button;
     }
     case Kind::CheckBox: return new WholeBoxButton<QCheckBox>(def.caption, parent);
-    case Kind::OptionButton: return new WholeBoxButton<QRadioButton>(def.caption, parent);
+    case Kind::OptionButton: return new OptionButton(def.caption, parent);
     case Kind::Frame: return new QGroupBox(def.caption, parent);
     case Kind::DatePicker: return new DatePicker(def.date, parent);
     case Kind::ListBox: {
@@ -214,6 +291,7 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls)
         control->setFont(songFont(def.font));
         control->setGeometry(toPixels(def.box));
     }
+    groupOptions(window);
     // The captions' own face is wider than the one the layouts were drawn for.
     fitLabels(window);
     nameFieldsByTheirLabels(window);
@@ -262,9 +340,8 @@ void clear(QWidget *control)
     // An emptied combo box chooses no entry either, so the arrow keys start from the first.
     if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setCurrentIndex(-1);
-    if (auto *picker = qobject_cast<DatePicker *>(control))
-        picker->forgetChange();
-    else
+    // A date picker always holds a date: it keeps the one it shows.
+    if (!qobject_cast<DatePicker *>(control))
         setTextOf(control, {});
 }
 

@@ -24,7 +24,8 @@ enum class Kind {
     ComboBox,     // always editable; its text may be any text
     Button,
     CheckBox,
-    OptionButton, // option buttons with the same parent exclude each other
+    OptionButton, // option buttons with the same parent are one group: they exclude each other,
+                  // are one Tab stop, and the arrow keys move inside the group
     Frame,
     DatePicker,
     ListBox,
@@ -51,7 +52,7 @@ QString textOf(const QWidget *control);
 // Sets that text; for a combo box, its edit text (in the list or not).
 void setTextOf(QWidget *control, const QString &text);
 // Empties a text box or combo box (a password box zeroes its characters first); a date picker
-// keeps its date and forgets that it was changed.
+// keeps its date, and whether the user changed it.
 void clear(QWidget *control);
 // The value a control gives a column: its text, or a date picker's date as yyyy-MM-dd.
 QVariant valueOf(const QWidget *control);

@@ -15,10 +15,10 @@ public:
     // The date as the database stores it.
     QString isoDate() const { return date().toString(Qt::ISODate); }
 
-    // Whether the date was changed since the picker was made or last told to forget: an edit
-    // window writes only a date the user chose, never the opening date shown in its place.
+    // Whether the date was ever changed since the picker was made: an edit window writes a
+    // date the user chose with every later change, and never the opening date shown in place
+    // of the stored one. Emptying a window's fields keeps the date, and so keeps this too.
     bool changedByUser() const { return m_changed; }
-    void forgetChange() { m_changed = false; }
 
     // The date that TEXT names when typed whole, or an invalid date.
     static QDate typedDate(const QString &text);

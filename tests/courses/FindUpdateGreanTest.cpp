@@ -325,27 +325,6 @@ private Q_SLOTS:
         QCOMPARE(testing::gridRows(window), byMajor(db));
     }
 
-    // A date chosen for one change is not written again by the next: emptying the fields makes
-    // the picker forget the change, though it still shows the date.
-    void semesterWrittenOnce()
-    {
-        testing::TestDatabase db;
-        addCourses(db);
-        Module1::LastQuery = {u"select * from Curriculum_Table"_s, {}};
-        testing::ScriptedMessages messages;
-        messages.answer(ui::Answer::Yes).answer(ui::Answer::Yes);
-        Frm_UpdateGrean window;
-        window.show();
-        type(window, with(kAlgebra, {{kSemester, u"2009-09-01"_s}}));
-        pressLaws(window);
-        type(window, with(kGeometry, {{kSemester, QString()}, {4, u"Solid Geometry"_s}}));
-        QCOMPARE(testing::textOf(window, u"DTPicker1"_s), u"2009-09-01"_s);
-        pressLaws(window);
-        QCOMPARE(messages.texts(), (QStringList{u"You Determined To Laws？"_s, u"You Determined To Laws？"_s}));
-        QCOMPARE(stored(db), (QList<QStringList>{with(kAlgebra, {{kSemester, u"2009-09-01"_s}}),
-                                                 with(kGeometry, {{4, u"Solid Geometry"_s}}), kStatistics, kMechanics}));
-    }
-
     // Back closes the edit window and names a fresh course query window as the next.
     void backOpensTheQuery()
     {

@@ -373,7 +373,7 @@ void EntryFormTest::remove()
 
     QList<ui::Message> expected{kQuestion};
     if (yes && removed < 0)
-        expected << ok(u"Without this record, nothing was Removed！"_s);
+        expected << ok(u"Without this record, nothing was Removed."_s);
     QCOMPARE(messages.shown, expected);
     QList<QStringList> after = before;
     if (removed >= 0)

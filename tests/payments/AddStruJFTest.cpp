@@ -20,7 +20,7 @@ const QString kDuplicate = u"hasPaying，Please Re - Input！"_s;
 const QString kAddRequired = u"PayingInformation can not be empty, please fill outComplete！"_s;
 const QString kRemoveRequired = u"Please fill out to RemoveStudentsPayingInformation！"_s;
 const QString kRemoveQuestion = u"You Determined To Remove？"_s;
-const QString kNothingRemoved = u"Without this record, nothing was Removed！"_s;
+const QString kNothingRemoved = u"Without this record, nothing was Removed."_s;
 
 // The row of the grid that shows the record of class GRADE and student number XUE.
 int gridRow(ui::Window &window, const QString &grade, const QString &xue)

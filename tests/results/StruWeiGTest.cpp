@@ -106,7 +106,7 @@ private Q_SLOTS:
         testing::click(window, u"Command2"_s);
         QCOMPARE(messages.texts(), (QStringList{u"Students Already exists，Please Re - Input！"_s,
                                                 u"You Determined To Remove？"_s, u"You Determined To Remove？"_s,
-                                                u"Without this record, nothing was Removed！"_s,
+                                                u"Without this record, nothing was Removed."_s,
                                                 u"Please fill out to RemoveResultsInformation！"_s}));
         QCOMPARE(db.rows(u"select Xue, TypeDiscipline from Results_Table"_s),
                  (QList<QStringList>{{u"1002"_s, u"Cribbing"_s}}));

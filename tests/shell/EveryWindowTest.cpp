@@ -1,6 +1,8 @@
 // Every window of the program is built from a sound table: each control, column and key its
-// table names exists.
+// table names exists; the texts the program says of its own are written alike.
 
+#include "forms/EditForm.h"
+#include "forms/EntryForm.h"
 #include "shell/EveryWindow.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -49,6 +51,25 @@ private Q_SLOTS:
         const std::unique_ptr<ui::Window> window = named.factory(nullptr);
         QVERIFY2(window->tableProblems().isEmpty(), qPrintable(window->tableProblems().join(u"; "_s)));
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u" | "_s)));
+    }
+
+    // What the entry and edit windows say when no row holds the key are the program's own
+    // sentences, all in half-width marks (the full-width ones belong to the office's old texts).
+    void noRowTextsInHalfWidthMarks()
+    {
+        testing::TestDatabase db;
+        testing::ScriptedMessages messages;
+        QStringList texts{forms::EntryForm::kNothingRemoved};
+        for (const NamedWindow &named : everyWindow()) {
+            const std::unique_ptr<ui::Window> window = named.factory(nullptr);
+            if (const auto *edit = qobject_cast<const forms::EditForm *>(window.get()))
+                texts << edit->table().noRowMessage;
+        }
+        QVERIFY(texts.size() > 1);
+        for (const QString &text : texts) {
+            for (const QChar mark : u"！，。；？："_s)
+                QVERIFY2(!text.contains(mark), qPrintable(text));
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 // buttons and check boxes answer a click anywhere in their box, date pickers take a typed date,
 // and every field carries its label's caption as its accessible name.
 
+#include "forms/QueryForm.h"
 #include "shell/EveryWindow.h"
 #include "shell/Frm_Main.h"
 #include "shell/frm_About.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -234,6 +236,76 @@ QLineEdit *editOf(QWidget *box)
     return box->findChild<QLineEdit *>();
 }
 
+// The control of WINDOW that has the keyboard (a combo box or picker, not the text box inside it).
+QWidget *focusedControl(const QWidget *window)
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget && widget != window; widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"_s))
+            return widget;
+    }
+    return nullptr;
+}
+
+QString nameOf(const QWidget *widget) { return widget ? widget->objectName() : u"-"_s; }
+
+// Presses Tab (with MODIFIER) in WINDOW once, as the user does, on what has the keyboard.
+void pressTab(QWidget *window, Qt::KeyboardModifiers modifier = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key_Tab, modifier);
+}
+
+// Presses Tab until the control NAME has the keyboard. Empty when it was reached; otherwise
+// the controls passed on the way.
+QString tabTo(QWidget *window, const QString &name)
+{
+    QStringList passed;
+    for (int i = 0; i < 80; ++i) {
+        if (nameOf(focusedControl(window)) == name)
+            return {};
+        passed << nameOf(focusedControl(window));
+        pressTab(window);
+    }
+    return u"Tab never reached %1; passed %2"_s.arg(name, passed.join(u", "_s));
+}
+
+// The controls that Tab stops on, once round the window from the one that has the keyboard.
+QStringList tabRound(QWidget *window)
+{
+    QStringList round;
+    const QWidget *first = focusedControl(window);
+    for (int i = 0; i < 80; ++i) {
+        round << nameOf(focusedControl(window));
+        pressTab(window);
+        if (focusedControl(window) == first)
+            break;
+    }
+    return round;
+}
+
+// The option buttons of WINDOW by group (those that share a parent), each group in table order.
+QList<QList<QRadioButton *>> optionGroups(const QWidget *window)
+{
+    QList<QList<QRadioButton *>> groups;
+    QList<const QWidget *> parents;
+    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
+        const qsizetype at = parents.indexOf(button->parentWidget());
+        if (at < 0) {
+            parents << button->parentWidget();
+            groups << QList<QRadioButton *>{button};
+        } else
+            groups[at] << button;
+    }
+    return groups;
+}
+
+// Presses KEY on what has the keyboard.
+void press(QWidget *window, Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, key);
+}
+
 } // namespace
 
 class UsableWindowsTest : public QObject {
@@ -279,6 +351,10 @@ private Q_SLOTS:
     void boxFocusedAfterAMessageIsSelected();
     void refusedBoxIsSelected_data();
     void refusedBoxIsSelected();
+    void optionGroupsAreOneTabStop_data() { addWindowRows(); }
+    void optionGroupsAreOneTabStop();
+    void twoConditionsByKeyboardAlone_data();
+    void twoConditionsByKeyboardAlone();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -486,6 +562,7 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
     for (const QGroupBox *frame : opened->findChildren<QGroupBox *>())
         captions << frame->title().trimmed();
 
+    QStringList names; // no two fields of a window carry one name
     for (QAccessibleInterface *field : fields) {
         const auto *widget = static_cast<const QWidget *>(field->object());
         const QString name = widget->accessibleName();
@@ -495,10 +572,16 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
         QVERIFY2(field->text(QAccessible::Name) == name, qPrintable(what));
         if (field->role() == QAccessible::ComboBox)
             QVERIFY2(field->text(QAccessible::Value) == ui::textOf(widget), qPrintable(what));
-        // The name is a caption, maybe followed by a unit's ("从 Year").
-        const QString first = name.section(u' ', 0, 0);
-        QVERIFY2(captions.contains(name) || (captions.contains(first) && captions.contains(name.section(u' ', 1))),
+        // The name is a caption, maybe followed by a unit's ("从 Year"), and, where two fields
+        // would share it, the field's place among them ("Operators： (second)").
+        static const QRegularExpression ordinal(u" \\((first|second|third|fourth|fifth)\\)$"_s);
+        const QString caption = QString(name).remove(ordinal);
+        const QString first = caption.section(u' ', 0, 0);
+        QVERIFY2(captions.contains(caption) ||
+                     (captions.contains(first) && captions.contains(caption.section(u' ', 1))),
                  qPrintable(u"no such caption: "_s + what));
+        QVERIFY2(!names.contains(name), qPrintable(u"a name given twice: "_s + what));
+        names << name;
         // A label that names the field is its buddy, and a screen reader finds it as its label.
         for (const QLabel *label : opened->findChildren<QLabel *>()) {
             if (label->buddy() != widget)
@@ -523,12 +606,18 @@ void UsableWindowsTest::labelsFoundOnRealWindows_data()
     QTest::newRow("login password") << u"Frm_Login"_s << u"Text2"_s << u"Password："_s;
     QTest::newRow("login status") << u"Frm_Login"_s << u"Combo1"_s << u"Status："_s;
     QTest::newRow("class grade") << u"Frm_AddClass"_s << u"Text1"_s << u"Grade："_s;
-    QTest::newRow("student operator 2") << u"Frm_FindDangA"_s << u"Combo4"_s << u"Operators："_s;
+    // Two fields that their labels would name alike are told apart by their place.
+    QTest::newRow("student operator 1") << u"Frm_FindDangA"_s << u"Combo2"_s << u"Operators： (first)"_s;
+    QTest::newRow("student operator 2") << u"Frm_FindDangA"_s << u"Combo4"_s << u"Operators： (second)"_s;
     QTest::newRow("student value 2") << u"Frm_FindDangA"_s << u"Text2"_s << u"Conditions2："_s;
+    QTest::newRow("result examination picker") << u"Frm_UpdateChengJ"_s << u"DTPicker1"_s
+                                                << u"ExaminationTime： (first)"_s;
+    QTest::newRow("result examination time") << u"Frm_UpdateChengJ"_s << u"Text6"_s
+                                              << u"ExaminationTime： (second)"_s;
     // A unit after a box belongs to that box, not to the next one.
     QTest::newRow("from year") << u"Frm_FindDangA"_s << u"Combo6"_s << u"从 Year"_s;
-    QTest::newRow("from month") << u"Frm_FindDangA"_s << u"Combo7"_s << u"In"_s;
-    QTest::newRow("to day") << u"Frm_FindDangA"_s << u"Combo11"_s << u"Day"_s;
+    QTest::newRow("from month") << u"Frm_FindDangA"_s << u"Combo7"_s << u"In (first)"_s;
+    QTest::newRow("to day") << u"Frm_FindDangA"_s << u"Combo11"_s << u"Day (second)"_s;
     // The option button above its frame leads on to the frame's first box.
     QTest::newRow("date column") << u"Frm_FindDangA"_s << u"Combo5"_s << u"TimeEnquiries："_s;
     QTest::newRow("class statistics") << u"Frm_CountClass"_s << u"Text2"_s << u"Professional："_s;
@@ -660,6 +749,143 @@ void UsableWindowsTest::refusedBoxIsSelected()
     // Typing replaces the refused text.
     QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
     QCOMPARE(ui::textOf(box), u"7"_s);
+}
+
+// Each group of option buttons is one Tab stop (its chosen button, or its first while none is
+// chosen); the arrow keys move inside it, Space chooses, and a choice in one group leaves the
+// others' choices as they were. Every other control keeps its place in the Tab order.
+void UsableWindowsTest::optionGroupsAreOneTabStop()
+{
+    QFETCH(QString, window);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    const QList<QList<QRadioButton *>> groups = optionGroups(opened.get());
+    if (groups.isEmpty())
+        QSKIP("no option button");
+    const auto stops = [&](const QStringList &round, const QList<QRadioButton *> &group) {
+        QStringList found;
+        for (const QRadioButton *button : group) {
+            if (round.contains(button->objectName()))
+                found << button->objectName();
+        }
+        return found;
+    };
+    const QStringList before = tabRound(opened.get());
+    QStringList others = before;
+    for (const QList<QRadioButton *> &group : groups) {
+        QCOMPARE(stops(before, group), QStringList{group.first()->objectName()});
+        others.removeAll(group.first()->objectName());
+    }
+
+    QList<QRadioButton *> chosen;
+    for (const QList<QRadioButton *> &group : groups) {
+        const QString why = tabTo(opened.get(), group.first()->objectName());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        // Down goes on to the next button without choosing; Space chooses it.
+        press(opened.get(), Qt::Key_Down);
+        QCOMPARE(nameOf(focusedControl(opened.get())), group.at(1)->objectName());
+        for (const QRadioButton *button : group)
+            QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
+        press(opened.get(), Qt::Key_Space);
+        QVERIFY(group.at(1)->isChecked());
+        // Once a choice is made it moves with the arrows, round the group whichever way.
+        press(opened.get(), Qt::Key_Right);
+        const QRadioButton *next = group.value(2, group.first());
+        QCOMPARE(nameOf(focusedControl(opened.get())), next->objectName());
+        QVERIFY(next->isChecked());
+        press(opened.get(), Qt::Key_Left);
+        QCOMPARE(nameOf(focusedControl(opened.get())), group.at(1)->objectName());
+        QVERIFY(group.at(1)->isChecked());
+        chosen << group.at(1);
+        for (const QRadioButton *earlier : chosen)
+            QVERIFY2(earlier->isChecked(), qPrintable(earlier->objectName()));
+    }
+
+    // A new choice in the first group (the window's own, where the frames hold other groups)
+    // leaves the later groups' choices as they were, and so does a click.
+    const QString why = tabTo(opened.get(), chosen.first()->objectName());
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    press(opened.get(), Qt::Key_Up);
+    chosen.first() = groups.first().first();
+    QTest::mouseClick(groups.first().at(1), Qt::LeftButton);
+    QTest::mouseClick(chosen.first(), Qt::LeftButton);
+    for (const QRadioButton *button : chosen)
+        QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
+
+    // The chosen buttons are the Tab stops now; the other controls are where they were.
+    const QStringList after = tabRound(opened.get());
+    QStringList rest = after;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        QCOMPARE(stops(after, groups.at(i)), QStringList{chosen.at(i)->objectName()});
+        rest.removeAll(chosen.at(i)->objectName());
+    }
+    const auto rotated = [](QStringList names, const QStringList &like) {
+        while (!names.isEmpty() && !like.isEmpty() && names.first() != like.first())
+            names.move(0, names.size() - 1);
+        return names;
+    };
+    QCOMPARE(rotated(rest, others), others);
+}
+
+void UsableWindowsTest::twoConditionsByKeyboardAlone_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("orChosen");
+    const QList<NamedWindow> &all = windows();
+    // Made only to see their family (an entry window reads its grid on opening).
+    testing::TestDatabase db;
+    testing::ScriptedMessages messages;
+    for (const NamedWindow &window : all) {
+        std::unique_ptr<ui::Window> made = window.factory(nullptr);
+        if (!qobject_cast<forms::QueryForm *>(made.get()))
+            continue;
+        QTest::addRow("%s AND", qPrintable(window.className)) << window.className << false;
+        QTest::addRow("%s OR", qPrintable(window.className)) << window.className << true;
+    }
+}
+
+// A query of two conditions made from the keyboard alone: Tab from box to box, the kind of
+// query and AND chosen with Space, OR reached from AND with an arrow key, Enter on "Enquiries".
+void UsableWindowsTest::twoConditionsByKeyboardAlone()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, orChosen);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    const forms::QueryTable &table = qobject_cast<forms::QueryForm *>(opened.get())->table();
+    const QString first = table.columns.at(0);
+    const QString second = table.columns.at(1);
+    const QStringList values = m_db->rows(u"select %1, %2 from %3"_s.arg(first, second, table.kind->table)).first();
+    const auto tabAndType = [&](const QString &control, const QString &text) {
+        const QString why = tabTo(opened.get(), control);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    if (!table.categoryButton.isEmpty())
+        tabAndType(table.categoryButton, u" "_s);
+    tabAndType(u"Combo1"_s, first);
+    tabAndType(u"Combo2"_s, u"="_s);
+    tabAndType(u"Text1"_s, values.at(0));
+    tabAndType(u"Combo3"_s, second);
+    tabAndType(u"Combo4"_s, u"="_s);
+    tabAndType(table.secondValue, values.at(1));
+    const QString why = tabTo(opened.get(), table.andButton);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    if (orChosen) {
+        press(opened.get(), Qt::Key_Right);
+        QCOMPARE(nameOf(focusedControl(opened.get())), table.orButton);
+    }
+    press(opened.get(), Qt::Key_Space);
+    const QString toEnquire = tabTo(opened.get(), u"Command1"_s);
+    QVERIFY2(toEnquire.isEmpty(), qPrintable(toEnquire));
+    press(opened.get(), Qt::Key_Return);
+
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(opened->result(), int(QDialog::Accepted));
+    const store::Select *select = Module1::LastQuery.select();
+    QVERIFY(select);
+    QCOMPARE(select->where.tests.size(), 2);
+    QCOMPARE(select->where.join, orChosen ? store::Filter::Join::Or : store::Filter::Join::And);
+    QCOMPARE(select->where.tests.at(0).column, first);
+    QCOMPARE(select->where.tests.at(1).column, second);
 }
 
 VELMORA_TEST(UsableWindowsTest)

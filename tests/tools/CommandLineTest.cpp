@@ -24,6 +24,8 @@ private Q_SLOTS:
     void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void helpAndVersion_data();
     void helpAndVersion();
+    void unknownArgumentRefused_data();
+    void unknownArgumentRefused();
     void resetPasswordChangesExactlyOneAccount_data();
     void resetPasswordChangesExactlyOneAccount();
     void ctrlCAtThePasswordPromptGivesTheTerminalItsEchoBack();
@@ -53,6 +55,28 @@ void CommandLineTest::helpAndVersion()
     const Run run = testing::runProgram(program, arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(expected), qPrintable(run.output)); // on standard output
+}
+
+void CommandLineTest::unknownArgumentRefused_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("a word") << u"extra"_s;
+    QTest::newRow("a long option") << u"--bogus"_s;
+    QTest::newRow("a short option") << u"-x"_s;
+    QTest::newRow("an option with a value") << u"--file=Information.mdb"_s;
+}
+
+// The program names an argument it does not know, with its usage, on standard error, and ends
+// with the status velmora-admin gives a wrong command line; it opens no window.
+void CommandLineTest::unknownArgumentRefused()
+{
+    QFETCH(QString, argument);
+    const Run run = testing::runProgram(QStringLiteral(VELMORA_PROGRAM), {argument});
+    QCOMPARE(run.exitCode, 64);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.output.contains(u"velmora: unknown argument "_s + argument + u"\n"_s), qPrintable(run.output));
+    QVERIFY2(run.output.contains(u"usage: velmora [--help | --version]"_s), qPrintable(run.output));
+    QCOMPARE(admin({argument}).exitCode, 64); // as velmora-admin ends
 }
 
 void CommandLineTest::resetPasswordChangesExactlyOneAccount_data()
