@@ -23,7 +23,8 @@ QVariant scoreValue(const QString &text);
 // back as the same double, in plain digits from 0.000001 up to below 10^21 ("75.123456789",
 // "60", "100000000000000000000", "0.000001") and with an exponent outside that range, written
 // without a "+" or leading zeros ("1e21", "1.7976931348623157e308", "5e-324"). Typed into a
-// query or a box, the text gives the same number back.
+// query or a box, the text gives the same number back. (The file keeps a whole number below
+// 2^63 as an integer, which reads in plain digits too: both engines show one text.)
 QString numberText(double value);
 
 } // namespace store

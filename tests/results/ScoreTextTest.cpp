@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("sum that is no short decimal") << 0.1 + 0.2 << u"0.30000000000000004"_s;
         QTest::newRow("smallest in plain digits") << 0.000001 << u"0.000001"_s;
         QTest::newRow("below that, an exponent") << 1e-7 << u"1e-7"_s;
+        QTest::newRow("sixteen digits") << 1e15 << u"1000000000000000"_s;
         QTest::newRow("twenty-one digits") << 1e20 << u"100000000000000000000"_s;
         QTest::newRow("digits past the double's own") << 123456789012345678.0 << u"123456789012345680"_s;
         QTest::newRow("beyond that, an exponent") << 1e21 << u"1e21"_s;
