@@ -3,10 +3,14 @@
 //   - one Increase, Remove and Laws click, database work included (goal: under 2 ms each);
 //   - a "like" query carried into the edit window's grid (goal: at most 1.5 times the same
 //     statement run by the sqlite3 shell on the same file);
-//   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows).
+//   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows);
+//   - a remark of a mebibyte on one line in Frm_AddClass: the grid shown with its row, a click
+//     on that row, a paste of it and "Increase", each against the same with a short remark
+//     (goal: within 1 s of it).
 // It makes the two files with velmora-admin (kept in DIR when given) and runs each measurement
 // in a fresh process of its own, started as velmora starts, that reports its own peak memory:
-//   bench_forms [--dir DIR] [LARGE_ROWS]
+//   bench_forms [--dir DIR] [--remarks-only] [LARGE_ROWS]
+#include "classes/Frm_AddClass.h"
 #include "kinds/StudentKind.h"
 #include "store/Module1.h"
 #include "store/Database.h"
@@ -21,7 +25,9 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -201,9 +207,105 @@ int measureLike()
     return rows > 0 ? 0 : 1;
 }
 
-// --- the driver ---------------------------------------------------------------------------
+// A remark of a mebibyte on one line, with no blank to wrap it at, or a short one.
+QString remarkOf(const QString &length)
+{
+    return length == u"long"_s ? QString(1024 * 1024, u'x') : u"A short remark"_s;
+}
 
-QStringList runSelf(const QString &mode, const QString &file) { return bench::runChild({mode, file}); }
+// One of three actions in Frm_AddClass with the remark LENGTH ("long" or "short"), shown until
+// painted: "grid" opens the window with a row holding the remark; "click" clicks that row,
+// which copies the remark into Text5; "paste" pastes the remark into Text5 of a new class and
+// presses "Increase" (the grid re-read and the boxes emptied included). Prints the time and
+// fails when the remark did not arrive whole.
+int measureRemark(const QStringList &more)
+{
+    ui::setMessageHook([](const ui::Message &) { return ui::Answer::Ok; });
+    const QString remark = remarkOf(more.value(0));
+    const QString action = more.value(1);
+    // First in the grid's order, and this run's own.
+    const QString grade = u"0 bench %1"_s.arg(QCoreApplication::applicationPid());
+    store::Connection connection;
+    if (action != u"paste"_s)
+        (void)connection.execute({u"insert into Class_Table values (?, 'Bench', '30', 'Li', ?)"_s, {grade, remark}});
+
+    QElapsedTimer timer;
+    double ms = -1;
+    bool whole = false;
+    if (action == u"grid"_s) {
+        timer.start();
+        Frm_AddClass window;
+        window.show();
+        QCoreApplication::processEvents();
+        auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
+        grid->viewport()->repaint();
+        ms = msSince(timer);
+        whole = grid->rowCount() > 0 && grid->value(0, 4) == remark;
+    } else {
+        Frm_AddClass window;
+        window.show();
+        QCoreApplication::processEvents();
+        auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
+        auto *memo = window.findChild<QPlainTextEdit *>(u"Text5"_s);
+        if (action == u"click"_s) {
+            timer.start();
+            grid->clickRow(0);
+            QCoreApplication::processEvents();
+            memo->viewport()->repaint();
+            ms = msSince(timer);
+            whole = memo->toPlainText() == remark;
+        } else {
+            set(&window, u"Text1"_s, grade);
+            set(&window, u"Text2"_s, u"Bench"_s);
+            set(&window, u"Text3"_s, u"30"_s);
+            set(&window, u"Text4"_s, u"Li"_s);
+            QApplication::clipboard()->setText(remark);
+            memo->setFocus();
+            QCoreApplication::processEvents();
+            timer.start();
+            memo->paste();
+            QCoreApplication::processEvents();
+            memo->viewport()->repaint();
+            click(&window, u"Command1"_s);
+            QCoreApplication::processEvents();
+            grid->viewport()->repaint();
+            ms = msSince(timer);
+            const auto stored = connection.select({u"select Remarks from Class_Table where Grade = ?"_s, {grade}});
+            whole = stored && stored->rows.size() == 1 && stored->rows[0][0].toString() == remark;
+        }
+    }
+    (void)connection.execute({u"delete from Class_Table where Grade = ?"_s, {grade}});
+    std::printf("%.3f\n", ms);
+    return whole ? 0 : 1;
+}
+
+QStringList runSelf(const QString &mode, const QString &file, const QStringList &more = {})
+{
+    return bench::runChild(QStringList{mode, file} + more);
+}
+
+// The three long-remark figures: fresh children alternating the short and the long remark.
+int driveRemarks(const QString &file, int runs)
+{
+    for (const QString &action : {u"grid"_s, u"click"_s, u"paste"_s}) {
+        std::vector<double> shortMs, longMs;
+        for (int i = 0; i < runs; ++i) {
+            for (auto [length, times] : {std::pair{u"short"_s, &shortMs}, {u"long"_s, &longMs}}) {
+                const QStringList out = runSelf(u"remark"_s, file, {length, action});
+                if (out.isEmpty())
+                    return 1;
+                times->push_back(out.first().toDouble());
+            }
+        }
+        std::printf("1 MiB one-line remark, %-5s: %8.2f ms against %7.2f ms with a short one, median of %d: "
+                    "%+8.2f ms, ratio %.2f (goal: within 1000 ms)\n",
+                    qPrintable(action), median(longMs), median(shortMs), runs, median(longMs) - median(shortMs),
+                    median(longMs) / median(shortMs));
+    }
+    return 0;
+}
+
+// --- the driver ---------------------------------------------------------------------------
 
 int drive(const QString &dir, int largeRows)
 {
@@ -268,13 +370,17 @@ int main(int argc, char *argv[])
     if (const auto measured = bench::runMeasurement(
             args, {{u"open"_s, [](const QStringList &) { return measureOpen(); }},
                    {u"actions"_s, [](const QStringList &) { return measureActions(); }},
-                   {u"like"_s, [](const QStringList &) { return measureLike(); }}}))
+                   {u"like"_s, [](const QStringList &) { return measureLike(); }},
+                   {u"remark"_s, measureRemark}}))
         return *measured;
     QString dir;
     int largeRows = 100000;
+    bool remarksOnly = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--dir"_s && i + 1 < args.size())
             dir = args[++i];
+        else if (args[i] == u"--remarks-only"_s)
+            remarksOnly = true;
         else
             largeRows = std::max(100, args[i].toInt());
     }
@@ -282,5 +388,8 @@ int main(int argc, char *argv[])
     if (dir.isEmpty())
         dir = temporary.path();
     QDir().mkpath(dir);
-    return drive(dir, largeRows);
+    const QString small = bench::sampleFile(QDir(dir).filePath(u"rows100.mdb"_s), 100);
+    if (!remarksOnly && drive(dir, largeRows) != 0)
+        return 1;
+    return driveRemarks(small, 5);
 }

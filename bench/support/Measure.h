@@ -32,8 +32,8 @@ std::optional<int> runMeasurement(const QStringList &arguments, const QList<Meas
 // This process's peak resident memory in KiB, -1 where the kernel does not say.
 long ownPeakKilobytes();
 
-// Runs this benchmark again with ARGUMENTS on the offscreen platform, its errors shown as they
-// come; the lines it printed.
+// Runs this benchmark again with ARGUMENTS on this process's platform (the offscreen one unless
+// QT_QPA_PLATFORM named another), its errors shown as they come; the lines it printed.
 QStringList runChild(const QStringList &arguments, int timeoutMs = 1800000);
 
 double median(std::vector<double> values);

@@ -72,10 +72,11 @@ const Field *Record::firstNonNumericScore() const
     return nullptr;
 }
 
-QString Record::valueWritten(const Value &v)
+QVariant Record::valueWritten(const Value &v)
 {
-    // The score column holds numbers; the blanks around a typed number are no part of it.
-    return v.score ? store::trimBlanks(v.text) : v.text;
+    // The score column holds numbers: the typed number itself, read once here, so that the
+    // store keeps the nearest double whatever its own reading of text would make of it.
+    return v.score ? store::scoreValue(v.text) : QVariant(v.text);
 }
 
 QString Record::text(const QString &column) const
@@ -98,7 +99,7 @@ store::records::ColumnValues Record::newRow() const
     for (const Value &value : m_values) {
         // An empty remarks box is stored as one blank, never as an empty or missing value.
         const bool emptyRemarks = value.remarks && value.text.isEmpty();
-        row << store::records::ColumnValue{value.field->column, emptyRemarks ? u" "_s : valueWritten(value)};
+        row << store::records::ColumnValue{value.field->column, emptyRemarks ? QVariant(u" "_s) : valueWritten(value)};
     }
     return row;
 }

@@ -70,8 +70,8 @@ public:
     QString text(const QString &column) const;
     // The texts of the kind's key columns, as typed, in the key's order.
     QStringList key(const store::RecordKind &kind) const;
-    // Every field's value for a new row: texts as typed, dates as dates, a score without the
-    // blanks around it, an exactly empty field of a remarks column as one blank.
+    // Every field's value for a new row: texts as typed, dates as dates, a score as the number
+    // typed, an exactly empty field of a remarks column as one blank.
     store::records::ColumnValues newRow() const;
     // The values an edit writes: WRITTEN's columns, less a date the user has not set since the
     // window opened and an empty box whose rule keeps the stored value.
@@ -87,8 +87,8 @@ private:
         bool required = false;    // the field's rule, or its column's
         bool remarks = false;     // an exactly empty text is stored as one blank
     };
-    // The value written for V: a score without the blanks around it, otherwise the text.
-    static QString valueWritten(const Value &v);
+    // The value written for V: a score as the number typed (store::scoreValue), otherwise the text.
+    static QVariant valueWritten(const Value &v);
     const Value *valueOf(const QString &column) const;
 
     QList<Value> m_values;

@@ -1,8 +1,9 @@
 #include "reports/FieldText.h"
 
+#include "store/DecimalNumber.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,8 +18,8 @@ QString fieldText(const QVariant &value)
     case QMetaType::QDateTime: return value.toDateTime().date().toString(u"yyyy-MM-dd"_s);
     case QMetaType::Double:
     case QMetaType::Float:
-        // Fixed notation, as few digits as give the value back: 60.0 reads "60", 85.5 "85.5".
-        return QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        // As the grids show it: 60.0 reads "60", 85.5 "85.5", 1e308 "1e308".
+        return store::numberText(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

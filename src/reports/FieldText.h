@@ -6,8 +6,8 @@
 
 namespace reports {
 
-// A missing value is empty; dates read yyyy-MM-dd; numbers in their shortest form without a
-// trailing ".0" (60, 85.5); text as stored.
+// A missing value is empty; dates read yyyy-MM-dd; numbers in their shortest exact form, as
+// the grids show them (60, 85.5, 75.123456789, 1e308: store::numberText); text as stored.
 QString fieldText(const QVariant &value);
 
 } // namespace reports

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QComboBox>
+#include <QTextBlock>
 #include <QFrame>
 #include <QLayout>
 #include <QGroupBox>
@@ -221,6 +222,56 @@ private:
     bool m_held = false;
 };
 
+// A box of several lines that wraps at word boundaries, and anywhere once its text holds a run
+// of characters too long to wrap at a blank (until it is emptied or given a short text): Qt
+// lays such a run out again for every line it breaks, so a mebibyte pasted on one line would
+// hold the window up for most of a minute, where wrapping anywhere lays it out once. Checked
+// whenever the text changes (set, typed, pasted, dropped, undone), on the paragraphs the change
+// touched.
+class MemoBox : public QPlainTextEdit {
+public:
+    explicit MemoBox(QWidget *parent)
+        : QPlainTextEdit(parent)
+    {
+        setTabChangesFocus(true);
+        setWordWrapMode(kWordWrap);
+        // Told before the document lays out the change, so it is laid out once, in the new mode.
+        connect(document(), &QTextDocument::contentsChange, this, &MemoBox::fitWrapping);
+    }
+
+private:
+    static constexpr auto kWordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    // Runs up to this long wrap at a blank in well under a millisecond.
+    static constexpr qsizetype kLongestRun = 1000;
+
+    static bool holdsLongRun(const QString &text)
+    {
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > kLongestRun)
+                return true;
+        }
+        return false;
+    }
+
+    void fitWrapping(int position, int /*removed*/, int added)
+    {
+        const QTextDocument *text = document();
+        if (wordWrapMode() == kWordWrap) {
+            for (QTextBlock block = text->findBlock(position); block.isValid() && block.position() <= position + added;
+                 block = block.next()) {
+                if (block.length() > kLongestRun && holdsLongRun(block.text())) {
+                    setWordWrapMode(QTextOption::WrapAnywhere);
+                    return;
+                }
+            }
+        } else if (text->characterCount() <= kLongestRun) {
+            setWordWrapMode(kWordWrap); // emptied, or given a short text again
+        }
+    }
+};
+
 // A text box takes any length the database holds, not Qt's usual 32,767 characters, so a key
 // copied from a grid is never cut (and Remove still finds its row).
 QLineEdit *takingAnyLength(QLineEdit *box)
@@ -239,11 +290,7 @@ QWidget *makeControl(const ControlDef &def, QWidget *parent)
     }
     case Kind::TextBox: return takingAnyLength(new QLineEdit(parent));
     case Kind::PasswordBox: return takingAnyLength(new PasswordBox(parent));
-    case Kind::MemoBox: {
-        auto *memo = new QPlainTextEdit(parent);
-        memo->setTabChangesFocus(true);
-        return memo;
-    }
+    case Kind::MemoBox: return new MemoBox(parent);
     case Kind::ComboBox: {
         // Its face first: its text box is then laid out and sized once.
         auto *combo = new ComboBox(songFont(def.font), parent);

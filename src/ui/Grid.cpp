@@ -120,7 +120,7 @@ QList<QStringList> Grid::allRows()
     for (const QVariantList &row : *all) {
         QStringList texts;
         for (const QVariant &cell : row)
-            texts << (cell.isNull() ? QString() : cell.toString());
+            texts << GridRows::textOf(cell);
         rows << texts;
     }
     return rows;
@@ -132,8 +132,7 @@ QString Grid::value(int column) const { return value(currentRowIndex(), column);
 
 QString Grid::value(int row, int column) const
 {
-    const QVariant cell = m_rows->cell(row, column);
-    return cell.isNull() ? QString() : cell.toString();
+    return GridRows::textOf(m_rows->cell(row, column));
 }
 
 QStringList Grid::rowValues(int row) const

@@ -1,5 +1,7 @@
 #include "ui/GridRows.h"
 
+#include "store/DecimalNumber.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -63,10 +65,21 @@ QVariant GridRows::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const QVariant value = cell(m_first + index.row(), index.column());
-    if (value.typeId() == QMetaType::QString && value.toString().size() > kShownCharacters)
-        return value.toString().left(kShownCharacters);
-    return value;
+    // Text, not the value: the view would write a number in its own way (75.1235 for
+    // 75.123456789, 1e+20), which a query for it would not find.
+    const QString text = textOf(cell(m_first + index.row(), index.column()));
+    return text.size() > kShownCharacters ? text.left(kShownCharacters) : text;
+}
+
+QString GridRows::textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return store::numberText(value.toDouble());
+    default: return value.toString();
+    }
 }
 
 QVariant GridRows::headerData(int section, Qt::Orientation orientation, int role) const

@@ -42,6 +42,9 @@ public:
 
     // The value at ROW of the statement's rows (not the window's), null when none.
     QVariant cell(int row, int column) const;
+    // A cell's value as the grid shows it and a click copies it: a missing value as "", a
+    // number in its shortest exact form (store::numberText), anything else as stored.
+    static QString textOf(const QVariant &value);
     // Every row, read a page at a time without keeping them.
     store::Result<QList<QVariantList>> all() const;
 

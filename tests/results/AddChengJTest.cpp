@@ -101,6 +101,11 @@ private Q_SLOTS:
         accepted("no leading digit", u".5"_s, u"0.5"_s);
         accepted("exponent", u"1.5e1"_s, u"15"_s);
         accepted("negative exponent", u"725E-1"_s, u"72.5"_s);
+        accepted("many decimals", u"75.123456789"_s, u"75.123456789"_s);
+        accepted("the shortest text of a sum", u"0.30000000000000004"_s, u"0.30000000000000004"_s);
+        // SQLite's own reading of this text gives the next double down; the number typed is kept.
+        accepted("tiny, as typed", u"8.39980343754601e-307"_s, u"8.39980343754601e-307"_s);
+        accepted("largest double", u"1.7976931348623157e308"_s, u"1.7976931348623157e+308"_s);
         refused("letters", u"abc"_s);
         refused("unit after the number", u"55分"_s);
         refused("full-width digits", u"７５"_s);
@@ -108,6 +113,11 @@ private Q_SLOTS:
         refused("decimal comma", u"1,5"_s);
         refused("hexadecimal", u"0x1A"_s);
         refused("exponent beyond any number", u"5e400"_s);
+        refused("too small to be told from zero", u"1e-400"_s);
+        refused("more digits than a double keeps", u"99999999999999999999"_s);
+        refused("whole number beyond a double's", u"9007199254740993"_s);
+        refused("decimals beyond a double's", u"75.1234567890123456789"_s);
+        refused("below the smallest double, read as another", u"4.9e-324"_s);
         refused("exponent without digits", u"5e"_s);
         refused("minus infinity", u"-inf"_s);
         refused("infinity spelt out", u"Infinity"_s);

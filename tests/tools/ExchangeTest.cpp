@@ -181,16 +181,20 @@ void ExchangeTest::badRowsAreListedAndNothingIsWritten()
     QVERIFY2(!run.output.contains(u"     2\t"_s), qPrintable(run.output));
     QCOMPARE(db.rows(u"select count(*) from Paying_Table"_s)[0][0], u"1"_s);
 
-    // Scores the entry windows refuse, in the results table: a word, full-width digits, no finite value.
+    // Scores the entry windows refuse, in the results table: a word, full-width digits, no finite
+    // value, a number a double cannot keep (it would be 0, or lose its last digits).
     const QString results = dir.filePath(u"results.csv"_s);
     writeFile(results, "Xue,tName,Grade,Professional,ExaminationTime,TestSite,ScoresSubjects\n"
                        "R1,Ada,1A,Bio,2004,Hall, 85 \nR2,Bo,1A,Bio,2004,Hall,eighty\n"
-                       "R3,Cai,1A,Bio,2004,Hall,\xef\xbc\x98\xef\xbc\x95\nR4,Dara,1A,Bio,2004,Hall,1e999\n");
+                       "R3,Cai,1A,Bio,2004,Hall,\xef\xbc\x98\xef\xbc\x95\nR4,Dara,1A,Bio,2004,Hall,1e999\n"
+                       "R5,Eli,1A,Bio,2004,Hall,1e-400\nR6,Fu,1A,Bio,2004,Hall,99999999999999999999\n");
     const Run scores = admin({u"import"_s, u"Results_Table"_s, results, db.path()});
     QCOMPARE(scores.exitCode, 1);
     for (const QString &line : {u"     3\tScoresSubjects \"eighty\" is not a number"_s,
                                 u"     4\tScoresSubjects \"\uFF18\uFF15\" is not a number"_s,
-                                u"     5\tScoresSubjects \"1e999\" is not a number"_s})
+                                u"     5\tScoresSubjects \"1e999\" is not a number"_s,
+                                u"     6\tScoresSubjects \"1e-400\" is not a number"_s,
+                                u"     7\tScoresSubjects \"99999999999999999999\" is not a number"_s})
         QVERIFY2(scores.output.contains(line), qPrintable(line + u"\n---\n"_s + scores.output));
     QVERIFY2(!scores.output.contains(u"     2\t"_s), qPrintable(scores.output));
     QCOMPARE(db.rows(u"select count(*) from Results_Table"_s)[0][0], u"0"_s);
