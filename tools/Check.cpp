@@ -7,7 +7,7 @@
 #include "store/Kinds.h"
 #include "store/Schema.h"
 
-#include "TextScan.h"
+#include "Utf8Scan.h"
 #include "store/StoredSchema.h"
 
 #include <QFileInfo>
@@ -165,12 +165,15 @@ public:
 
     void text()
     {
-        const auto found = invalidTexts(m_file);
-        if (!found)
-            return fault(u"text"_s, found.reason());
         QStringList faults;
-        for (const BadText &bad : *found)
-            faults << u"%1.%2, row id %3: not valid UTF-8 text"_s.arg(bad.table, bad.column).arg(bad.rowId);
+        for (const store::RecordKind *kind : store::kinds::all()) {
+            // A missing table or column is told by the schema's part of the check.
+            const auto found = utf8::valuesNotUtf8(m_file, *kind);
+            if (!found)
+                continue;
+            for (const utf8::ForeignValue &bad : *found)
+                faults << u"%1.%2, row id %3: not valid UTF-8 text"_s.arg(bad.table, bad.column).arg(bad.rowId);
+        }
         report(u"text"_s, faults);
     }
 

@@ -276,8 +276,11 @@ store::Result<QString> importTable(const QString &table, const QString &source, 
     for (csv::Record &record : records) {
         auto bad = [&](const QString &reason) { problems << u"%1\t%2"_s.arg(record.line, 6).arg(reason); };
         if (record.notUtf8Field >= 0 && record.notUtf8Field < header.size()) {
-            bad(u"%1 holds bytes that are no UTF-8 text (%2): save the CSV as UTF-8"_s.arg(
-                header[record.notUtf8Field], utf8::hexOf(record.notUtf8Bytes)));
+            bad(record.notUtf8Bytes.contains('\0')
+                    ? u"%1 holds a NUL character, which no text of the office may hold (%2)"_s.arg(
+                          header[record.notUtf8Field], utf8::hexOf(record.notUtf8Bytes))
+                    : u"%1 holds bytes that are no UTF-8 text (%2): save the CSV as UTF-8"_s.arg(
+                          header[record.notUtf8Field], utf8::hexOf(record.notUtf8Bytes)));
             continue;
         }
         if (!record.problem.isEmpty()) {

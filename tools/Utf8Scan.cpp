@@ -13,6 +13,9 @@ namespace utf8 {
 
 bool isUtf8(QByteArrayView bytes)
 {
+    // A NUL is taken for the end of the text by most readers of it: no text holds one.
+    if (bytes.contains('\0'))
+        return false;
     // ASCII alone, the common case, needs no decoder.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
         return true;
@@ -34,8 +37,9 @@ QString describe(const ForeignValue &value, const store::RecordKind &kind)
     QStringList key;
     for (qsizetype i = 0; i < kind.key.size() && i < value.key.size(); ++i)
         key << u"%1 \"%2\""_s.arg(kind.key[i], value.key[i]);
-    const QString what = value.blob ? u"holds bytes, not text (%1)"_s.arg(hexOf(value.bytes))
-                                    : u"holds bytes that are no UTF-8 text (%1)"_s.arg(hexOf(value.bytes));
+    const QString what = value.blob                 ? u"holds bytes, not text (%1)"_s.arg(hexOf(value.bytes))
+                         : value.bytes.contains('\0') ? u"holds a NUL character (%1)"_s.arg(hexOf(value.bytes))
+                                                     : u"holds bytes that are no UTF-8 text (%1)"_s.arg(hexOf(value.bytes));
     return u"%1 row %2 (%3), column %4 %5"_s.arg(value.table).arg(value.rowId).arg(key.join(u", "_s), value.column, what);
 }
 

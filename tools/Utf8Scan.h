@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 namespace utf8 {
 
 // Whether BYTES are UTF-8 as a standard decoder takes it: no stray, overlong or cut-off
-// sequence, no surrogate, nothing beyond U+10FFFF.
+// sequence, no surrogate, nothing beyond U+10FFFF; and no NUL, which most readers of a text take
+// for its end.
 bool isUtf8(QByteArrayView bytes);
 // The first bytes of BYTES in hex ("C3 28 FF"), "..." after the sixteenth.
 QString hexOf(QByteArrayView bytes);

@@ -390,25 +390,27 @@ void ExchangeTest::refusedWriteStopsTheImport()
 void ExchangeTest::importRefusesFieldsThatAreNoUtf8_data()
 {
     QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<QString>("bytes");
-    QTest::newRow("a stray byte") << QByteArray("\xC3\x28\xFF") << u"C3 28 FF"_s;
-    QTest::newRow("Latin-1") << QByteArray("Jos\xE9") << u"4A 6F 73 E9"_s;
-    QTest::newRow("an overlong zero") << QByteArray("\xC0\x80") << u"C0 80"_s;
-    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << u"ED A0 80"_s;
-    QTest::newRow("cut off in quotes") << QByteArray("\"Ng \xE4\xB8\"") << u"4E 67 20 E4 B8"_s;
+    QTest::addColumn<QString>("reason");
+    const QString noUtf8 = u"Counsellors holds bytes that are no UTF-8 text (%1)"_s;
+    QTest::newRow("a stray byte") << QByteArray("\xC3\x28\xFF") << noUtf8.arg(u"C3 28 FF"_s);
+    QTest::newRow("Latin-1") << QByteArray("Jos\xE9") << noUtf8.arg(u"4A 6F 73 E9"_s);
+    QTest::newRow("an overlong zero") << QByteArray("\xC0\x80") << noUtf8.arg(u"C0 80"_s);
+    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << noUtf8.arg(u"ED A0 80"_s);
+    QTest::newRow("cut off in quotes") << QByteArray("\"Ng \xE4\xB8\"") << noUtf8.arg(u"4E 67 20 E4 B8"_s);
+    QTest::newRow("a NUL") << QByteArray("A\0B", 3) << u"Counsellors holds a NUL character, which no text of the office may hold (41 00 42)"_s;
 }
 
 void ExchangeTest::importRefusesFieldsThatAreNoUtf8()
 {
     QFETCH(QByteArray, field);
-    QFETCH(QString, bytes);
+    QFETCH(QString, reason);
     testing::TestDatabase db;
     QTemporaryDir dir;
     const QString file = dir.filePath(u"encoded.csv"_s);
     writeFile(file, csvOf(u"Class_Table"_s, {{{u"Grade"_s, "1B"}}, {{u"Counsellors"_s, field}}}));
     const Run refused = admin({u"import"_s, u"Class_Table"_s, file, db.path()});
     QCOMPARE(refused.exitCode, 1);
-    QVERIFY2(refused.output.contains(u"     3\tCounsellors holds bytes that are no UTF-8 text (%1)"_s.arg(bytes)) &&
+    QVERIFY2(refused.output.contains(u"     3\t"_s + reason) &&
                  !refused.output.contains(u"     2\t"_s),
              qPrintable(refused.output));
     QCOMPARE(db.rows(u"select count(*) from Class_Table"_s)[0][0], u"0"_s);
@@ -431,6 +433,7 @@ void ExchangeTest::exportRefusesValuesThatAreNoText_data()
                                    << u"column Counsellors holds bytes that are no UTF-8 text (41 C3 28 FF)"_s;
     QTest::newRow("a cut-off character") << u"cast(X'E4B8' as text)"_s
                                          << u"column Counsellors holds bytes that are no UTF-8 text (E4 B8)"_s;
+    QTest::newRow("a NUL") << u"cast(X'410042' as text)"_s << u"column Counsellors holds a NUL character (41 00 42)"_s;
 }
 
 void ExchangeTest::exportRefusesValuesThatAreNoText()
