@@ -31,7 +31,7 @@ std::optional<QString> newHash(QWidget *window, const QString &entry)
 {
     const auto hash = store::password::hash(entry);
     if (!hash) {
-        ui::inform(window, u"tPassword could not be saved (not enough memory)，nothing was changed！"_s, {},
+        ui::inform(window, u"tPassword could not be saved (not enough memory), nothing was changed."_s, {},
                    ui::Icon::Exclamation);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/Kinds.h"
 #include "store/Password.h"
+#include "store/KeyedWrites.h"
 #include "store/RecordStatements.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
@@ -81,11 +82,18 @@ void Frm_AddUser::addAccount()
     const auto hash = accounts::newHash(this, password);
     if (!hash)
         return;
-    // Name and status are stored as typed; only the password is trimmed (by the hash).
-    if (const auto added = connection.execute({u"insert into Profile (tUser, tPassword, Status) values (?, ?, ?)"_s,
-                                               {typedName, *hash, typedStatus}});
-        !added) {
+    // Name and status are stored as typed; only the password is trimmed (by the hash). The test
+    // is made again with the write, in one transaction: another seat may have added the name
+    // since the test above.
+    const auto added = store::records::addKeyed(connection, store::kinds::accounts(), {typedName},
+                                                {{u"tUser"_s, typedName}, {u"tPassword"_s, *hash}, {u"Status"_s, typedStatus}});
+    if (!added) {
         ui::databaseError(this, added.reason());
+        return;
+    }
+    if (added->outcome == store::records::KeyedWrite::Outcome::KeyTaken) {
+        control(u"Text1"_s)->setFocus();
+        accounts::warn(this, u"tUser Already exists，Please use the other tUser！"_s);
         return;
     }
     ui::inform(this, u"LoginSuccess！"_s, u"Tips"_s);

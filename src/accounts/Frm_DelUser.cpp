@@ -96,7 +96,7 @@ void Frm_DelUser::removeChosen()
         return;
     }
     if (*removed == 0) {
-        accounts::warn(this, u"tUserDoes not exist，nothing was removed！"_s);
+        accounts::warn(this, u"tUserDoes not exist, nothing was removed."_s);
         return;
     }
     delete entry;

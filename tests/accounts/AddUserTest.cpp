@@ -40,6 +40,7 @@ private Q_SLOTS:
     void added_data();
     void added();
     void samePasswordTwiceGivesTwoHashes();
+    void nameTakenByAnotherSeat();
 };
 
 void AddUserTest::layout()
@@ -176,6 +177,25 @@ void AddUserTest::samePasswordTwiceGivesTwoHashes()
     const auto hashes = database.rows(u"select tPassword from Profile where tUser in ('anna', 'bert')"_s);
     QCOMPARE(hashes.size(), 2);
     QVERIFY(hashes[0][0] != hashes[1][0]);
+}
+
+
+// Another seat adds the same name between this window's test and its insert: the database's
+// unique key refuses the row and the user hears the window's own "already exists", not a
+// database error; nothing is stored and the boxes keep what was typed.
+void AddUserTest::nameTakenByAnotherSeat()
+{
+    testing::TestDatabase database;
+    database.refuseAsKeyTaken(u"Profile"_s);
+    const auto before = database.rows(selectAll());
+    testing::ScriptedMessages messages;
+    AddUserWindow add;
+    add.fill(u"frank"_s, u"Pass1"_s, u"Pass1"_s, u"Users"_s);
+    add.determine();
+    QCOMPARE(messages.only(), (ui::Message{u"tUser Already exists，Please use the other tUser！"_s, u"Warning"_s}));
+    QCOMPARE(database.rows(selectAll()), before);
+    QCOMPARE(add.text(u"Text1"_s), u"frank"_s);
+    QCOMPARE(add.window.focusWidget()->objectName(), u"Text1"_s);
 }
 
 VELMORA_TEST(AddUserTest)

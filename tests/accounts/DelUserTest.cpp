@@ -179,7 +179,7 @@ void DelUserTest::accountGoneMeanwhile()
     m_database->addAccount(u"ZED"_s, u"secret"_s, u"Users"_s);
     remove.remove();
 
-    QCOMPARE(messages.texts(), (QStringList{kQuestion.text, u"tUserDoes not exist，nothing was removed！"_s}));
+    QCOMPARE(messages.texts(), (QStringList{kQuestion.text, u"tUserDoes not exist, nothing was removed."_s}));
     QCOMPARE(messages.shown.last().title, u"Warning"_s);
     QVERIFY(remove.entries().contains(u"zed"_s));
     QVERIFY(column(m_database->rows(names())).contains(u"ZED"_s));
