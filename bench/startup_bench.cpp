@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     const double ours = median(loginTimes), baseline = median(bareTimes);
     std::printf("start to login window shown: %.1f ms (median of %d)\n", ours, runs);
     std::printf("bare dialog program:         %.1f ms (median of %d)\n", baseline, runs);
-    std::printf("ratio:                       %.2f (goal: at most 1.25)\n", ours / baseline);
+    std::printf("ratio:                       %.2f (goal: at most 1.15)\n", ours / baseline);
     std::printf("one password check:          %.1f ms (median of 5)\n", median(checks));
     return 0;
 }

@@ -17,26 +17,30 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlDef kControls[] = {
-    {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {720, 720, 855, 255}},
-    {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2760, 720, 1815, 375}},
-    {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {720, 1320, 855, 255}},
-    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2760, 1320, 1815, 375}},
-    {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Confirmation Password："_s, .box = {240, 1920, 2415, 210}},
-    {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {2760, 1920, 1815, 375}},
-    {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {600, 2520, 735, 255}},
-    {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2760, 2520, 1815, 330},
-     .items = store::kinds::accounts().column(u"Status"_s)->choices},
-    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Determined"_s, .box = {840, 3240, 1215, 495}},
-    {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3000, 3240, 1215, 495}},
-};
+std::span<const ui::ControlDef> controlTable()
+{
+    static const ui::ControlDef table[] = {
+        {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {720, 720, 855, 255}},
+        {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2760, 720, 1815, 375}},
+        {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {720, 1320, 855, 255}},
+        {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2760, 1320, 1815, 375}},
+        {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Confirmation Password："_s, .box = {240, 1920, 2415, 210}},
+        {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {2760, 1920, 1815, 375}},
+        {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {600, 2520, 735, 255}},
+        {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2760, 2520, 1815, 330},
+         .items = store::kinds::accounts().column(u"Status"_s)->choices},
+        {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Determined"_s, .box = {840, 3240, 1215, 495}},
+        {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3000, 3240, 1215, 495}},
+    };
+    return table;
+}
 
 } // namespace
 
 Frm_AddUser::Frm_AddUser(QWidget *parent)
     : ui::Window(u"Frm_AddUser"_s, u"IncreaseUsers"_s, {5085, 3975}, parent)
 {
-    ui::buildControls(this, kControls);
+    ui::buildControls(this, controlTable());
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &Frm_AddUser::addAccount);
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::close);
     control(u"Text1"_s)->setFocus();

@@ -16,15 +16,19 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlDef kControls[] = {
-    {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {360, 240, 855, 255}},
-    {.name = u"List1"_s, .kind = Kind::ListBox, .box = {1200, 360, 1455, 3420}},
-    {.name = u"Label2"_s, .kind = Kind::Label,
-     .caption = u"RemoveTips: Select the Users To Remove button and then Determined"_s,
-     .box = {3000, 600, 1455, 1335}, .font = ui::kSong9},
-    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {3120, 2160, 1215, 495}},
-    {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3120, 3120, 1215, 495}},
-};
+std::span<const ui::ControlDef> controlTable()
+{
+    static const ui::ControlDef table[] = {
+        {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {360, 240, 855, 255}},
+        {.name = u"List1"_s, .kind = Kind::ListBox, .box = {1200, 360, 1455, 3420}},
+        {.name = u"Label2"_s, .kind = Kind::Label,
+         .caption = u"RemoveTips: Select the Users To Remove button and then Determined"_s,
+         .box = {3000, 600, 1455, 1335}, .font = ui::kSong9},
+        {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Remove"_s, .box = {3120, 2160, 1215, 495}},
+        {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3120, 3120, 1215, 495}},
+    };
+    return table;
+}
 
 // Each entry remembers the row it was read from, so a removal touches that account only.
 constexpr int kRowRole = Qt::UserRole;
@@ -36,11 +40,11 @@ const QString kAdministrator = u"Administrator"_s;
 Frm_DelUser::Frm_DelUser(QWidget *parent)
     : ui::Window(u"Frm_DelUser"_s, u"Delete users"_s, {4815, 4275}, parent)
 {
-    ui::buildControls(this, kControls);
+    ui::buildControls(this, controlTable());
     // The tip wraps within its own box.
     auto *tips = control<QLabel>(u"Label2"_s);
     tips->setWordWrap(true);
-    tips->setGeometry(ui::toPixels(kControls[2].box));
+    tips->setGeometry(ui::toPixels(controlTable()[2].box));
     tips->setStyleSheet(u"color: blue"_s);
     control<QLabel>(u"Label1"_s)->setStyleSheet(u"color: black"_s);
 

@@ -19,18 +19,22 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlDef kControls[] = {
-    {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {1080, 720, 975, 255}},
-    {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {1920, 720, 1815, 360}, .font = ui::kSong12},
-    {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"OldPassword："_s, .box = {1080, 1320, 975, 255}},
-    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {1920, 1320, 1815, 375}},
-    {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"New Password："_s, .box = {1080, 1920, 975, 255}},
-    {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {1920, 1920, 1815, 375}},
-    {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"DeterminedtPassword："_s, .box = {840, 2520, 1215, 255}},
-    {.name = u"Text4"_s, .kind = Kind::PasswordBox, .box = {1920, 2520, 1815, 375}},
-    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Laws"_s, .box = {1080, 3240, 1215, 495}},
-    {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3360, 3240, 1215, 495}},
-};
+std::span<const ui::ControlDef> controlTable()
+{
+    static const ui::ControlDef table[] = {
+        {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"tUser："_s, .box = {1080, 720, 975, 255}},
+        {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {1920, 720, 1815, 360}, .font = ui::kSong12},
+        {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"OldPassword："_s, .box = {1080, 1320, 975, 255}},
+        {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {1920, 1320, 1815, 375}},
+        {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"New Password："_s, .box = {1080, 1920, 975, 255}},
+        {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {1920, 1920, 1815, 375}},
+        {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"DeterminedtPassword："_s, .box = {840, 2520, 1215, 255}},
+        {.name = u"Text4"_s, .kind = Kind::PasswordBox, .box = {1920, 2520, 1815, 375}},
+        {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Laws"_s, .box = {1080, 3240, 1215, 495}},
+        {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3360, 3240, 1215, 495}},
+    };
+    return table;
+}
 
 // Pairs of a caption and the box it names.
 const std::pair<QString, QString> kCaptions[] = {
@@ -59,7 +63,7 @@ void placeCaptionsBeforeBoxes(ui::Window *window)
 Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
     : ui::Window(u"Frm_UpdatePass"_s, u"Change Password"_s, {5760, 3930}, parent)
 {
-    ui::buildControls(this, kControls);
+    ui::buildControls(this, controlTable());
     placeCaptionsBeforeBoxes(this);
     auto *names = control<QComboBox>(u"Combo1"_s);
     if (const auto accounts = accounts::readAccounts(this)) {

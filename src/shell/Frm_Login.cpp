@@ -20,17 +20,21 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlDef kControls[] = {
-    {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {1080, 480, 855, 255}},
-    {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {960, 1080, 735, 255}},
-    {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {960, 1680, 735, 255}},
-    {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2040, 480, 1695, 375}},
-    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2040, 1080, 1695, 375}},
-    {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2040, 1680, 1695, 360}, .font = ui::kSong12,
-     .items = store::kinds::accounts().column(u"Status"_s)->choices},
-    {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Login"_s, .box = {840, 2520, 1215, 495}},
-    {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3240, 2520, 1215, 495}},
-};
+std::span<const ui::ControlDef> controlTable()
+{
+    static const ui::ControlDef table[] = {
+        {.name = u"Label1"_s, .kind = Kind::Label, .caption = u"User："_s, .box = {1080, 480, 855, 255}},
+        {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {960, 1080, 735, 255}},
+        {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Status："_s, .box = {960, 1680, 735, 255}},
+        {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2040, 480, 1695, 375}},
+        {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2040, 1080, 1695, 375}},
+        {.name = u"Combo1"_s, .kind = Kind::ComboBox, .box = {2040, 1680, 1695, 360}, .font = ui::kSong12,
+         .items = store::kinds::accounts().column(u"Status"_s)->choices},
+        {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Login"_s, .box = {840, 2520, 1215, 495}},
+        {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Exit"_s, .box = {3240, 2520, 1215, 495}},
+    };
+    return table;
+}
 
 const QString kWarning = u"Warning"_s;
 
@@ -44,7 +48,7 @@ Frm_Login::Frm_Login(QWidget *parent)
     setFont(ui::songFont());
     {
         const ui::ApplicationFontWhileMaking songFace(font());
-        ui::buildControls(this, kControls);
+        ui::buildControls(this, controlTable());
     }
     auto *user = control<QLineEdit>(u"Text1"_s);
     user->setText(QSettings().value(u"DefaultUserName"_s, u"admin"_s).toString());

@@ -19,16 +19,20 @@ using ui::Kind;
 
 namespace {
 
-const ui::ControlDef kControls[] = {
-    {.name = u"lblTitle"_s, .kind = Kind::Label, .box = {240, 120, 3645, 480}, .font = {15.0, true}},
-    {.name = u"lblVersion"_s, .kind = Kind::Label, .box = {1680, 720, 3765, 225}},
-    {.name = u"lblDescription"_s, .kind = Kind::Label, .caption = u"Application Description"_s,
-     .box = {1680, 1125, 3885, 1170}},
-    {.name = u"lblDisclaimer"_s, .kind = Kind::Label, .caption = u"Warning: ..."_s, .box = {255, 2625, 3630, 825}},
-    {.name = u"cmdOK"_s, .kind = Kind::Button, .caption = u"Determined"_s, .box = {4125, 2625, 1500, 345}},
-    {.name = u"cmdSysInfo"_s, .kind = Kind::Button, .caption = u"SystemInformation(&S)..."_s,
-     .box = {4140, 3075, 1485, 345}},
-};
+std::span<const ui::ControlDef> controlTable()
+{
+    static const ui::ControlDef table[] = {
+        {.name = u"lblTitle"_s, .kind = Kind::Label, .box = {240, 120, 3645, 480}, .font = {15.0, true}},
+        {.name = u"lblVersion"_s, .kind = Kind::Label, .box = {1680, 720, 3765, 225}},
+        {.name = u"lblDescription"_s, .kind = Kind::Label, .caption = u"Application Description"_s,
+         .box = {1680, 1125, 3885, 1170}},
+        {.name = u"lblDisclaimer"_s, .kind = Kind::Label, .caption = u"Warning: ..."_s, .box = {255, 2625, 3630, 825}},
+        {.name = u"cmdOK"_s, .kind = Kind::Button, .caption = u"Determined"_s, .box = {4125, 2625, 1500, 345}},
+        {.name = u"cmdSysInfo"_s, .kind = Kind::Button, .caption = u"SystemInformation(&S)..."_s,
+         .box = {4140, 3075, 1485, 345}},
+    };
+    return table;
+}
 
 constexpr int kMajor = 1, kMinor = 0, kRevision = 0;
 
@@ -67,7 +71,7 @@ frm_About::frm_About(QWidget *parent)
     : ui::Window(u"frm_About"_s, u"Regarding"_s, {5730, 3555}, parent)
     , m_start([](const QString &program) { return QProcess::startDetached(program, {}); })
 {
-    ui::buildControls(this, kControls);
+    ui::buildControls(this, controlTable());
     setWindowTitle(u"Regarding "_s + Module1::AppTitle);
     ui::setTextOf(control(u"lblVersion"_s), u"Ver %1.%2.%3"_s.arg(kMajor).arg(kMinor).arg(kRevision));
     ui::setTextOf(control(u"lblTitle"_s), Module1::AppTitle);
