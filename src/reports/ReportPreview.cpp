@@ -218,6 +218,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     m_previous = addButton(u"PreviousPage"_s, u"Previous page"_s, QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
     m_pageNumber = new QSpinBox(this);
     m_pageNumber->setObjectName(u"PageNumber"_s);
+    m_pageNumber->setAccessibleName(u"Page number"_s);
     m_pageNumber->setRange(1, std::max(m_document.pageCount(), 1));
     m_pageNumber->setKeyboardTracking(false);
     // Room for the page numbers of a long report without the bar growing as it is turned.
@@ -233,6 +234,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     bar->addSeparator();
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"Zoom"_s);
+    m_zoom->setAccessibleName(u"Zoom"_s);
     for (const ZoomChoice &choice : kZoomChoices)
         m_zoom->addItem(choice.text, choice.factor);
     bar->addWidget(m_zoom);

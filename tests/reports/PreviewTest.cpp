@@ -382,6 +382,9 @@ private Q_SLOTS:
             {u"Close"_s, u"Close (Esc)"_s}};
         for (const auto &[name, tip] : tips)
             QCOMPARE(preview.findChild<QToolButton *>(name)->toolTip(), tip);
+        // The boxes between them are named too, not read by their value alone.
+        for (const auto &[name, said] : {std::pair{u"PageNumber"_s, u"Page number"_s}, std::pair{u"Zoom"_s, u"Zoom"_s}})
+            QCOMPARE(QAccessible::queryAccessibleInterface(preview.findChild<QWidget *>(name))->text(QAccessible::Name), said);
 
         DialogAnswers answers({});
         const auto enterOn = [&](const QString &name) {
