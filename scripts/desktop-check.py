@@ -4,7 +4,8 @@ reads the database back after every step: sign-in; an account added and removed;
 its grid row with the arrow keys and Space, remove it, exit; in every query window a query,
 its edit window, Back, Exit; one change through an edit window with a typed date; ExitSystem.
 Where the keyboard is comes from the desktop's accessibility bus, which also gives the fields'
-names as a screen reader reads them (checked for the sign-in and a student entry window).
+names as a screen reader reads them (checked for the sign-in and a student entry window), the
+grids' names and current rows, and a report's preview: its page read aloud, its buttons by Tab.
 
 Run through scripts/desktop-check.sh, which builds the program, makes a fresh database and
 starts the virtual screen and the session bus. Arguments: the folder holding velmora and its
@@ -121,6 +122,102 @@ def check_fields_named(window_title, fields):
         named = bool(name) and any(label.strip() and name.startswith(label.strip()) for label in labels)
         check("%s \"%s\" in \"%s\" is named by its label" % (role, name, window_title), named,
               "labelled by %s" % labels)
+
+
+def child_with_role(node, role):
+    for i in range(node.childCount if node is not None else 0):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        if child.getRoleName() == role:
+            return child
+        if child.getRoleName() not in ("table", "list", "combo box"):
+            found = child_with_role(child, role)
+            if found is not None:
+                return found
+    return None
+
+
+def check_grid_told(title, table):
+    """The grid is named after its window and tells its current row by its place in the table."""
+    grid = child_with_role(window_node(title), "table")
+    check("the grid of \"%s\" is named \"%s rows\"" % (title, title),
+          grid is not None and grid.name == title + " rows", grid.name if grid is not None else "no grid")
+    rows_now = count(table)
+    told = grid.description if grid is not None else ""
+    check("the grid of \"%s\" tells its last row" % title, told.startswith("Row %d of %d: " % (rows_now, rows_now)), told)
+
+
+class Heard:
+    """The accessibility events of a kind heard while it lives (the bus's loop is run in wait())."""
+
+    def __init__(self, kind):
+        self.kind, self.events = kind, []
+        pyatspi.Registry.registerEventListener(self.heard, kind)
+
+    def heard(self, event):
+        self.events.append((event.source.getRoleName(), event.source.name))
+
+    def wait(self, seconds=3):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.05)
+        pyatspi.Registry.deregisterEventListener(self.heard, self.kind)
+        return self.events
+
+
+def report_preview():
+    """A report's preview by keyboard alone, as a screen reader reads it: the page by its place
+    and its rows, told when the page turns; its buttons reached with Tab, Close pressed with Enter."""
+    with sqlite3.connect(DATABASE) as connection:
+        connection.executemany("insert into Class_Table values (?, 'Printing', '30', 'Wang', ' ')",
+                               [("P%03d" % i,) for i in range(100)])
+    keys("alt+x", "r")
+    if not wait_for("Statistics classesAnalysis"):
+        return
+    if not tab_to("Statistics classesAnalysis", lambda role, name: role == "push button" and name.strip() == "Statistics Print"):
+        return
+    keys("Return")
+    if not wait_for("Class statements"):
+        return
+    read_tree("Class statements", "tree-preview.txt")
+    shot("07-report-preview")
+    page = child_with_role(window_node("Class statements"), "document frame")
+    check("the preview's page is on the accessibility bus", page is not None)
+    if page is not None:
+        check("the page is named by its place", page.name.startswith("Page 1 of "), page.name)
+        text = page.queryText().getText(0, -1)
+        first = rows("select Grade from Class_Table where Grade is not null and Professional is not null order by rowid limit 1")[0][0]
+        check("the page reads its rows", "Grade:\tProfessional:" in text and ("\n%s\t" % first) in text, text[:200])
+        check("the page's description is its text", page.description == text)
+        heard = Heard("object:property-change:accessible-name")
+        keys("Next")
+        events = heard.wait()
+        check("turning the page tells its new place", any(name.startswith("Page 2 of ") for role, name in events), str(events))
+        page = child_with_role(window_node("Class statements"), "document frame")
+        check("the page turned is named by its place", page is not None and page.name.startswith("Page 2 of "),
+              page.name if page is not None else "")
+        shot("08-report-page-2")
+    passed = []
+
+    def on_the_way(node, role, name):
+        passed.append("%s \"%s\" (%s)" % (role, name, node.description))
+
+    if tab_to("Class statements", button("Close"), on_the_way):
+        check("Tab reaches the preview's buttons", any(p.startswith('push button "Print…"') for p in passed), str(passed))
+        check("the buttons' tips name their keys", any("(Ctrl+P)" in p for p in passed) and any("(Ctrl+S)" in p for p in passed),
+              str(passed))
+        keys("Return")
+    check("Enter on Close closes the preview", wait_for("Statistics classesAnalysis"))
+    if tab_to("Statistics classesAnalysis", button("Exit")):
+        keys("Return")
+    wait_for(MAIN)
+    with sqlite3.connect(DATABASE) as connection:
+        connection.execute("delete from Class_Table where Professional = 'Printing'")
 
 
 # --- the drive ----------------------------------------------------------------------------
@@ -271,6 +368,7 @@ def entry_window(menu, title, table):
     tab_to(title, lambda role, name: role == "table")
     keys("ctrl+End", "space")
     shot("row-chosen-%s" % table)
+    check_grid_told(title, table)
     if tab_to(title, button("Remove")):
         keys("Return")
         wait_for("Tips")
@@ -422,6 +520,7 @@ def drive():
     if tab_to("StudentsFile amended", button("Exit")):
         keys("Return")
     wait_for(MAIN)
+    report_preview()
     keys("alt+y", "x")
     wait_for("Tips！")
     shot("06-exit-question")

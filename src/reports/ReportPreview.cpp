@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 #include "ui/Window.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -40,6 +41,25 @@ constexpr double kLegibleZoom = 11.0 / 12.0;
 int progressDelay = 500;
 
 double pixelsPerTwip() { return ui::toPixels(14400) / 14400.0; }
+
+// What a page whose rows cannot be read says instead, on its paper and to a screen reader.
+QString unreadNotice(const QString &reason) { return u"The rows of this page could not be read.\n\n%1"_s.arg(reason); }
+
+// A key as its tip names it: "Ctrl+P", "Page Down".
+QString spokenKey(const QKeySequence &key)
+{
+    return key.toString(QKeySequence::NativeText).replace(u"PgDown"_s, u"Page Down"_s).replace(u"PgUp"_s, u"Page Up"_s);
+}
+
+// The pages' scroll area. Tab leaving the page does not scroll it to the page's middle, as a
+// scroll area does to show the control that had the keyboard.
+class PageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 // Zoom choices: a factor, or 0 for the paper's width and -1 for the whole page.
 struct ZoomChoice {
@@ -76,6 +96,44 @@ void PageView::setPage(int index)
     m_page = index;
     m_unread.clear();
     update();
+    // A screen reader reads the new page's place and text (also when only the count changed).
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QString PageView::title() const
+{
+    return u"Page %1 of %2"_s.arg(m_page + 1).arg(std::max(m_document.pageCount(), 1));
+}
+
+const PageModel *PageView::shownPage()
+{
+    if (m_page < 0 || m_page >= m_document.pageCount() || !m_unread.isEmpty())
+        return nullptr;
+    const auto &page = m_document.page(m_page);
+    if (page)
+        return &*page;
+    m_unread = page.reason();
+    Q_EMIT unreadable(m_unread);
+    return nullptr;
+}
+
+PageReading PageView::reading()
+{
+    if (const PageModel *page = shownPage())
+        return readingOf(*page);
+    if (m_unread.isEmpty())
+        return {};
+    return {unreadNotice(m_unread), {}};
+}
+
+QRect PageView::onScreen(const QRect &twips) const
+{
+    const double scale = pixelsPerTwip() * m_zoom;
+    return QRect(QPoint(kGap + qRound(twips.left() * scale), kGap + qRound(twips.top() * scale)),
+                 QSize(qRound(twips.width() * scale), qRound(twips.height() * scale)));
 }
 
 void PageView::setZoom(double zoom)
@@ -104,29 +162,24 @@ void PageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(paper.topLeft());
     painter.setClipRect(QRect(QPoint(0, 0), paper.size()));
-    if (m_page < 0 || m_page >= m_document.pageCount())
+    if (const PageModel *page = shownPage()) {
+        paintPage(painter, *page, scale, scale);
         return;
-    if (m_unread.isEmpty()) {
-        const auto &page = m_document.page(m_page);
-        if (page) {
-            paintPage(painter, *page, scale, scale);
-            return;
-        }
-        m_unread = page.reason();
-        Q_EMIT unreadable(m_unread);
     }
+    if (m_unread.isEmpty())
+        return; // no such page
     // Inside the margins, in the window's own face: this is no text of the report.
     const int margin = qRound(kMargin * scale);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(QPoint(margin, margin), paper.size() - QSize(2 * margin, 2 * margin)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     u"The rows of this page could not be read.\n\n%1"_s.arg(m_unread));
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, unreadNotice(m_unread));
 }
 
 ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSource> rows, QWidget *parent)
     : QDialog(parent)
     , m_document(layout, std::move(rows))
 {
+    installAccessiblePage();
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setWindowIcon(ui::applicationIcon());
@@ -142,10 +195,11 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     bar->setMovable(false);
     bar->setIconSize(QSize(16, 16));
     bar->setFloatable(false);
+    // Every button is a Tab stop that Enter or Space presses, and its tip names its key.
     auto addButton = [&](const QString &name, const QString &text, QStyle::StandardPixmap icon,
-                         const QKeySequence &key) {
+                         const QKeySequence &key, const QString &keyName = {}) {
         QAction *action = bar->addAction(text);
-        action->setToolTip(text);
+        action->setToolTip(u"%1 (%2)"_s.arg(text, keyName.isEmpty() ? spokenKey(key) : keyName));
         if (icon != QStyle::SP_CustomBase)
             action->setIcon(style()->standardIcon(icon));
         if (!key.isEmpty())
@@ -153,6 +207,8 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
         auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
         button->setObjectName(name);
         button->setToolButtonStyle(icon == QStyle::SP_CustomBase ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         return button;
     };
     QToolButton *print = addButton(u"Print"_s, u"Print…"_s, QStyle::SP_CustomBase, QKeySequence::Print);
@@ -162,6 +218,7 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     m_previous = addButton(u"PreviousPage"_s, u"Previous page"_s, QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
     m_pageNumber = new QSpinBox(this);
     m_pageNumber->setObjectName(u"PageNumber"_s);
+    m_pageNumber->setAccessibleName(u"Page number"_s);
     m_pageNumber->setRange(1, std::max(m_document.pageCount(), 1));
     m_pageNumber->setKeyboardTracking(false);
     // Room for the page numbers of a long report without the bar growing as it is turned.
@@ -177,14 +234,17 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
     bar->addSeparator();
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"Zoom"_s);
+    m_zoom->setAccessibleName(u"Zoom"_s);
     for (const ZoomChoice &choice : kZoomChoices)
         m_zoom->addItem(choice.text, choice.factor);
     bar->addWidget(m_zoom);
-    QToolButton *close = addButton(u"Close"_s, u"Close"_s, QStyle::SP_CustomBase, {});
+    // Esc closes the window as in every dialog.
+    QToolButton *close = addButton(u"Close"_s, u"Close"_s, QStyle::SP_CustomBase, {}, u"Esc"_s);
 
     m_view = new PageView(m_document, this);
+    m_view->setObjectName(u"Page"_s);
     connect(m_view, &PageView::unreadable, this, &ReportPreview::tellOnce);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new PageScroll(this);
     m_scroll->setObjectName(u"Pages"_s);
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -212,8 +272,12 @@ ReportPreview::ReportPreview(const ReportLayout &layout, std::shared_ptr<RowSour
         for (QWidget *inner : box->findChildren<QWidget *>())
             inner->installEventFilter(this);
     }
-    m_scroll->setFocusPolicy(Qt::StrongFocus);
-    m_scroll->setFocus();
+    // The page itself has the keyboard, so that a screen reader reads it; the keys it does not
+    // take scroll it.
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setFocusProxy(m_view);
+    m_view->setFocus();
 
     applyZoom();
     updatePageControls();
@@ -308,6 +372,16 @@ void ReportPreview::updatePageControls()
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *button = qobject_cast<QToolButton *>(watched); button && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         for (const QAction *action : {m_first->defaultAction(), m_previous->defaultAction(),

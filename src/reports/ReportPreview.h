@@ -2,6 +2,7 @@
 // The preview window of a report: one page at a time, with page buttons, zoom, printing and
 // saving as a PDF file. Only the page on screen is drawn; pages are laid out as they are shown.
 
+#include "reports/AccessiblePage.h"
 #include "reports/ReportDocument.h"
 
 #include <QDialog>
@@ -19,7 +20,8 @@ namespace reports {
 
 // Draws one page of a document, white paper on the preview's grey, at a zoom factor. A page
 // whose rows cannot be read shows why on its paper, and is not read again until it is shown
-// afresh (setPage()): painting it again does not ask the database again.
+// afresh (setPage()): painting it again does not ask the database again. A screen reader reads
+// it by its title and its reading (AccessiblePage.h), told when the page changes.
 class PageView : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,15 @@ public:
     // Why the page on screen could not be read; empty while it shows its rows.
     const QString &unreadReason() const { return m_unread; }
 
+    int page() const { return m_page; }
+    // "Page 3 of 12".
+    QString title() const;
+    // What the page on screen says, line by line; for a page whose rows cannot be read, why
+    // (read as its painting reads it, and told as the painting tells it).
+    PageReading reading();
+    // Where the box TWIPS (from the paper's corner) is drawn on this widget.
+    QRect onScreen(const QRect &twips) const;
+
 Q_SIGNALS:
     // The page's rows could not be read, for REASON (the database's); told from the painting.
     void unreadable(const QString &reason);
@@ -39,6 +50,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The page on screen, or null when its rows cannot be read (m_unread then says why).
+    const PageModel *shownPage();
+
     const ReportDocument &m_document;
     int m_page = 0;
     double m_zoom = 1.0;

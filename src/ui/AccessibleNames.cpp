@@ -1,5 +1,7 @@
 #include "ui/AccessibleNames.h"
 
+#include "ui/Grid.h"
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +176,12 @@ void nameFieldsByTheirLabels(QWidget *window)
             buddy->setBuddy(field.widget);
         if (!name.isEmpty())
             named[name.join(u' ')] << field;
+    }
+
+    // A grid is named after its window: "Increasing class rows".
+    for (Grid *grid : window->findChildren<Grid *>()) {
+        if (grid->accessibleName().isEmpty())
+            grid->setAccessibleName(u"%1 rows"_s.arg(window->windowTitle().trimmed()));
     }
 
     // Fields that would share a name are told apart by their place in the Tab order.

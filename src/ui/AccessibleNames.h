@@ -17,7 +17,8 @@ namespace ui {
 // - a field's name is the caption of its label before it (or above it), followed by that of a
 //   unit label after it; a field with no label of its own takes its frame's caption;
 // - fields that would so share a name get their place after it, in the Tab order:
-//   "Operators： (first)", "Operators： (second)".
+//   "Operators： (first)", "Operators： (second)";
+// - a grid is named by its window's caption and "rows": "Increasing class rows".
 void nameFieldsByTheirLabels(QWidget *window);
 
 // The caption a label shows, without the access-key marker.

@@ -92,7 +92,16 @@ store::Result<> Grid::run(const store::Query &query)
                                         : m_connection->opened();
     m_selectors->setLargestNumber(m_rows->total());
     fitScrollBar();
+    tellCurrentRow();
     return shown;
+}
+
+void Grid::tellCurrentRow()
+{
+    const QString told = m_current < 0 ? QString()
+                                       : u"Row %1 of %2: %3"_s.arg(m_current + 1).arg(m_rows->total()).arg(
+                                             rowValues(m_current).join(u", "_s));
+    setAccessibleDescription(told); // tells a screen reader when it changes
 }
 
 void Grid::reportReadFailure(const QString &reason)
@@ -157,6 +166,7 @@ void Grid::clickRow(int row)
     restoreChoice();
     if (moves)
         scrollTo(shownIndex(row, 0), EnsureVisible); // across, to the row's first cell
+    tellCurrentRow();
     Q_EMIT rowClicked(row);
 }
 
@@ -174,6 +184,7 @@ void Grid::followChoice()
         m_current = current.isValid() ? m_rows->first() + current.row() : -1;
         if (current.isValid())
             m_currentColumn = current.column();
+        tellCurrentRow();
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_moving)

@@ -5,7 +5,8 @@
 // after every read, so a table of a million rows opens, scrolls and jumps to its end as a small
 // one does. The view itself holds only the rows that fit on screen: its model is a window of
 // the result that moves as the grid scrolls (GridRows.h), while rows, the current row and the
-// selected row are always counted in the whole result.
+// selected row are always counted in the whole result; so is the current row a screen reader
+// is told of.
 
 #include "store/Database.h"
 #include "store/Query.h"
@@ -73,6 +74,10 @@ private:
     // put back on the window after it moved.
     void followChoice();
     void restoreChoice();
+
+    // The grid's description tells a screen reader the current row: "Row 3 of 120: <its values>",
+    // its place in the whole result (the view's own rows are the window's).
+    void tellCurrentRow();
 
     void reportReadFailure(const QString &reason);
     // The keyboard (GridKeys.cpp): the arrow keys move the current row, Space or Return

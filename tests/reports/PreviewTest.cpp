@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 #include "ui/Window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -294,13 +295,111 @@ private Q_SLOTS:
     }
 
     // The preview opens with the focus on the pages, so the keys work from the start.
+    // (The page itself has the keyboard, so that a screen reader reads it; the arrow keys
+    // still scroll it.)
     void opensWithTheFocusOnThePages()
     {
         ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
         showActive(preview);
-        QCOMPARE(QApplication::focusWidget(), preview.findChild<QScrollArea *>(u"Pages"_s));
+        auto *scroll = preview.findChild<QScrollArea *>(u"Pages"_s);
+        QCOMPARE(QApplication::focusWidget(), scroll->widget());
+        const int top = scroll->verticalScrollBar()->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE_GT(scroll->verticalScrollBar()->value(), top);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         QCOMPARE(preview.currentPage(), 1);
+    }
+
+    // A screen reader reads the page by its place and its text: the page's texts line by line,
+    // a line's from left to right (the PDF's text layer). (That it is told when the page
+    // changes is seen on the desktop's accessibility bus: offscreen, Qt sends no events.)
+    void pageIsReadAloud()
+    {
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
+        showActive(preview);
+        auto *view = preview.findChild<PageView *>(u"Page"_s);
+        QVERIFY(view);
+        QAccessibleInterface *page = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(page);
+        QCOMPARE(page->role(), QAccessible::Document);
+        QVERIFY(page->state().focused);
+        QAccessibleTextInterface *text = page->textInterface();
+        QVERIFY(text);
+        const auto lines = [&] {
+            const QString whole = page->text(QAccessible::Description);
+            [&] { QCOMPARE(text->text(0, text->characterCount()), whole); }();
+            return whole.split(u'\n');
+        };
+        const QString heading = u"Grade:\tProfessional:\tPeopleNumber:\tCounsellors:\tRemarks:"_s;
+        const auto row = [](int i) { return u"G%1\tComputing\t30\tWang\tnone"_s.arg(i); };
+
+        QCOMPARE(page->text(QAccessible::Name), u"Page 1 of 3"_s);
+        QStringList first = lines();
+        QCOMPARE(first.size(), 2 + 52);
+        QCOMPARE(first.mid(0, 3), (QStringList{u"Class"_s, heading, row(0)}));
+        QCOMPARE(first.last(), row(51));
+        // A character is where its text is drawn, inside the page on screen.
+        const int at = int(page->text(QAccessible::Description).indexOf(row(5)));
+        const QRect box = text->characterRect(at);
+        QVERIFY(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(box));
+        QCOMPARE(text->offsetAtPoint(box.center()), at);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(page->text(QAccessible::Name), u"Page 2 of 3"_s);
+        const QStringList second = lines();
+        QCOMPARE(second.size(), 1 + 55); // no report header after the first page
+        QCOMPARE(second.mid(0, 2), (QStringList{heading, row(52)}));
+        QCOMPARE(second.last(), row(106));
+    }
+
+    // Every tool button is a Tab stop, Enter presses it, and its tip names its key; Tab goes
+    // round the window without scrolling the page.
+    void toolButtonsByKeyboard()
+    {
+        ReportPreview preview(reportfixture::layoutNamed(u"Dat_Class"_s), classRows(120));
+        showActive(preview);
+        auto *scroll = preview.findChild<QScrollArea *>(u"Pages"_s);
+        const QPoint scrolled(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
+        QStringList round;
+        for (int i = 0; i < 20; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            while (focus && focus->objectName().isEmpty())
+                focus = focus->parentWidget();
+            round << (focus ? focus->objectName() : u"-"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == scroll->widget())
+                break;
+        }
+        // On the first page the buttons back are off.
+        QCOMPARE(round, (QStringList{u"Page"_s, u"Print"_s, u"SavePdf"_s, u"PageNumber"_s, u"NextPage"_s,
+                                     u"LastPage"_s, u"Zoom"_s, u"Close"_s}));
+        QCOMPARE(QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()), scrolled);
+
+        const QList<std::pair<QString, QString>> tips{
+            {u"Print"_s, u"Print… (Ctrl+P)"_s},          {u"SavePdf"_s, u"Save PDF… (Ctrl+S)"_s},
+            {u"FirstPage"_s, u"First page (Ctrl+Home)"_s}, {u"PreviousPage"_s, u"Previous page (Page Up)"_s},
+            {u"NextPage"_s, u"Next page (Page Down)"_s},  {u"LastPage"_s, u"Last page (Ctrl+End)"_s},
+            {u"Close"_s, u"Close (Esc)"_s}};
+        for (const auto &[name, tip] : tips)
+            QCOMPARE(preview.findChild<QToolButton *>(name)->toolTip(), tip);
+        // The boxes between them are named too, not read by their value alone.
+        for (const auto &[name, said] : {std::pair{u"PageNumber"_s, u"Page number"_s}, std::pair{u"Zoom"_s, u"Zoom"_s}})
+            QCOMPARE(QAccessible::queryAccessibleInterface(preview.findChild<QWidget *>(name))->text(QAccessible::Name), said);
+
+        DialogAnswers answers({});
+        const auto enterOn = [&](const QString &name) {
+            auto *button = preview.findChild<QToolButton *>(name);
+            button->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(button, Qt::Key_Return);
+        };
+        enterOn(u"NextPage"_s);
+        QCOMPARE(preview.currentPage(), 1);
+        enterOn(u"Print"_s);
+        QCOMPARE(answers.opened, QStringList{u"PrintDialog"_s});
+        enterOn(u"Close"_s);
+        QVERIFY(!preview.isVisible());
+        QCOMPARE(preview.result(), int(QDialog::Rejected));
     }
 
     // Ctrl+P opens the print dialog, Ctrl+S the save dialog, and what is chosen there is done.
@@ -673,6 +772,12 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(!view->unreadReason().isEmpty());
+        // A screen reader reads why, as the paper says it, and asking tells no second box.
+        const QString read = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description);
+        QVERIFY2(read.startsWith(u"The rows of this page could not be read.\n\n"_s) && read.endsWith(view->unreadReason()),
+                 qPrintable(read));
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.shown.size(), 1);
     }
 
     // The listing in the background ends with the window, wherever it has got to; the rows

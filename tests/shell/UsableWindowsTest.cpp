@@ -343,6 +343,8 @@ private Q_SLOTS:
     void datePickersTakeATypedDate();
     void fieldsAreNamedByTheirLabels_data() { addWindowRows(); }
     void fieldsAreNamedByTheirLabels();
+    void gridsAreNamedByTheirWindow_data() { addWindowRows(); }
+    void gridsAreNamedByTheirWindow();
     void labelsFoundOnRealWindows_data();
     void labelsFoundOnRealWindows();
     void comboListsFitTheScreen_data() { addWindowRows(); }
@@ -594,6 +596,33 @@ void UsableWindowsTest::fieldsAreNamedByTheirLabels()
             QVERIFY2(related || field->role() == QAccessible::List || label->parentWidget() != widget->parentWidget(),
                      qPrintable(u"no relation: "_s + what));
         }
+    }
+}
+
+// A screen reader names every grid by its window ("Increasing class rows") and is told its
+// current row: its place among the rows and its values.
+void UsableWindowsTest::gridsAreNamedByTheirWindow()
+{
+    QFETCH(QString, window);
+    const std::unique_ptr<ui::Window> opened = open(window);
+    const QList<ui::Grid *> grids = opened->findChildren<ui::Grid *>();
+    if (grids.isEmpty())
+        QSKIP("no grid");
+    for (ui::Grid *grid : grids) {
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), opened->windowTitle() + u" rows"_s);
+        // (A grid that has the keyboard on opening has its first row current.)
+        const auto told = [grid](int row) {
+            return row < 0 ? QString()
+                           : u"Row %1 of %2: %3"_s.arg(row + 1).arg(grid->rowCount()).arg(grid->rowValues(row).join(u", "_s));
+        };
+        QCOMPARE(table->text(QAccessible::Description), told(grid->currentRowIndex()));
+        if (grid->rowCount() < 2)
+            continue; // an edit window before its query
+        clickRow(grid, 1);
+        QCOMPARE(table->text(QAccessible::Description), told(1));
+        QVERIFY(told(1).startsWith(u"Row 2 of "_s));
     }
 }
 

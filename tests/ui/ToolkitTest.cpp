@@ -10,6 +10,7 @@
 #include "ui/Window.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -462,6 +463,19 @@ void ToolkitTest::gridWindowFollowsKeys()
     if (current == 2999)
         QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2999); // the last row at the bottom
     QCOMPARE(grid.verticalHeader()->width(), selectorsWide);
+
+    // A screen reader is told the row by its place in the whole result, with its values; the
+    // cell it reads is the current one, headed by that place.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&grid);
+    QCOMPARE(table->text(QAccessible::Description),
+             u"Row %1 of 3000: %2"_s.arg(current + 1).arg(grid.rowValues(current).join(u", "_s)));
+    QVERIFY(table->text(QAccessible::Description).contains(numberOf(current)));
+    QAccessibleInterface *cell = table->focusChild();
+    QVERIFY(cell && cell->tableCellInterface());
+    QCOMPARE(cell->text(QAccessible::Name), grid.value(grid.currentIndex().column()));
+    const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->rowHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first()->text(QAccessible::Name), QString::number(current + 1));
 }
 
 // A row chosen far down stays chosen while the grid scrolls away from it and back, by the scroll
