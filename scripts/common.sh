@@ -1,29 +1,52 @@
-# Shared by ./run and ./test: install what is missing, then configure and build.
+# Shared by ./run, ./test and ./package: the packages each installs, then configure and build.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 JOBS=${JOBS:-$(nproc)}
 
-PACKAGES=(
+# ./run: what building and running the program on its file needs, nothing more (no database
+# server, no test tools). The two fonts give the Song-style face the captions are drawn in.
+RUN_PACKAGES=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
-  libsodium-dev sqlite3
-  libqt6sql6-psql postgresql-15 postgresql-client-15 libsqlite3-dev
+  libsodium-dev libsqlite3-dev
   fonts-arphic-gbsn00lp fonts-arphic-uming
-  poppler-utils desktop-file-utils appstream dpkg-dev file
+)
+# ./test: also the throwaway PostgreSQL server and its client tools (pg_dump, pg_restore, psql)
+# with Qt's driver for it, the readers of the printed PDFs (poppler-utils), of the launcher,
+# the metainfo and the package (desktop-file-utils, appstream, dpkg-dev, file, lintian), and
+# the sqlite3 shell the benchmarks use.
+TEST_PACKAGES=(
+  "${RUN_PACKAGES[@]}"
+  libqt6sql6-psql postgresql-15 postgresql-client-15
+  poppler-utils desktop-file-utils appstream dpkg-dev file lintian
+  sqlite3
+)
+# ./package: also what cpack needs to find the package's dependencies (dpkg-shlibdeps, file).
+PACKAGE_PACKAGES=(
+  "${RUN_PACKAGES[@]}"
+  dpkg-dev file
 )
 
+# Whether the package NAME is installed (a package held at its version counts, one removed with
+# its configuration kept does not).
+installed() {
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
+}
+
+# Installs those of the packages named that are not installed yet, with apt-get (through sudo
+# when not run as root); does nothing when all are there.
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}" "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  local missing=() p
+  for p in "$@"; do
+    installed "$p" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 configure() {

@@ -4,7 +4,7 @@
 # Not part of ./test: it needs a virtual X server, a session bus and the accessibility bus.
 # Screenshots and the trees go to the folder given (default: build/desktop-check).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-install_missing xvfb xauth xdotool imagemagick dbus at-spi2-core python3-pyatspi
+install_missing "${RUN_PACKAGES[@]}" xvfb xauth xdotool imagemagick dbus at-spi2-core python3-pyatspi
 build_programs
 [ -e "$BUILD_DIR/CMakeCache.txt" ] || configure
 cmake --build "$BUILD_DIR" -j"$JOBS" --target velmora-window-list

@@ -17,6 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The licence, as --version states it (GNU's customary form, with the SPDX identifier).
+constexpr char kLicence[] = "Copyright (C) 2026 The Velmora developers\n"
+                            "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
+
 constexpr int kUsage = 64; // a command line that names no known command or misses an argument
 
 // One command of velmora-admin: how it is called and described, and what runs it.
@@ -163,7 +169,7 @@ int main(int argc, char *argv[])
     if (!line.parse(app.arguments()))
         return usage(line.errorText());
     if (line.isSet(version)) {
-        std::fprintf(stdout, "velmora-admin %s\n", VELMORA_VERSION);
+        std::fprintf(stdout, "velmora-admin %s\n%s", VELMORA_VERSION, kLicence);
         return 0;
     }
     QStringList arguments = line.positionalArguments();

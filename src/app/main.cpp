@@ -4,11 +4,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The licence, as --version states it (GNU's customary form, with the SPDX identifier).
+constexpr char kLicence[] = "Copyright (C) 2026 The Velmora developers\n"
+                            "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // --help and --version are answered without a window system, so they work on any terminal.
 bool asksHelpOrVersion(int argc, char *argv[])
@@ -51,8 +58,10 @@ bool parse(const QCoreApplication &app)
     const bool known = line.parse(app.arguments());
     if (known && line.isSet(help))
         line.showHelp(0);
-    if (known && line.isSet(version))
-        line.showVersion();
+    if (known && line.isSet(version)) {
+        std::printf("velmora %s\n%s", VELMORA_VERSION, kLicence);
+        std::exit(0);
+    }
     QString unknown;
     if (!known) {
         const QStringList names = line.unknownOptionNames();

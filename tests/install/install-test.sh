@@ -30,15 +30,23 @@ for file in "${installed[@]}"; do
   [ -f "$usr/$file" ] || fail "cmake --install did not install $file"
 done
 [ -x "$usr/bin/velmora" ] && [ -x "$usr/bin/velmora-admin" ] || fail "the programs are not executable"
-[ -n "$(find "$usr/lib" -name velmora-printing.so)" ] || fail "cmake --install did not install the printing module"
+# The printing module in a folder of its own under the multiarch library folder, as README says.
+module=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/velmora/velmora-printing.so
+[ -f "$usr/$module" ] || fail "the printing module is not $module: $(cd "$usr" && find . -name velmora-printing.so)"
+for doc in README.md copyright; do
+  [ -f "$usr/share/doc/velmora/$doc" ] || fail "cmake --install did not install share/doc/velmora/$doc"
+done
 gzip -t "$usr"/share/man/man1/*.gz
 
 desktop-file-validate "$usr/share/applications/$id.desktop"
 grep -qx "Exec=velmora" "$usr/share/applications/$id.desktop" || fail "the launcher does not start velmora"
 grep -qx "Icon=$id" "$usr/share/applications/$id.desktop" || fail "the launcher names another icon"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml"
-"$usr/bin/velmora-admin" --version | grep -q '^velmora-admin [0-9]' || fail "velmora-admin --version"
-"$usr/bin/velmora" --version | grep -q '^velmora [0-9]' || fail "velmora --version"
+for program in velmora velmora-admin; do
+  said=$("$usr/bin/$program" --version) || fail "$program --version ended with an error"
+  grep -q "^$program [0-9]" <<<"$said" || fail "$program --version says: $said"
+  grep -q "GPL-3.0-or-later" <<<"$said" || fail "$program --version names no licence: $said"
+done
 
 # A user who has never used the program.
 export HOME=$scratch/home
