@@ -366,7 +366,8 @@ QSqlResult *newServerResult(const QSqlDriver *driver)
     if (!driver || !driver->isOpen())
         return nullptr;
     const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt's PostgreSQL driver hands out its PGconn*, which Qt names by libpq's own struct.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
     const Libpq *pq = libpq();
