@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,8 +27,37 @@ void setDatabasePath(const QString &path)
 
 QString databasePath() { return g_path; }
 
+namespace {
+
+// The refusal of a text value of STATEMENT that holds a NUL character; nullopt when none does.
+std::optional<Failure> nulRefusal(const Statement &statement)
+{
+    for (qsizetype i = 0; i < statement.values.size(); ++i) {
+        const QVariant &value = statement.values[i];
+        if (value.typeId() != QMetaType::QString || !value.toString().contains(QChar(0)))
+            continue;
+        const QString what = i < statement.columns.size() && !statement.columns[i].isEmpty()
+            ? u"The value for %1"_s.arg(statement.columns[i])
+            : u"A value"_s;
+        return Failure{u"%1 holds a NUL character (an invisible one that a paste can bring along), which no text of "
+                       "the office may hold: remove it and try again."_s.arg(what)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Result<> run(QSqlQuery &query, const Statement &statement)
 {
+    if (auto refused = nulRefusal(statement))
+        return *refused;
+    if (QSqlResult *bound = dialect().boundResult(query.driver())) {
+        const bool forwardOnly = query.isForwardOnly();
+        const QSql::NumericalPrecisionPolicy precision = query.numericalPrecisionPolicy();
+        query = QSqlQuery(bound);
+        query.setForwardOnly(forwardOnly);
+        query.setNumericalPrecisionPolicy(precision);
+    }
     const auto refused = [&query] {
         const Failure failure = failureOf(query.lastError());
         dialect().afterRefusal(query);
@@ -66,6 +96,12 @@ Connection::~Connection()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::keepSmallPageCache()
+{
+    if (m_opened)
+        dialect().keepSmallPageCache(database());
 }
 
 bool Connection::isReadOnly() const { return dialect().isReadOnly(database()); }

@@ -20,14 +20,20 @@ void setDatabasePath(const QString &path);
 QString databasePath();
 
 // A statement with a placeholder for every value and the values bound to them, in order.
+// COLUMNS names, where the statement knows it, the column each value is for (a message names
+// it); empty or shorter where it does not.
 struct Statement {
     QString sql;
     QVariantList values;
+    QStringList columns = {};
     friend bool operator==(const Statement &, const Statement &) = default;
 };
 
 // Prepares STATEMENT on QUERY, binds its values and runs it: the one place a statement's
-// values are bound. The failure carries the database's reason.
+// values are bound. On a server the values travel as parameters beside the statement's text
+// (the dialect's boundResult()), never inside it. A text value that holds a NUL character is
+// refused on either engine before anything runs: most readers of a text take it for the end.
+// The failure carries the database's reason.
 Result<> run(QSqlQuery &query, const Statement &statement);
 
 struct Rows {
@@ -69,6 +75,10 @@ public:
     // reported damage, no write is made. With synchronous=FULL a write is on the disk when
     // this returns, so a confirmation shown afterwards is true after a power cut too.
     Result<int> execute(const Statement &statement);
+
+    // This connection reads a page at a time (a grid): where the engine keeps a page cache per
+    // connection, a small one is enough, and counting a long table does not fill a large one.
+    void keepSmallPageCache();
 
 private:
     Result<> prepare(QSqlQuery &query, const Statement &statement);

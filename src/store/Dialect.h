@@ -19,8 +19,10 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlDriver;
 class QSqlError;
 class QSqlQuery;
+class QSqlResult;
 
 namespace store {
 
@@ -82,6 +84,15 @@ public:
     // The file a listing worker may open for reading only, with a connection of its own; empty
     // when there is none (a server, a database in memory).
     virtual QString listingFile(const QSqlDatabase &database) const = 0;
+
+    // --- Running statements -------------------------------------------------------------------------
+    // A result for a query on DRIVER's connection that sends bound values as parameters, where
+    // Qt's driver would write them into the statement's text (a server); nullptr where Qt's own
+    // result binds them already (the file). store::run() runs every statement with it.
+    virtual QSqlResult *boundResult(const QSqlDriver *) const { return nullptr; }
+    // A connection that reads a page at a time keeps a small page cache (the file's own, per
+    // connection); nothing where the engine has no such cache of its connection's.
+    virtual void keepSmallPageCache(const QSqlDatabase &) const {}
 
     // --- Errors -----------------------------------------------------------------------------------
     // The engine's primary result code of an error (SQLITE_BUSY, SQLITE_CORRUPT, ...), 0 when

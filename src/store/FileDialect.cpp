@@ -196,6 +196,12 @@ public:
     }
     void afterRefusal(const QSqlQuery &) const override {}
 
+    // The page cache is the connection's own; 256 KiB of it.
+    void keepSmallPageCache(const QSqlDatabase &database) const override
+    {
+        QSqlQuery(database).exec(u"PRAGMA cache_size = -256"_s);
+    }
+
     // Qt's driver begins a deferred transaction, which takes the write lock only at its first
     // write: a test before it would see a moment that another copy's insert has since passed.
     QString beginWriteSql() const override { return u"BEGIN IMMEDIATE"_s; }

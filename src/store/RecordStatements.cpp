@@ -11,12 +11,13 @@ namespace store::records {
 namespace {
 
 // "Col = ? and …" over the key columns, values as typed.
-QString keyCondition(const RecordKind &kind, const QStringList &key, QVariantList &values)
+QString keyCondition(const RecordKind &kind, const QStringList &key, Statement &statement)
 {
     QStringList conditions;
     for (qsizetype i = 0; i < kind.key.size(); ++i) {
         conditions << u"%1 = ?"_s.arg(kind.key[i]);
-        values << key.value(i);
+        statement.values << key.value(i);
+        statement.columns << kind.key[i];
     }
     return conditions.join(u" and "_s);
 }
@@ -33,7 +34,7 @@ Statement duplicateTest(const RecordKind &kind, const QStringList &key)
         conditions << (trimmed ? sql::caseBlindEquals(sql::trimmed(kind.key[i])) : kind.key[i] + u" = ?"_s);
         values << (trimmed ? trimBlanks(key.value(i)) : key.value(i));
     }
-    return {u"select 1 from %1 where %2 limit 1"_s.arg(kind.table, conditions.join(u" and "_s)), values};
+    return {u"select 1 from %1 where %2 limit 1"_s.arg(kind.table, conditions.join(u" and "_s)), values, kind.key};
 }
 
 Statement insert(const RecordKind &kind, const ColumnValues &values)
@@ -45,6 +46,7 @@ Statement insert(const RecordKind &kind, const ColumnValues &values)
         columns << value.column;
         placeholders << u"?"_s;
         statement.values << value.value;
+        statement.columns << value.column;
     }
     statement.sql = u"insert into %1 (%2) values (%3)"_s.arg(kind.table, columns.join(u", "_s),
                                                              placeholders.join(u", "_s));
@@ -54,7 +56,7 @@ Statement insert(const RecordKind &kind, const ColumnValues &values)
 Statement removeByKey(const RecordKind &kind, const QStringList &key)
 {
     Statement statement;
-    const QString where = keyCondition(kind, key, statement.values);
+    const QString where = keyCondition(kind, key, statement);
     statement.sql = u"delete from %1 where %2"_s.arg(kind.table, where);
     return statement;
 }
@@ -62,7 +64,7 @@ Statement removeByKey(const RecordKind &kind, const QStringList &key)
 Statement countByKey(const RecordKind &kind, const QStringList &key)
 {
     Statement statement;
-    const QString where = keyCondition(kind, key, statement.values);
+    const QString where = keyCondition(kind, key, statement);
     statement.sql = u"select count(*) from %1 where %2"_s.arg(kind.table, where);
     return statement;
 }
@@ -74,8 +76,9 @@ KeyedChange changeByKey(const RecordKind &kind, const ColumnValues &assignments,
     for (const ColumnValue &assignment : assignments) {
         sets << u"%1 = ?"_s.arg(assignment.column);
         statement.values << assignment.value;
+        statement.columns << assignment.column;
     }
-    const QString where = keyCondition(kind, key, statement.values);
+    const QString where = keyCondition(kind, key, statement);
     if (sets.isEmpty()) {
         statement.sql = u"select 1 from %1 where %2 limit 1"_s.arg(kind.table, where);
         return {KeyedChange::Kind::LookUp, statement};

@@ -5,6 +5,7 @@
 #include "store/StartupCheck.h"
 #include "store/Indexes.h"
 #include "store/ServerConnection.h"
+#include "store/ServerResult.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -114,6 +115,9 @@ public:
         return std::nullopt;
     }
     QString listingFile(const QSqlDatabase &) const override { return {}; }
+
+    // Qt's driver writes a bound value into the statement's text; this result sends it as a parameter.
+    QSqlResult *boundResult(const QSqlDriver *driver) const override { return newServerResult(driver); }
 
     // A server's codes are SQLSTATEs, which mean something else; it reports no damaged file.
     int resultCodeOf(const QSqlError &) const override { return 0; }

@@ -5,7 +5,6 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
@@ -83,10 +82,7 @@ store::Result<> Grid::run(const store::Query &query)
     verticalScrollBar()->setValue(0);
     if (!m_connection) {
         m_connection = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
-        // A grid reads a page at a time: a small page cache is enough, and counting a long
-        // table does not fill a large one.
-        if (m_connection->isOpen())
-            QSqlQuery(m_connection->database()).exec(u"PRAGMA cache_size = -256"_s);
+        m_connection->keepSmallPageCache();
     }
     auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), query)
                                         : m_connection->opened();
