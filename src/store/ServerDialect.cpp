@@ -123,12 +123,23 @@ public:
     void afterRefusal(const QSqlQuery &query) const override
     {
         // A server connection that was lost (the server restarted, or its administrator ended
-        // the session) is opened afresh for the next click; the driver itself may not know.
+        // the session) is opened again at once, so the next click reaches the server; the
+        // driver itself may not know. SQLSTATE class 08 (connection exception) and 57P (the
+        // server shut down or ended the session) say so; no SQLSTATE at all is the client's
+        // own failure, which a ping tells apart. A refusal inside a transaction is none of
+        // these (a ping there would be refused too).
         if (!query.driver())
             return;
-        QSqlQuery ping(query.driver()->createResult());
-        if (query.lastError().type() == QSqlError::ConnectionError || !ping.exec(u"select 1"_s))
-            serverConnectionLost();
+        const QSqlError error = query.lastError();
+        const QString state = error.nativeErrorCode();
+        bool lost = error.type() == QSqlError::ConnectionError || state.startsWith(u"08"_s) || state.startsWith(u"57P"_s);
+        if (!lost && state.isEmpty()) {
+            const QSqlDriver *driver = query.driver();
+            lost = !driver->isOpen() || driver->isOpenError() ||
+                   !QSqlQuery(driver->createResult()).exec(u"select 1"_s);
+        }
+        if (lost)
+            serverConnectionLost(query.driver());
     }
 
     // The server connection is this thread's kept one; every Connection only borrows it.

@@ -87,6 +87,9 @@ store::Result<> Grid::run(const store::Query &query)
         // table does not fill a large one.
         if (m_connection->isOpen())
             QSqlQuery(m_connection->database()).exec(u"PRAGMA cache_size = -256"_s);
+    } else {
+        // One that could not be opened, or a server's that was lost, is opened again.
+        m_connection->reopen();
     }
     auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), query)
                                         : m_connection->opened();
