@@ -115,7 +115,8 @@ Result<> openServerConnection(const QString &name)
     const ServerSettings &settings = server();
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
     db.setHostName(settings.host);
-    db.setPort(settings.port);
+    if (settings.port > 0)
+        db.setPort(settings.port);
     db.setDatabaseName(settings.name);
     db.setUserName(settings.user);
     if (!settings.password.isEmpty())

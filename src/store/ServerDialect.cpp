@@ -163,7 +163,12 @@ public:
         const ServerSettings &at = server();
         if (at.name.isEmpty() && !at.service.isEmpty())
             return u"the database of the service %1"_s.arg(at.service);
-        return u"the database %1 on the server %2"_s.arg(at.name, at.host.isEmpty() ? u"localhost"_s : at.host);
+        // Where libpq goes: the settings and variables resolved (store::serverFromSettings()),
+        // or its defaults, this computer's server through its socket and the port 5432.
+        const QString port = QString::number(at.port > 0 ? at.port : 5432);
+        if (at.host.isEmpty())
+            return u"the database %1 on this computer's server (its local socket, port %2)"_s.arg(at.name, port);
+        return u"the database %1 on the server %2, port %3"_s.arg(at.name, at.host, port);
     }
     // Records on a server are never replaced by a restore of a file: nothing to hold.
     std::optional<QString> lockedFile() const override { return std::nullopt; }
