@@ -114,7 +114,7 @@ QString checkedDatabase()
         return store::whereTheRecordsAre();
     return u"the server %1: no database name is set (neither name= in the settings group [Database] of "
            "Velmora.conf nor PGDATABASE), so the server takes the database named as the user, %2"_s.arg(
-               at.host.isEmpty() ? u"localhost"_s : at.host,
+               at.host.isEmpty() ? u"of this computer (its local socket)"_s : at.host,
                at.user.isEmpty() ? qEnvironmentVariable("USER", u"(your login name)"_s) : at.user);
 }
 

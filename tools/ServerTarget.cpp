@@ -11,24 +11,33 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+QString g_user; // --username, when given
+
+} // namespace
+
+void setServerUser(const QString &user) { g_user = user; }
+
 store::ServerSettings serverTarget()
 {
-    // What the settings leave out, libpq's own variables give (PGHOST, PGPORT, PGDATABASE, PGUSER).
-    const int port = qEnvironmentVariableIntValue("PGPORT");
-    store::ServerSettings target = store::serverFromSettings().value_or(
-        store::ServerSettings{.host = {}, .port = port > 0 ? port : 5432, .name = {}, .user = {}});
-    if (!target.service.isEmpty())
-        return target; // libpq reads the rest from the service entry, then its variables
-    if (target.host.isEmpty())
-        target.host = qEnvironmentVariable("PGHOST");
-    if (target.name.isEmpty())
-        target.name = qEnvironmentVariable("PGDATABASE");
-    if (target.user.isEmpty())
-        target.user = qEnvironmentVariable("PGUSER");
+    // The settings group with libpq's variables winning over its keys, or, where the settings
+    // choose no server, the variables alone; --username wins over both.
+    if (const QString unused = store::settingsWithoutEngine(); !unused.isEmpty())
+        std::fprintf(stderr, "velmora-admin: %s\n", qPrintable(unused));
+    store::ServerSettings target = store::serverFromSettings().value_or(store::ServerSettings{
+        .host = qEnvironmentVariable("PGHOST"),
+        .port = qEnvironmentVariableIntValue("PGPORT"),
+        .name = qEnvironmentVariable("PGDATABASE"),
+        .user = qEnvironmentVariable("PGUSER"),
+    });
+    if (!g_user.isEmpty())
+        target.user = g_user;
     return target;
 }
 
@@ -94,7 +103,8 @@ QStringList ServerClient::connectionArguments() const
     QStringList arguments;
     if (!target.host.isEmpty())
         arguments << u"--host=%1"_s.arg(target.host);
-    arguments << u"--port=%1"_s.arg(target.port);
+    if (target.port > 0)
+        arguments << u"--port=%1"_s.arg(target.port);
     if (!target.user.isEmpty())
         arguments << u"--username=%1"_s.arg(target.user);
     arguments << u"--no-password"_s;

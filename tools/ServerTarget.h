@@ -1,8 +1,9 @@
 #pragma once
-// The PostgreSQL server that velmora-admin --server works on: the one the settings name (group
-// "Database" of ~/.config/Velmora/Velmora.conf or /etc/xdg/Velmora/Velmora.conf), or, where
-// they name none, the one libpq's own variables name (PGHOST, PGPORT, PGDATABASE, PGUSER).
-// The password comes from libpq's password or service file, or a prompt on the terminal.
+// The PostgreSQL server that velmora-admin --server works on. Each of its parts is taken from the
+// first that gives it: the command line (--username), libpq's variables (PGHOST, PGPORT,
+// PGDATABASE, PGUSER), the settings group "Database" of ~/.config/Velmora/Velmora.conf or
+// /etc/xdg/Velmora/Velmora.conf, libpq's own default. The password comes from libpq's password
+// or service file, or a prompt on the terminal.
 
 #include "store/Engine.h"
 #include "store/Result.h"
@@ -10,7 +11,11 @@
 #include <QString>
 #include <QStringList>
 
-// The server to work on, made current for every connection (store::useServer).
+// The server's user the command line names (--username); empty: none named.
+void setServerUser(const QString &user);
+
+// The server to work on. A settings group that names a server but no engine is told of on
+// the standard error.
 store::ServerSettings serverTarget();
 
 // Makes the server current and opens one connection to it, asking on the terminal for the

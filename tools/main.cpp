@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "ServerCommands.h"
+#include "ServerTarget.h"
 #include "store/FileConnection.h"
 #include "store/Kinds.h"
 
@@ -51,20 +52,24 @@ QList<AdminCommand> commands()
     const auto file = std::pair{u"FILE"_s, u"The database file (default: the program's own Information.mdb)."_s};
     const QCommandLineOption server{u"server"_s, u"Work on the PostgreSQL server the settings name (group Database), "
                                                  "instead of a file."_s};
+    // As psql and pg_dump name it; init's --user is the administrator account's name.
+    const QCommandLineOption username{{u"U"_s, u"username"_s},
+                                      u"The server's user to sign in as, over PGUSER and user= of the settings."_s,
+                                      u"NAME"_s};
     return {
         {u"init"_s, u"[--user NAME] [--server | FILE]"_s, u"Creates the database file with the six tables and one administrator."_s,
-         {{u"user"_s, u"The administrator's user name (default admin)."_s, u"NAME"_s, u"admin"_s}, server},
+         {{u"user"_s, u"The administrator's user name (default admin)."_s, u"NAME"_s, u"admin"_s}, server, username},
          {file}, 0, 1, runInit},
         {u"reset-password"_s, u"NAME [FILE]"_s, u"Gives the account NAME a new password."_s, {},
          {{u"NAME"_s, u"The account; an exactly typed name wins over one differing in letter case."_s}, file}, 1, 2,
          runResetPassword},
         {u"sample"_s, u"--rows N [--server | FILE]"_s, u"Adds N fictitious rows to every table, for trying out."_s,
-         {{u"rows"_s, u"How many rows each table gets."_s, u"N"_s}, server}, {file}, 0, 1, runSample},
-        {u"backup"_s, u"[--server | FILE] DEST"_s, u"A verified copy of the database, safe while the program runs."_s, {server},
+         {{u"rows"_s, u"How many rows each table gets."_s, u"N"_s}, server, username}, {file}, 0, 1, runSample},
+        {u"backup"_s, u"[--server | FILE] DEST"_s, u"A verified copy of the database, safe while the program runs."_s, {server, username},
          {file, {u"DEST"_s, u"A new file, or a folder to put a dated copy in."_s}}, 1, 2, runBackup},
-        {u"restore"_s, u"SRC [--server | FILE]"_s, u"Puts a sound copy in the place of the database, keeping the old one."_s, {server},
+        {u"restore"_s, u"SRC [--server | FILE]"_s, u"Puts a sound copy in the place of the database, keeping the old one."_s, {server, username},
          {{u"SRC"_s, u"The copy to restore (made by backup)."_s}, file}, 1, 2, runRestore},
-        {u"check"_s, u"[--server | FILE]"_s, u"Checks the file; exit status 0 only when all is well."_s, {server}, {file}, 0, 1, runCheck},
+        {u"check"_s, u"[--server | FILE]"_s, u"Checks the file; exit status 0 only when all is well."_s, {server, username}, {file}, 0, 1, runCheck},
         {u"upgrade"_s, u"[FILE]"_s, u"Adds what a file made by an older init lacks: indexes, the schema version."_s, {},
          {file}, 0, 1, runUpgrade},
         {u"export"_s, u"TABLE [--to CSV] [--raw] [FILE]"_s, u"Writes a table as CSV (standard output unless --to); a value that is no UTF-8 text is "
@@ -84,10 +89,10 @@ QList<AdminCommand> commands()
          {{u"TABLE"_s, u"The table to add to."_s}, {u"CSV"_s, u"The CSV file, with a header row."_s}, file}, 2, 3,
          runImport},
         {u"move-to-server"_s, u"FILE"_s, u"Copies an office's file into the server's empty database, verified. A file holding values that are "
-         "no UTF-8 text is refused before anything is written."_s, {},
+         "no UTF-8 text is refused before anything is written."_s, {username},
          {{u"FILE"_s, u"The database file to move."_s}}, 1, 1, runMoveToServer},
         {u"grant-seat"_s, u"ROLE [--print]"_s, u"Lets the server's role ROLE read and write the six tables, nothing else."_s,
-         {{u"print"_s, u"Print the statements instead of running them."_s}},
+         {{u"print"_s, u"Print the statements instead of running them."_s}, username},
          {{u"ROLE"_s, u"An existing role the program signs in to the server as."_s}}, 1, 1, runGrantSeat},
     };
 }
@@ -98,10 +103,12 @@ QString overview()
     for (const AdminCommand &command : commands())
         text += u"  velmora-admin %1 %2\n      %3\n"_s.arg(command.name, command.arguments, command.summary);
     text += u"\nFILE defaults to Information.mdb beside the program, or, for an installed program,\n"
-            "~/.local/share/Velmora/Information.mdb. --server works on the PostgreSQL server named by the\n"
-            "group Database of ~/.config/Velmora/Velmora.conf or /etc/xdg/Velmora/Velmora.conf (without\n"
-            "one: PGHOST, PGPORT, PGDATABASE, PGUSER); the password comes from ~/.pgpass, a service file\n"
-            "or the terminal. \"velmora-admin COMMAND --help\" tells more.\n"_s;
+            "~/.local/share/Velmora/Information.mdb. --server works on a PostgreSQL server; each part of\n"
+            "where it goes is taken from the first that gives it: the command line (--username), libpq's\n"
+            "variables PGHOST, PGPORT, PGDATABASE, PGUSER, the group Database of\n"
+            "~/.config/Velmora/Velmora.conf or /etc/xdg/Velmora/Velmora.conf (host=, port=, name=, user=),\n"
+            "libpq's default. The password comes from ~/.pgpass, a service file or the terminal.\n"
+            "\"velmora-admin COMMAND --help\" tells more.\n"_s;
     return text;
 }
 
@@ -142,6 +149,16 @@ int runCommand(const AdminCommand &command, const QStringList &arguments)
     });
     if (onServer && count == command.maxArguments)
         return usage(u"--server works on the server the settings name, not on a file"_s);
+    const bool namesUser = std::any_of(command.options.begin(), command.options.end(), [&](const QCommandLineOption &option) {
+        return option.names().contains(u"username"_s) && line.isSet(option);
+    });
+    if (namesUser) {
+        const bool takesServer = std::any_of(command.options.begin(), command.options.end(),
+                                             [](const QCommandLineOption &option) { return option.names().contains(u"server"_s); });
+        if (takesServer && !onServer)
+            return usage(u"--username names the server's user: it goes with --server"_s);
+        setServerUser(line.value(u"username"_s));
+    }
     // A misspelt option is never taken for a file's name.
     for (const QString &argument : line.positionalArguments()) {
         if (argument.startsWith(u"-"_s) && argument != u"-"_s)

@@ -40,13 +40,16 @@ const Command *Dat_Main::command(const QString &name) const
 store::Result<store::Connection *> Dat_Main::Con()
 {
     // The run's database is set once at start-up; should it point elsewhere (a test's fresh
-    // file), Con follows it. A file that could not be opened is tried again on the next use.
+    // file), Con follows it. A file that could not be opened, or a server connection that was
+    // lost, is opened again on the next use.
     if (m_con && (!m_con->isOpen() || m_conPath != store::connectionTarget()))
         close();
     if (!m_con) {
         m_conPath = store::connectionTarget();
         // Its own, kept as long as Dat_Main: the report rows it hands out outlive any click.
         m_con = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
+    } else {
+        m_con->reopen();
     }
     if (!m_con->isOpen())
         return store::Failure{m_con->opened().reason()};

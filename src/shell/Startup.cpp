@@ -98,6 +98,10 @@ bool startApplication(const QString &folder)
     if (const auto server = store::serverFromSettings())
         return startOnServer(*server);
     const store::Diagnosis found = prepare(store::defaultDatabaseFile(folder));
+    // Settings that name a server but no engine are most likely a mistake: the seat would keep
+    // records of its own apart from the office's. Told, and the file is used as the settings say.
+    if (const QString unused = store::settingsWithoutEngine(); !unused.isEmpty())
+        tell(unused);
 
     if (found.problem != store::Problem::None)
         tell(u"%1\n\n%2"_s.arg(found.reason, adviceFor(found.problem, folder)));

@@ -73,21 +73,31 @@ Result<> run(QSqlQuery &query, const Statement &statement)
 }
 
 Connection::Connection(Sharing sharing)
+    : m_sharing(sharing)
+{
+    open();
+}
+
+Connection::~Connection() { release(); }
+
+void Connection::open()
 {
     const QString own = u"velmora-%1"_s.arg(g_counter.fetchAndAddRelaxed(1));
-    const auto opened = dialect().openConnection(sharing == Sharing::Own, own);
+    const auto opened = dialect().openConnection(m_sharing == Sharing::Own, own);
+    m_borrowed = opened && opened->borrowed;
     if (!opened) {
         m_name = own;
         m_opened = opened.failure();
         return;
     }
     m_name = opened->name;
-    m_borrowed = opened->borrowed;
+    m_opened = {};
 }
 
-Connection::~Connection()
+void Connection::release()
 {
     if (m_borrowed) {
+        m_borrowed = false;
         dialect().giveBack(m_name);
         return;
     }
@@ -102,6 +112,15 @@ void Connection::keepSmallPageCache()
 {
     if (m_opened)
         dialect().keepSmallPageCache(database());
+}
+
+const Result<> &Connection::reopen()
+{
+    if (m_opened && !m_borrowed)
+        return m_opened;
+    release();
+    open();
+    return m_opened;
 }
 
 bool Connection::isReadOnly() const { return dialect().isReadOnly(database()); }

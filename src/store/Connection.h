@@ -62,6 +62,11 @@ public:
 
     // Whether the file was opened; the failure carries the database's reason.
     const Result<> &opened() const { return m_opened; }
+    // For an object that keeps its connection beyond a click (a grid, a report's rows): opens it
+    // again when it could not be opened before, and borrows a kept one afresh, which opens it
+    // again when it was lost (a server that restarted). Nothing is done for one of its own that
+    // is open. Whatever was read through the old connection is to be read again.
+    const Result<> &reopen();
     bool isOpen() const { return m_opened.ok(); }
     QSqlDatabase database() const;
     // Whether the file can only be read (its permissions, or the disk it is on).
@@ -82,7 +87,10 @@ public:
 
 private:
     Result<> prepare(QSqlQuery &query, const Statement &statement);
+    void open();
+    void release();
 
+    Sharing m_sharing;
     QString m_name;
     bool m_borrowed = false; // the thread's kept connection, not this object's own
     Result<> m_opened;

@@ -3,6 +3,7 @@
 #include "store/Dialect.h"
 
 #include <QSettings>
+#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,19 +17,45 @@ ServerSettings g_server;
 
 const Dialect &dialect() { return g_dialect ? *g_dialect : fileDialect(); }
 
+namespace {
+
+// A libpq variable set for the run, else the group's key.
+QString variableOr(const char *variable, const QSettings &settings, const QString &key, const QString &otherwise = {})
+{
+    const QString set = qEnvironmentVariable(variable);
+    return set.isEmpty() ? settings.value(key, otherwise).toString() : set;
+}
+
+bool namesPostgresql(const QSettings &settings)
+{
+    const QString kind = settings.value(u"engine"_s).toString().trimmed().toLower();
+    return kind == u"postgresql"_s || kind == u"postgres"_s;
+}
+
+const QStringList kServerKeys{u"host"_s, u"port"_s, u"name"_s, u"user"_s, u"service"_s};
+
+} // namespace
+
 std::optional<ServerSettings> serverFromSettings(QSettings &settings)
 {
     settings.beginGroup(u"Database"_s);
-    const QString kind = settings.value(u"engine"_s).toString().trimmed().toLower();
     std::optional<ServerSettings> server;
-    if (kind == u"postgresql"_s || kind == u"postgres"_s) {
+    if (namesPostgresql(settings)) {
+        // A variable set for the run wins over the group's key, as with libpq's own tools; what
+        // neither gives is libpq's default (a service entry's, when the group names one).
         const QString service = settings.value(u"service"_s).toString();
-        // A service entry names the database itself unless the settings say otherwise.
+        // With a service entry libpq reads it first and its variables only for what it leaves.
+        const auto variableOr = [&](const char *variable, const QString &key, const QString &otherwise = {}) {
+            return service.isEmpty() ? store::variableOr(variable, settings, key, otherwise)
+                                     : settings.value(key, otherwise).toString();
+        };
+        const QString port = variableOr("PGPORT", u"port"_s);
         server = ServerSettings{
-            .host = settings.value(u"host"_s).toString(),
-            .port = settings.value(u"port"_s, 5432).toInt(),
-            .name = settings.value(u"name"_s, service.isEmpty() ? u"velmora"_s : QString()).toString(),
-            .user = settings.value(u"user"_s).toString(),
+            .host = variableOr("PGHOST", u"host"_s),
+            .port = port.toInt() > 0 ? port.toInt() : 0,
+            // A service entry names the database itself unless the settings say otherwise.
+            .name = variableOr("PGDATABASE", u"name"_s, service.isEmpty() ? u"velmora"_s : QString()),
+            .user = variableOr("PGUSER", u"user"_s),
             .service = service,
         };
     }
@@ -40,6 +67,31 @@ std::optional<ServerSettings> serverFromSettings()
 {
     QSettings settings(u"Velmora"_s, u"Velmora"_s);
     return serverFromSettings(settings);
+}
+
+QString settingsWithoutEngine(QSettings &settings)
+{
+    settings.beginGroup(u"Database"_s);
+    QStringList named;
+    // An engine named, whatever it is, is a choice: only a group that names none is told of.
+    if (settings.value(u"engine"_s).toString().trimmed().isEmpty()) {
+        for (const QString &key : kServerKeys) {
+            if (settings.contains(key))
+                named << key + u'=';
+        }
+    }
+    settings.endGroup();
+    if (named.isEmpty())
+        return {};
+    return u"The settings group [Database] of %1 names %2 but no engine, so the records are in the file, "
+           "not on a server. Add engine=postgresql to that group to use the server it names, or remove "
+           "the group to keep working with the file."_s.arg(settings.fileName(), named.join(u", "_s));
+}
+
+QString settingsWithoutEngine()
+{
+    QSettings settings(u"Velmora"_s, u"Velmora"_s);
+    return settingsWithoutEngine(settings);
 }
 
 void useServer(const ServerSettings &server)

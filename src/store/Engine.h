@@ -15,8 +15,8 @@ namespace store {
 // A PostgreSQL server as the settings name it. The password is never a setting: libpq finds it
 // in the user's password file (~/.pgpass) or service file, or the program asks for it.
 struct ServerSettings {
-    QString host;        // a host name, or the folder of a Unix socket
-    int port = 5432;
+    QString host;        // a host name, or the folder of a Unix socket; empty: libpq's default
+    int port = 0;        // 0: libpq's default (5432)
     QString name;        // the database
     QString user;
     QString service;     // a libpq service file's entry; names the rest when given
@@ -26,8 +26,17 @@ struct ServerSettings {
 
 // The server the settings group "Database" names (engine=postgresql, host, port, name, user),
 // or nullopt when the settings choose the file. Per-user settings win over machine-wide ones.
+// Each of libpq's variables set for the run (PGHOST, PGPORT, PGDATABASE, PGUSER) wins over its
+// key; what neither names is libpq's default (the local server's socket, port 5432, the login
+// name as the user), or the service entry's when the group names one. The database is
+// "velmora" when nothing names one.
 std::optional<ServerSettings> serverFromSettings(QSettings &settings);
 std::optional<ServerSettings> serverFromSettings();
+// What to tell about a group "Database" that names a server (host=, port=, name=, user= or
+// service=) but not engine=postgresql, so that the file is used; empty when there is nothing
+// to tell. Most likely a mistake, so it is said, though the run goes on with the file.
+QString settingsWithoutEngine(QSettings &settings);
+QString settingsWithoutEngine();
 
 // Every connection opened from now on goes to SERVER (or, after useFile(), to the file that
 // setDatabasePath() names).

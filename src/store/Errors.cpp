@@ -13,6 +13,9 @@ namespace {
 
 bool g_damaged = false;
 
+const QString kNoReason =
+    u"The database gave no reason. The connection to it may have been lost: try once more in a moment."_s;
+
 QString adminTool() { return QFileInfo(databasePath()).absoluteDir().filePath(u"velmora-admin"_s); }
 
 } // namespace
@@ -39,7 +42,10 @@ QString reasonOf(const QSqlError &error)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
-    return text.isEmpty() ? error.text() : text;
+    if (text.isEmpty())
+        text = error.text();
+    // A statement on a connection that is not open fails without a word from the driver.
+    return text.trimmed().isEmpty() ? kNoReason : text;
 }
 
 QString reasonOf(int resultCode, const QString &text)
@@ -48,7 +54,7 @@ QString reasonOf(int resultCode, const QString &text)
         g_damaged = true;
         return damageAdvice();
     }
-    return text;
+    return text.trimmed().isEmpty() ? kNoReason : text;
 }
 
 Failure failureOf(const QSqlError &error) { return Failure{reasonOf(error), dialect().meansKeyTaken(error)}; }

@@ -19,7 +19,8 @@ QString damageAdvice();
 // A new file is used: no damage is known of it.
 void forgetDamage();
 
-// The database's own words for an error, or the driver's where the database said nothing.
+// The database's own words for an error, or the driver's where the database said nothing; never
+// empty (where neither said anything, that no reason was given).
 QString reasonOf(const QSqlError &error);
 // The same for a failed call straight to SQLite: its result code and message.
 QString reasonOf(int resultCode, const QString &text);

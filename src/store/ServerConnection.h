@@ -4,6 +4,10 @@
 #include "store/Result.h"
 
 #include <QSqlDatabase>
+
+class QSqlDriver;
+
+class QSqlDriver;
 #include <QString>
 
 namespace store {
@@ -14,11 +18,14 @@ Result<> openServerConnection(const QString &name);
 
 // The name of this thread's connection to the server the run uses, opened on first use and
 // kept for the run: a new server connection costs a new server process and a first use of its
-// collation, many milliseconds a click. Opened again when the run's server changed or the last
-// connection was lost.
+// collation, many milliseconds a click. A lost connection is opened again under the same name,
+// so that a grid or a report holding it goes on reading; a new one is opened only when the
+// run's server changed.
 Result<QString> keptServerConnection();
-// The kept connection failed to reach its server: the next use opens a new one.
-void serverConnectionLost();
+// A statement on DRIVER's connection found it lost (the server restarted, or its administrator
+// ended the session): when it is the kept one, it is opened again now, or, should the server
+// not answer yet, on its next borrow.
+void serverConnectionLost(const QSqlDriver *driver);
 
 // Whether REASON, a refused connection's, says that the server wants a password (none was
 // given, or the one given was wrong).

@@ -127,12 +127,23 @@ public:
     void afterRefusal(const QSqlQuery &query) const override
     {
         // A server connection that was lost (the server restarted, or its administrator ended
-        // the session) is opened afresh for the next click; the driver itself may not know.
+        // the session) is opened again at once, so the next click reaches the server; the
+        // driver itself may not know. SQLSTATE class 08 (connection exception) and 57P (the
+        // server shut down or ended the session) say so; no SQLSTATE at all is the client's
+        // own failure, which a ping tells apart. A refusal inside a transaction is none of
+        // these (a ping there would be refused too).
         if (!query.driver())
             return;
-        QSqlQuery ping(query.driver()->createResult());
-        if (query.lastError().type() == QSqlError::ConnectionError || !ping.exec(u"select 1"_s))
-            serverConnectionLost();
+        const QSqlError error = query.lastError();
+        const QString state = error.nativeErrorCode();
+        bool lost = error.type() == QSqlError::ConnectionError || state.startsWith(u"08"_s) || state.startsWith(u"57P"_s);
+        if (!lost && state.isEmpty()) {
+            const QSqlDriver *driver = query.driver();
+            lost = !driver->isOpen() || driver->isOpenError() ||
+                   !QSqlQuery(driver->createResult()).exec(u"select 1"_s);
+        }
+        if (lost)
+            serverConnectionLost(query.driver());
     }
 
     // The server connection is this thread's kept one; every Connection only borrows it.
@@ -156,7 +167,12 @@ public:
         const ServerSettings &at = server();
         if (at.name.isEmpty() && !at.service.isEmpty())
             return u"the database of the service %1"_s.arg(at.service);
-        return u"the database %1 on the server %2"_s.arg(at.name, at.host.isEmpty() ? u"localhost"_s : at.host);
+        // Where libpq goes: the settings and variables resolved (store::serverFromSettings()),
+        // or its defaults, this computer's server through its socket and the port 5432.
+        const QString port = QString::number(at.port > 0 ? at.port : 5432);
+        if (at.host.isEmpty())
+            return u"the database %1 on this computer's server (its local socket, port %2)"_s.arg(at.name, port);
+        return u"the database %1 on the server %2, port %3"_s.arg(at.name, at.host, port);
     }
     // Records on a server are never replaced by a restore of a file: nothing to hold.
     std::optional<QString> lockedFile() const override { return std::nullopt; }

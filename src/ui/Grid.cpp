@@ -82,7 +82,12 @@ store::Result<> Grid::run(const store::Query &query)
     verticalScrollBar()->setValue(0);
     if (!m_connection) {
         m_connection = std::make_unique<store::Connection>(store::Connection::Sharing::Own);
+        // A grid reads a page at a time: a small page cache is enough, and counting a long
+        // table does not fill a large one.
         m_connection->keepSmallPageCache();
+    } else {
+        // One that could not be opened, or a server's that was lost, is opened again.
+        m_connection->reopen();
     }
     auto shown = m_connection->isOpen() ? m_rows->show(m_connection->database(), query)
                                         : m_connection->opened();

@@ -46,6 +46,9 @@ private Q_SLOTS:
         QFETCH(QString, lines);
         QFETCH(bool, server);
         QFETCH(QString, name);
+        testing::ScopedEnvironment environment; // libpq's variables would win over the settings
+        for (const QByteArray &variable : {"PGHOST", "PGPORT", "PGDATABASE", "PGUSER"})
+            environment.set(variable, std::nullopt);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"Velmora.conf"_s);
         {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace testing {
 
@@ -101,6 +103,41 @@ public:
     HeldListing(const HeldListing &) = delete;
     HeldListing &operator=(const HeldListing &) = delete;
     void release() { store::PagedQuery::releaseListing(); }
+};
+
+} // namespace testing
+
+namespace testing {
+
+// While it lives, the environment variables it was given are set (or unset) as asked; each
+// takes its old value back at the end.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_old.crbegin(); it != m_old.crend(); ++it) {
+            if (it->second)
+                qputenv(it->first.constData(), *it->second);
+            else
+                qunsetenv(it->first.constData());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+    // VALUE null: the variable is unset.
+    void set(const QByteArray &name, const std::optional<QByteArray> &value)
+    {
+        m_old.emplace_back(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
+                                                                               : std::nullopt);
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+
+private:
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_old;
 };
 
 } // namespace testing

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void moveRefusesValuesThatAreNoText();
     void programRoleReadsAndWritesOnly();
     void settingsNameTheServer();
+    void groupWithoutEngineIsTold();
 
 private:
     QTemporaryDir m_dumps;
@@ -434,7 +435,9 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
 
 void ServerToolTest::settingsNameTheServer()
 {
-    // The settings win over libpq's variables: PGDATABASE names a database that does not exist.
+    // Each part of where velmora-admin goes comes from the first that gives it: --username,
+    // libpq's variables, the settings, libpq's default. The settings name a user that does not
+    // exist, so only a command that goes past them signs in.
     ScratchDatabase db;
     QDir(db.config()).mkpath(u"Velmora"_s);
     QSettings settings(db.config() + u"/Velmora/Velmora.conf"_s, QSettings::IniFormat);
@@ -442,14 +445,43 @@ void ServerToolTest::settingsNameTheServer()
     settings.setValue(u"engine"_s, u"postgresql"_s);
     settings.setValue(u"host"_s, testing::testServer()->host);
     settings.setValue(u"name"_s, db.name());
-    settings.setValue(u"user"_s, testing::testServer()->user);
+    settings.setValue(u"user"_s, u"velmora_nobody"_s);
     settings.endGroup();
     settings.sync();
-    QProcessEnvironment environment = db.environment();
-    environment.insert(u"PGDATABASE"_s, u"velmora_nowhere"_s);
-    const Run init = admin({u"init"_s, u"--server"_s}, "secret\n", {}, environment);
+    QProcessEnvironment settingsAlone = db.environment();
+    for (const QString &variable : {u"PGHOST"_s, u"PGDATABASE"_s, u"PGUSER"_s})
+        settingsAlone.remove(variable);
+
+    const Run asSet = admin({u"check"_s, u"--server"_s}, {}, {}, settingsAlone);
+    QVERIFY2(asSet.exitCode != 0 && asSet.output.contains(u"velmora_nobody"_s), qPrintable(asSet.output));
+    QProcessEnvironment withUser = settingsAlone;
+    withUser.insert(u"PGUSER"_s, testing::testServer()->user);
+    const Run init = admin({u"init"_s, u"--server"_s}, "secret\n", {}, withUser);
     QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+    // Where it went, as libpq went there: the settings' host and database, the default port.
+    QVERIFY2(init.output.contains(u"the database %1 on the server %2, port 5432"_s.arg(db.name(), testing::testServer()->host)),
+             qPrintable(init.output));
     QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
+
+    QProcessEnvironment wrongUser = settingsAlone;
+    wrongUser.insert(u"PGUSER"_s, u"velmora_nobody_either"_s);
+    const Run named = admin({u"check"_s, u"--server"_s, u"--username"_s, testing::testServer()->user}, {}, {}, wrongUser);
+    QVERIFY2(named.exitCode == 0, qPrintable(named.output));
+    // --username goes with --server only.
+    QCOMPARE(admin({u"check"_s, u"--username"_s, u"someone"_s}, {}, {}, wrongUser).exitCode, 64);
+}
+
+void ServerToolTest::groupWithoutEngineIsTold()
+{
+    ScratchDatabase db;
+    QDir(db.config()).mkpath(u"Velmora"_s);
+    QSettings settings(db.config() + u"/Velmora/Velmora.conf"_s, QSettings::IniFormat);
+    settings.setValue(u"Database/host"_s, u"db.office"_s);
+    settings.sync();
+    // No server in the settings: the variables name the scratch database, as they always did.
+    const Run init = db.admin({u"init"_s, u"--server"_s}, "secret\n");
+    QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+    QVERIFY2(init.output.contains(u"names host= but no engine"_s), qPrintable(init.output));
 }
 
 VELMORA_TEST(ServerToolTest)
