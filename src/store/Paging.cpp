@@ -22,6 +22,14 @@ constexpr qint64 kFirstIds = 256;
 constexpr int kTakeWaitMs = 5;
 static_assert(PagedQuery::kListSlice == ListingWorker::kSlice);
 
+// An order of one column, which a read by key can seek along.
+bool isBareName(const QString &order)
+{
+    if (order.isEmpty() || !(order.front().isLetter() || order.front() == u'_'))
+        return false;
+    return std::all_of(order.begin(), order.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
@@ -31,6 +39,14 @@ void PagedQuery::holdListing(qint64 ids) { ListingWorker::hold(ids); }
 void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
+void PagedQuery::holdCounting() { OrderSampler::hold(); }
+void PagedQuery::releaseCounting() { OrderSampler::release(); }
+
+void PagedQuery::countInBackground(std::function<void()> whenCounted)
+{
+    m_countLater = true;
+    m_whenCounted = std::move(whenCounted);
+}
 
 PagedQuery::PagedQuery() = default;
 PagedQuery::PagedQuery(QSqlDatabase database, Query query, Listing listing)
@@ -47,6 +63,9 @@ PagedQuery &PagedQuery::operator=(PagedQuery &&) noexcept = default;
 Result<> PagedQuery::open()
 {
     m_worker.reset();
+    m_sampler.reset();
+    m_sampled = true;
+    m_anchors.clear();
     m_workerFailure.reset();
     m_columns.clear();
     m_ids.clear();
@@ -73,7 +92,13 @@ Result<> PagedQuery::open()
     const QString order = select->order.trimmed();
     m_order = order.isEmpty() ? m_rowId : order + u", "_s + m_rowId;
 
-    if (m_where.sql.isEmpty()) {
+    if (m_where.sql.isEmpty() && (order.isEmpty() || isBareName(order))) {
+        if (!openKeyed(*select)) {
+            // A view or a table without row ids: read it by position instead.
+            m_columns = *columns;
+            return openByPosition();
+        }
+    } else if (m_where.sql.isEmpty()) {
         // The whole table: its count, and ids by position along the order (an index serves both).
         const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
         if (!count) {
@@ -119,6 +144,85 @@ Result<> PagedQuery::open()
     }
     m_columns = *columns;
     return {};
+}
+
+Result<> PagedQuery::openKeyed(const Select &select)
+{
+    m_keyOrder = reads::KeyOrder{select.table, select.order.trimmed(), m_rowId};
+    if (m_countLater) {
+        // A short table is counted at once; a longer one by the walk alone, its span of row
+        // ids standing in for the count until then (never less than the count).
+        const auto few = countOf(m_database, {u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
+                                              {reads::kAnchorEvery + 1}});
+        if (!few)
+            return Failure{few.reason()};
+        if (*few <= reads::kAnchorEvery) {
+            m_mode = Mode::Keyed;
+            m_count = clampCount(*few);
+            return {};
+        }
+        const auto span = countOf(
+            m_database, {u"select max(%1) - min(%1) + 1 from %2"_s.arg(m_rowId, m_table), {}});
+        if (!span)
+            return Failure{span.reason()};
+        m_count = clampCount(std::max(*span, *few));
+    } else {
+        const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
+        if (!count)
+            return Failure{count.reason()};
+        m_count = clampCount(*count);
+        if (*count <= reads::kAnchorEvery) {
+            m_mode = Mode::Keyed;
+            return {};
+        }
+    }
+    m_mode = Mode::Keyed;
+    m_sampled = false;
+    const QString file = dialect().listingFile(m_database);
+    if (!file.isEmpty())
+        m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
+    return {};
+}
+
+bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
+{
+    m_sampler.reset();
+    m_sampled = true;
+    if (!sample)
+        return false;
+    m_anchors = std::move(sample->anchors);
+    m_anchors.shrink_to_fit();
+    const int before = m_count;
+    m_count = clampCount(sample->count);
+    return m_count != before;
+}
+
+bool PagedQuery::takeCount() const
+{
+    if (m_sampled || !m_sampler)
+        return false;
+    auto taken = m_sampler->take(0);
+    if (!taken || !taken->sample)
+        return false; // still walking, held, or to be walked again here when it is needed
+    return adopt(std::move(taken->sample));
+}
+
+Result<bool> PagedQuery::settleCount() const
+{
+    if (m_sampled)
+        return false;
+    if (m_sampler) {
+        auto taken = m_sampler->take(-1);
+        if (taken && taken->sample)
+            return adopt(std::move(taken->sample));
+    }
+    // No thread, held (by a test) or failed: walked here, where a failure is told.
+    auto sample = reads::sampleOrder(m_database, m_keyOrder);
+    if (!sample) {
+        adopt(sample);
+        return Failure{sample.reason()};
+    }
+    return adopt(std::move(sample));
 }
 
 Result<> PagedQuery::openByPosition()
@@ -171,7 +275,11 @@ void PagedQuery::endWorker() const
     m_worker.reset();
 }
 
-void PagedQuery::stopListing() { stopWorker(); }
+void PagedQuery::stopListing()
+{
+    stopWorker();
+    m_sampler.reset(); // what it did not walk is walked when it is needed
+}
 
 void PagedQuery::stopWorker() const
 {
@@ -184,6 +292,21 @@ void PagedQuery::stopWorker() const
 
 Result<> PagedQuery::listMore(int most)
 {
+    if (!m_sampled) {
+        if (m_sampler) {
+            auto taken = m_sampler->take(kTakeWaitMs);
+            if (!taken)
+                return {}; // still walking
+            if (taken->sample) {
+                adopt(std::move(taken->sample));
+                return {};
+            }
+        }
+        // No thread, or its walk failed: walked here, where a failure is told.
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        return {};
+    }
     if (m_worker)
         takeListed(std::max(most, 1), kTakeWaitMs);
     if (m_workerFailure) {
@@ -261,6 +384,21 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             return std::vector<qint64>{};
         const auto begin = m_ids.begin() + first;
         return std::vector<qint64>(begin, begin + std::min<qsizetype>(count, qsizetype(m_ids.size()) - first));
+    }
+    if (m_mode == Mode::Keyed) {
+        if (!m_sampled && qint64(first) + count > reads::kAnchorEvery) {
+            if (auto settled = settleCount(); !settled)
+                return Failure{settled.reason()};
+        }
+        // From the nearest anchor at or before the page, else from the top.
+        const qint64 before = qint64(first) / reads::kAnchorEvery;
+        if (before > 0 && !m_anchors.empty()) {
+            const size_t at = size_t(std::min<qint64>(before, qint64(m_anchors.size()))) - 1;
+            const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
+            if (m_keyOrder.seeks(m_anchors[at]))
+                return listIds(m_database, m_keyOrder.idsFrom(m_anchors[at], count, first - place));
+        }
+        return listIds(m_database, m_keyOrder.ids(count, first));
     }
     return listIds(m_database,
                    {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(m_rowId, m_table, m_order), {count, first}});

@@ -124,4 +124,131 @@ Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement
     return rows;
 }
 
+QString KeyOrder::keyColumn() const { return column.isEmpty() ? rowId : column; }
+QString KeyOrder::orderBy() const { return column.isEmpty() ? rowId : column + u", "_s + rowId; }
+
+Statement KeyOrder::from(const Anchor &at, bool inclusive) const
+{
+    const QString tie = inclusive ? u">="_s : u">"_s;
+    if (column.isEmpty())
+        return {u"%1 %2 ?"_s.arg(rowId, tie), {QVariant::fromValue(at.rowId)}};
+    // Compared as the order column compares (its own collation, which its index holds): the
+    // rows past the key, and those that tie with it from its row id on.
+    return {u"%1 >= ? and (%1 > ? or %2 %3 ?)"_s.arg(column, rowId, tie),
+            {at.key, at.key, QVariant::fromValue(at.rowId)}};
+}
+
+Statement KeyOrder::ids(int count, qint64 offset) const
+{
+    return {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(rowId, table, orderBy()),
+            {count, QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
+{
+    Statement where = from(at, true);
+    where.values << count << QVariant::fromValue(offset);
+    return {u"select %1 from %2 where %3 order by %4 limit ? offset ?"_s.arg(rowId, table, where.sql, orderBy()),
+            where.values};
+}
+
+Statement KeyOrder::keyAt(qint64 offset) const
+{
+    return {u"select %1, %2 from %3 order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, orderBy()),
+            {QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::keyAfter(const Anchor &after, qint64 offset) const
+{
+    Statement where = from(after, false);
+    where.values << QVariant::fromValue(offset);
+    return {u"select %1, %2 from %3 where %4 order by %5 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, where.sql,
+                                                                              orderBy()),
+            where.values};
+}
+
+Statement KeyOrder::count() const { return {u"select count(*) from %1"_s.arg(table), {}}; }
+
+Statement KeyOrder::countAfter(const Anchor &after, qint64 most) const
+{
+    Statement where = from(after, false);
+    where.values << QVariant::fromValue(most);
+    return {u"select count(*) from (select 1 from %1 where %2 limit ?) as rest"_s.arg(table, where.sql), where.values};
+}
+
+Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
+{
+    OrderSample sample;
+    std::optional<Anchor> last;
+    qint64 lastPlace = -1;
+    for (;;) {
+        if (reader.stopped())
+            return Failure{u"The rows' count was not finished."_s};
+        // From the last anchor, or from the top where it cannot be sought.
+        const Statement step = !last ? order.keyAt(kAnchorEvery)
+            : order.seeks(*last)     ? order.keyAfter(*last, kAnchorEvery - 1)
+                                     : order.keyAt(lastPlace + kAnchorEvery);
+        auto row = reader.keyOf(step);
+        if (!row)
+            return Failure{row.reason()};
+        if (!*row)
+            break;
+        lastPlace += last ? kAnchorEvery : kAnchorEvery + 1;
+        last = **row;
+        sample.anchors.push_back(*last);
+    }
+    if (last && order.seeks(*last)) {
+        const auto rest = reader.countOf(order.countAfter(*last, kAnchorEvery));
+        if (!rest)
+            return Failure{rest.reason()};
+        sample.count = lastPlace + 1 + *rest;
+    } else {
+        const auto all = reader.countOf(order.count());
+        if (!all)
+            return Failure{all.reason()};
+        sample.count = *all;
+    }
+    return sample;
+}
+
+namespace {
+
+class ConnectionReader final : public OrderReader {
+public:
+    explicit ConnectionReader(const QSqlDatabase &database)
+        : m_database(database)
+    {
+    }
+    Result<std::optional<Anchor>> keyOf(const Statement &statement) override
+    {
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
+        if (auto ran = run(query, statement); !ran)
+            return Failure{ran.reason()};
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                return Failure{reasonOf(query.lastError())};
+            return std::optional<Anchor>();
+        }
+        return std::optional<Anchor>(Anchor{query.value(0), query.value(1).toLongLong()});
+    }
+    Result<qint64> countOf(const Statement &statement) override { return reads::countOf(m_database, statement); }
+
+private:
+    const QSqlDatabase &m_database;
+};
+
+} // namespace
+
+Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order)
+{
+    QSqlDatabase db = database;
+    const bool inOneRead = db.transaction();
+    ConnectionReader reader(database);
+    auto sample = sampleOrder(order, reader);
+    if (inOneRead)
+        db.commit();
+    return sample;
+}
+
 } // namespace store::reads

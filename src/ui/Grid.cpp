@@ -50,6 +50,7 @@ Grid::Grid(QWidget *parent)
     , m_rows(new GridRows([this](const QString &reason) { reportReadFailure(reason); }, this))
     , m_selectors(new RowSelectors(this))
 {
+    m_rows->whenCounted([this] { countArrived(); });
     setVerticalHeader(m_selectors);
     setModel(m_rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -95,6 +96,22 @@ store::Result<> Grid::run(const store::Query &query)
     return shown;
 }
 
+void Grid::countArrived()
+{
+    const int total = m_rows->total();
+    m_current = std::min(m_current, total - 1);
+    if (m_selected >= total)
+        m_selected = -1;
+    m_selectors->setLargestNumber(total);
+    updateGeometries(); // the row selectors' width, then the bar
+}
+
+void Grid::settleCount()
+{
+    if (m_rows->settleTotal())
+        countArrived();
+}
+
 void Grid::reportReadFailure(const QString &reason)
 {
     Q_EMIT readFailed(reason);
@@ -107,7 +124,11 @@ void Grid::reportReadFailure(const QString &reason)
 
 QStringList Grid::columns() const { return m_rows->columns(); }
 
-int Grid::rowCount() const { return m_rows->total(); }
+int Grid::rowCount() const
+{
+    const_cast<Grid *>(this)->settleCount();
+    return m_rows->total();
+}
 
 QList<QStringList> Grid::allRows()
 {

@@ -28,7 +28,8 @@ public:
     store::Result<> run(const store::Query &query);
 
     QStringList columns() const;
-    // The number of rows the statement selected.
+    // The number of rows the statement selected (waiting for a long table's count, which is
+    // otherwise taken off the window's thread while the first rows show).
     int rowCount() const;
     // Every row, read a page at a time (for small grids and checks).
     QList<QStringList> allRows();
@@ -65,6 +66,11 @@ private:
     // end shows them.
     int rowsInView() const;
     void fitScrollBar();
+    // The count of a long table arrived: the scroll bar spans it, the rows shown, the current
+    // and the selected row stay where they are (a row past the end is no longer chosen).
+    void countArrived();
+    // Waits for the count before a move that depends on it.
+    void settleCount();
     void showFrom(int value);
     void showRow(int row, ScrollHint hint);
     // The model's index of ROW, invalid when the row is not in the window.

@@ -107,8 +107,10 @@ private Q_SLOTS:
         store::PagedQuery query(connection.database(), asked, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
-        // Only a condition in the table's order is listed later, and only in the file.
-        const bool later = asked == store::Query(kCondition) && !testing::onTestServer();
+        // Only a condition in the table's order is listed later, and only in the file; a whole
+        // table of more rows than are read from the top without anchors is walked for them.
+        const bool later = (asked == store::Query(kCondition) || asked == store::Query(store::Select{.table = u"Results_Table"_s})) &&
+            !testing::onTestServer();
         QCOMPARE(query.listing(), later);
         if (listedFirst > 0)
             QVERIFY(query.listMore(listedFirst));
