@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -294,6 +295,59 @@ private Q_SLOTS:
         QCOMPARE(listed.reason(), store::damageAdvice());
         QVERIFY(store::damageReported());
         QVERIFY(query.listing());
+    }
+
+    // A whole table in the order of one column is read by key, seeking to the anchor before a
+    // page: rows that tie in the column (letter case ignored, as it compares) keep the order
+    // they were stored in across every anchor, rows whose order value is missing (which come
+    // first, and cannot be sought) read as the rest do, and a page read after its anchor's row
+    // was removed holds the rows after it. Alike whether the walk ran on its thread or here.
+    void readsByKeyKeepTiesAndRemovals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("walkedHere");
+        for (const bool here : {false, true}) {
+            const char *where = here ? ", walked here" : ", walked on its thread";
+            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << here;
+            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << here;
+        }
+    }
+    void readsByKeyKeepTiesAndRemovals()
+    {
+        QFETCH(QString, order);
+        QFETCH(bool, walkedHere);
+        testing::TestDatabase db;
+        // 1,100 rows without a number first, then runs of 1,500 rows that tie in it, one row
+        // in two in capitals; each row has a name of its own.
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+                "insert into Results_Table (Xue, tName, ScoresSubjects) "
+                "select case when i % 2 = 0 then 'k' else 'K' end || (i / 1500), 'N' || i, i % 100 from n"_s);
+        db.exec(u"update Results_Table set Xue = null where rowid in (select rowid from Results_Table order by rowid desc limit 1100)"_s);
+        const store::Select whole{.table = u"Results_Table"_s, .order = order};
+        const QString expectedSql = ordered(whole);
+        const QList<QStringList> expected = db.rows(expectedSql);
+        QCOMPARE(expected.size(), 6000);
+
+        if (walkedHere)
+            store::PagedQuery::holdCounting();
+        const auto release = qScopeGuard([&] {
+            if (walkedHere)
+                store::PagedQuery::releaseCounting();
+        });
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), whole);
+        QVERIFY(query.open());
+        QCOMPARE(query.rowCount(), expected.size());
+        for (const int first : {0, 1000, 1024, 1030, 2040, 2048, 2500, 3072, 4090, 5000, 5960, 5999})
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QVERIFY(!query.listing());
+
+        // The row the anchor at place 2048 stands at is removed.
+        const QString removed = expected.at(2048).at(1);
+        db.exec(u"delete from Results_Table where tName = ?"_s, {removed});
+        const QList<QStringList> after = db.rows(expectedSql);
+        for (const int first : {2048, 2000, 2040})
+            QCOMPARE(pageOf(query, first), after.mid(first, kPage));
     }
 };
 
