@@ -317,13 +317,13 @@ private Q_SLOTS:
         QFETCH(QString, order);
         QFETCH(bool, walkedHere);
         testing::TestDatabase db;
-        // 1,100 rows without a number first, then runs of 1,500 rows that tie in it, one row
-        // in two in capitals; each row has a name of its own.
+        // Runs of 1,500 students that tie in their number, one row in two in capitals, and the
+        // last 1,100 without a number (which come first); each has a name of their own.
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
-                "insert into Results_Table (Xue, tName, ScoresSubjects) "
-                "select case when i % 2 = 0 then 'k' else 'K' end || (i / 1500), 'N' || i, i % 100 from n"_s);
-        db.exec(u"update Results_Table set Xue = null where rowid in (select rowid from Results_Table order by rowid desc limit 1100)"_s);
-        const store::Select whole{.table = u"Results_Table"_s, .order = order};
+                "insert into Student_records (Xue, tName) "
+                "select case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end, "
+                "'N' || i from n"_s);
+        const store::Select whole{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = order};
         const QString expectedSql = ordered(whole);
         const QList<QStringList> expected = db.rows(expectedSql);
         QCOMPARE(expected.size(), 6000);
@@ -344,7 +344,7 @@ private Q_SLOTS:
 
         // The row the anchor at place 2048 stands at is removed.
         const QString removed = expected.at(2048).at(1);
-        db.exec(u"delete from Results_Table where tName = ?"_s, {removed});
+        db.exec(u"delete from Student_records where tName = ?"_s, {removed});
         const QList<QStringList> after = db.rows(expectedSql);
         for (const int first : {2048, 2000, 2040})
             QCOMPARE(pageOf(query, first), after.mid(first, kPage));
