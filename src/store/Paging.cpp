@@ -31,6 +31,10 @@ bool isBareName(const QString &order)
 }
 
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
+// The span of row ids a listing thread takes at the least, and the most threads one listing uses.
+qint64 g_listingSpan = 65536;
+constexpr qint64 kMostListingThreads = 8;
+
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
 } // namespace
@@ -39,6 +43,7 @@ void PagedQuery::holdListing(qint64 ids) { ListingWorker::hold(ids); }
 void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
+void PagedQuery::setListingSpan(qint64 rowIds) { g_listingSpan = rowIds > 0 ? rowIds : 65536; }
 void PagedQuery::holdCounting() { OrderSampler::hold(); }
 void PagedQuery::releaseCounting() { OrderSampler::release(); }
 
@@ -62,7 +67,7 @@ PagedQuery &PagedQuery::operator=(PagedQuery &&) noexcept = default;
 
 Result<> PagedQuery::open()
 {
-    m_worker.reset();
+    endWorker();
     m_sampler.reset();
     m_sampled = true;
     m_anchors.clear();
@@ -120,7 +125,7 @@ Result<> PagedQuery::open()
             countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql), m_where.values});
         if (!first || !count) {
             // A view or a table without row ids: read it by position instead.
-            m_worker.reset();
+            endWorker();
             m_ids.clear();
             m_listedAll = true;
             m_columns = *columns;
@@ -243,32 +248,77 @@ void PagedQuery::startWorker()
     const QString file = dialect().listingFile(m_database);
     if (file.isEmpty() || m_ids.empty())
         return; // a database in memory: listed here, a slice at a time
-    // No thread to be had: listed here.
-    m_worker = ListingWorker::start(
-        file, u"select %1 from %2 where (%3) and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql),
-        m_where.values, m_ids.back());
+    // A long table is listed in spans of row ids, each on a thread of its own, all at once: the
+    // ids of a span are taken once those before it are, so a page in the middle is listed
+    // about as soon as one near the top. The last span has no end (rows added since).
+    const qint64 after = m_ids.back();
+    const auto top = countOf(m_database, {u"select max(%1) from %2"_s.arg(m_rowId, m_table), {}});
+    const qint64 span = top ? *top - after : 0;
+    const qint64 spans = std::clamp<qint64>(span / g_listingSpan, 1, kMostListingThreads);
+    const qint64 step = span / spans;
+    for (qint64 k = 0; k < spans; ++k) {
+        const bool last = k == spans - 1;
+        QVariantList values = m_where.values;
+        if (!last)
+            values << QVariant::fromValue(after + (k + 1) * step);
+        auto worker = ListingWorker::start(
+            file,
+            u"select %1 from %2 where (%3)%4 and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql,
+                                                                                  last ? QString() : u" and %1 <= ?"_s.arg(m_rowId)),
+            values, after + k * step);
+        if (!worker)
+            break; // no thread to be had: the rest is listed here after the spans there are
+        if (!m_worker)
+            m_worker = std::move(worker);
+        else
+            m_laterWorkers.push_back(std::move(worker));
+    }
+    if (m_worker && m_laterWorkers.size() + 1 < size_t(spans)) {
+        // Spans without a thread: listed here once the others are taken (the listing then
+        // goes on past the last id taken).
+        m_spansMissing = true;
+    }
 }
 
 void PagedQuery::takeListed(qint64 more, int waitMs) const
 {
-    ListingWorker::Taken taken = m_worker->take(more, waitMs);
-    m_ids.insert(m_ids.end(), taken.ids.begin(), taken.ids.end());
-    if (taken.ended) {
-        endWorker();
-        m_listedAll = true;
-        m_ids.shrink_to_fit();
-        m_count = clampCount(qint64(m_ids.size()));
-    } else if (taken.failed) {
-        // Said by the next listMore(), here on the caller's thread (where damage is noted).
-        // A file the worker could not open is listed here instead, with nothing to say.
-        if (!taken.couldNotOpen)
-            m_workerFailure = Failure{reasonOf(taken.code, taken.message)};
-        endWorker();
+    while (m_worker) {
+        ListingWorker::Taken taken = m_worker->take(more, waitMs);
+        m_ids.insert(m_ids.end(), taken.ids.begin(), taken.ids.end());
+        more -= qint64(taken.ids.size());
+        if (taken.ended && !m_laterWorkers.empty()) {
+            // Its span is listed: the next one's ids follow.
+            m_worker->finish();
+            m_worker = std::move(m_laterWorkers.front());
+            m_laterWorkers.pop_front();
+            continue;
+        }
+        if (taken.ended) {
+            endWorker();
+            if (m_spansMissing) {
+                m_spansMissing = false; // the rest is listed here, past the last id taken
+                return;
+            }
+            m_listedAll = true;
+            m_ids.shrink_to_fit();
+            m_count = clampCount(qint64(m_ids.size()));
+        } else if (taken.failed) {
+            // Said by the next listMore(), here on the caller's thread (where damage is noted).
+            // A file the worker could not open is listed here instead, with nothing to say.
+            if (!taken.couldNotOpen)
+                m_workerFailure = Failure{reasonOf(taken.code, taken.message)};
+            endWorker();
+        }
+        return;
     }
 }
 
 void PagedQuery::endWorker() const
 {
+    for (auto &later : m_laterWorkers)
+        later->finish();
+    m_laterWorkers.clear();
+    m_spansMissing = false;
     if (!m_worker)
         return;
     m_worker->finish();
@@ -286,6 +336,8 @@ void PagedQuery::stopWorker() const
     if (!m_worker)
         return;
     m_worker->finish();
+    for (auto &later : m_laterWorkers)
+        later->finish();
     takeListed(0, 0); // what it listed before it stopped
     endWorker();
 }

@@ -43,6 +43,7 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,6 +110,9 @@ public:
     // For tests: every walk along an order holds its anchors back until releaseCounting(); a
     // read that needs them walks on its own connection.
     static void holdCounting();
+    // For tests: the span of row ids each listing thread takes at the least (0: as delivered),
+    // so that a short table is listed by several.
+    static void setListingSpan(qint64 rowIds);
     static void releaseCounting();
 
 private:
@@ -143,7 +147,9 @@ private:
     mutable int m_count = 0;
     mutable std::vector<qint64> m_ids;
     mutable bool m_listedAll = true;
-    mutable std::unique_ptr<ListingWorker> m_worker;
+    mutable std::unique_ptr<ListingWorker> m_worker; // the span whose ids come next
+    mutable std::deque<std::unique_ptr<ListingWorker>> m_laterWorkers; // the spans after it, in order
+    mutable bool m_spansMissing = false; // spans that got no thread, listed here after the others
     mutable std::optional<Failure> m_workerFailure; // to be reported by listMore()
     // Keyed: the order read by, its anchors once the walk has them, and the walk.
     reads::KeyOrder m_keyOrder;

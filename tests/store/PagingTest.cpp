@@ -186,21 +186,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("heldAt"); // ids the worker lists before it pauses; -1: it runs free
         QTest::addColumn<bool>("back");
-        QTest::newRow("paused at the start, forward") << 0 << false;
-        QTest::newRow("paused at the start, back") << 0 << true;
-        QTest::newRow("paused part of the way, forward") << 3000 << false;
-        QTest::newRow("paused part of the way, back") << 3000 << true;
-        QTest::newRow("running, forward") << -1 << false;
-        QTest::newRow("running, back") << -1 << true;
+        QTest::addColumn<int>("span"); // row ids a thread lists at the least; 0: as delivered (one thread here)
+        for (const int span : {0, 4000}) {
+            const QString threads = span ? u", in spans on several threads"_s : QString();
+            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span;
+            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span;
+            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span;
+            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span;
+            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span;
+            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span;
+        }
     }
     void workerPagesHoldTheStatementsRows()
     {
         VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
         QFETCH(int, heldAt);
         QFETCH(bool, back);
+        QFETCH(int, span);
         testing::TestDatabase db;
         fill(db, 0, 29999);
         const QList<QStringList> expected = db.rows(ordered(kCondition));
+        store::PagedQuery::setListingSpan(span);
+        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setListingSpan(0); });
         store::Connection connection;
         std::optional<testing::HeldListing> held;
         if (heldAt >= 0)
@@ -209,8 +216,10 @@ private Q_SLOTS:
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
         QVERIFY(query.listing());
-        if (held)
+        if (held && !span)
             QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+        if (held && span) // each thread pauses in its own span
+            QTRY_VERIFY(store::PagedQuery::heldWorkers() == store::PagedQuery::runningWorkers());
 
         QList<int> starts = pageStarts(expected.size());
         starts.insert(2, heldAt + 256 - kPage / 2); // across where the worker paused
