@@ -7,6 +7,7 @@
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
 #include "store/Module1.h"
+#include "store/Query.h"
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
@@ -43,7 +44,10 @@ void set(QWidget *window, const QString &name, const QString &text) { ui::setTex
 
 // --- figures, each in a process of its own ----------------------------------------------------
 
-// Frm_AddDangA opened until its rows show, then Ctrl+End until the last row is drawn.
+// Frm_AddDangA opened until its rows show; then, at once, a jump to the middle by the scroll bar
+// until those rows are drawn; Ctrl+End until the last row is drawn; the grid read again as a
+// click on "Increase" reads it after its write (the window's own grid query) until its first
+// rows are drawn.
 int measureGrid()
 {
     QElapsedTimer timer;
@@ -54,6 +58,13 @@ int measureGrid()
     auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
     grid->viewport()->repaint();
     const double openMs = msSince(timer);
+    timer.restart();
+    QScrollBar *bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const double middleMs = msSince(timer);
+    const int middleShown = grid->shownRowAt(1);
     grid->setFocus();
     timer.restart();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
@@ -62,9 +73,16 @@ int measureGrid()
     grid->viewport()->repaint();
     const double endMs = msSince(timer);
     const int lastShown = grid->shownRowAt(grid->viewport()->height() - 2);
-    std::printf("%.3f %.3f %ld %d %d %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), grid->rowCount(),
-                grid->verticalScrollBar()->maximum(), lastShown, qPrintable(grid->value(lastShown, 0)));
-    return lastShown == grid->rowCount() - 1 ? 0 : 1;
+    const int count = grid->rowCount();
+    const int maximum = bar->maximum();
+    const QString last = grid->value(lastShown, 0);
+    timer.restart();
+    (void)grid->run(store::Select{.table = u"Student_records"_s, .order = u"Xue "_s});
+    grid->viewport()->repaint();
+    const double refreshMs = msSince(timer);
+    std::printf("%.3f %.3f %ld %d %d %d %.3f %.3f %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), count, maximum,
+                lastShown, middleMs, refreshMs, middleShown, qPrintable(last));
+    return lastShown == count - 1 && middleShown > 0 ? 0 : 1;
 }
 
 // The results statistics window's " Statistics Print" until the preview shows its first page,
@@ -184,18 +202,21 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
         files[rows] = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
     const int smallest = sizes.first();
 
-    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes:\n", runs);
-    std::printf("%10s %10s %12s %12s %10s %10s\n", "rows", "open ms", "Ctrl+End ms", "peak KiB", "x smallest",
-                "scroll max");
-    double smallPeak = 0;
+    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes;\n"
+                "the middle jump by the scroll bar at once after opening, then Ctrl+End, then the grid read again:\n",
+                runs);
+    std::printf("%10s %9s %9s %9s %9s %7s %7s %7s %7s %10s %6s %10s\n", "rows", "open ms", "middle ms", "end ms",
+                "again ms", "open x", "mid x", "end x", "again x", "peak KiB", "x", "scroll max");
+    std::vector<double> small;
     for (const int rows : sizes) {
         const auto grid = childMedians({u"grid"_s, files[rows]}, runs);
-        if (grid.size() < 5)
+        if (grid.size() < 8)
             return 1;
         if (rows == smallest)
-            smallPeak = grid[2];
-        std::printf("%10d %10.2f %12.2f %12.0f %10.2f %10.0f\n", rows, grid[0], grid[1], grid[2], grid[2] / smallPeak,
-                    grid[4]);
+            small = grid;
+        std::printf("%10d %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %7.2f %7.2f %10.0f %6.2f %10.0f\n", rows, grid[0], grid[6],
+                    grid[1], grid[7], grid[0] / small[0], grid[6] / small[6], grid[1] / small[1], grid[7] / small[7],
+                    grid[2], grid[2] / small[2], grid[4]);
     }
 
     std::printf("\nResults report preview (Frm_CountChengJ, no criteria), median of %d fresh processes;\n"

@@ -121,6 +121,10 @@ Result<> PagedQuery::open()
         const auto first = listAfter(kFirstIds);
         if (first && !m_listedAll && m_listWhen == Listing::OnWorker)
             startWorker();
+        // Listed on several threads at once, the ids are all there sooner than the database
+        // counts them on one.
+        if (first && !m_laterWorkers.empty())
+            takeListed(std::numeric_limits<qint64>::max(), -1);
         const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count)) :
             countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql), m_where.values});
         if (!first || !count) {
@@ -166,8 +170,9 @@ Result<> PagedQuery::openKeyed(const Select &select)
             m_count = clampCount(*few);
             return {};
         }
+        // Each of max() and min() alone reads one end of the table.
         const auto span = countOf(
-            m_database, {u"select max(%1) - min(%1) + 1 from %2"_s.arg(m_rowId, m_table), {}});
+            m_database, {u"select (select max(%1) from %2) - (select min(%1) from %2) + 1"_s.arg(m_rowId, m_table), {}});
         if (!span)
             return Failure{span.reason()};
         m_count = clampCount(std::max(*span, *few));

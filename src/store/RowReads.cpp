@@ -158,22 +158,35 @@ Statement KeyOrder::keyAt(qint64 offset) const
             {QVariant::fromValue(offset)}};
 }
 
-Statement KeyOrder::keyAfter(const Anchor &after, qint64 offset) const
+// The walk steps by bounds alone (a seek on the index, no test made of each row stepped over):
+// first over the rows that tie with the last anchor after it, then past its order value.
+Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
 {
-    Statement where = from(after, false);
-    where.values << QVariant::fromValue(offset);
-    return {u"select %1, %2 from %3 where %4 order by %5 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, where.sql,
-                                                                              orderBy()),
-            where.values};
+    return {u"select %1, %2 from %3 where %1 = ? and %2 > ? order by %2 limit 1 offset ?"_s.arg(column, rowId, table),
+            {after.key, QVariant::fromValue(after.rowId), QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::keyPast(const Anchor &after, qint64 offset) const
+{
+    if (column.isEmpty())
+        return {u"select %1, %1 from %2 where %1 > ? order by %1 limit 1 offset ?"_s.arg(rowId, table),
+                {QVariant::fromValue(after.rowId), QVariant::fromValue(offset)}};
+    return {u"select %1, %2 from %3 where %1 > ? order by %4 limit 1 offset ?"_s.arg(column, rowId, table, orderBy()),
+            {after.key, QVariant::fromValue(offset)}};
 }
 
 Statement KeyOrder::count() const { return {u"select count(*) from %1"_s.arg(table), {}}; }
 
-Statement KeyOrder::countAfter(const Anchor &after, qint64 most) const
+Statement KeyOrder::countTies(const Anchor &after, qint64 most) const
 {
-    Statement where = from(after, false);
-    where.values << QVariant::fromValue(most);
-    return {u"select count(*) from (select 1 from %1 where %2 limit ?) as rest"_s.arg(table, where.sql), where.values};
+    return {u"select count(*) from (select 1 from %1 where %2 = ? and %3 > ? limit ?) as ties"_s.arg(table, column, rowId),
+            {after.key, QVariant::fromValue(after.rowId), QVariant::fromValue(most)}};
+}
+
+Statement KeyOrder::countPast(const Anchor &after, qint64 most) const
+{
+    return {u"select count(*) from (select 1 from %1 where %2 > ? limit ?) as rest"_s.arg(table, keyColumn()),
+            {column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key, QVariant::fromValue(most)}};
 }
 
 Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
@@ -181,14 +194,27 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
     OrderSample sample;
     std::optional<Anchor> last;
     qint64 lastPlace = -1;
+    // Rows tied with LAST after it (at most kAnchorEvery), none in an order of the row ids.
+    const auto tiesAfter = [&](const Anchor &at) -> Result<qint64> {
+        if (order.column.isEmpty())
+            return qint64(0);
+        return reader.countOf(order.countTies(at, kAnchorEvery));
+    };
     for (;;) {
         if (reader.stopped())
             return Failure{u"The rows' count was not finished."_s};
-        // From the last anchor, or from the top where it cannot be sought.
-        const Statement step = !last ? order.keyAt(kAnchorEvery)
-            : order.seeks(*last)     ? order.keyAfter(*last, kAnchorEvery - 1)
-                                     : order.keyAt(lastPlace + kAnchorEvery);
-        auto row = reader.keyOf(step);
+        Result<std::optional<Anchor>> row = std::optional<Anchor>();
+        if (!last) {
+            row = reader.keyOf(order.keyAt(kAnchorEvery));
+        } else if (!order.seeks(*last)) {
+            row = reader.keyOf(order.keyAt(lastPlace + kAnchorEvery)); // from the top
+        } else {
+            const auto ties = tiesAfter(*last);
+            if (!ties)
+                return Failure{ties.reason()};
+            row = *ties >= kAnchorEvery ? reader.keyOf(order.keyInTies(*last, kAnchorEvery - 1))
+                                        : reader.keyOf(order.keyPast(*last, kAnchorEvery - 1 - *ties));
+        }
         if (!row)
             return Failure{row.reason()};
         if (!*row)
@@ -198,10 +224,11 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
         sample.anchors.push_back(*last);
     }
     if (last && order.seeks(*last)) {
-        const auto rest = reader.countOf(order.countAfter(*last, kAnchorEvery));
-        if (!rest)
-            return Failure{rest.reason()};
-        sample.count = lastPlace + 1 + *rest;
+        const auto ties = tiesAfter(*last);
+        const auto past = ties ? reader.countOf(order.countPast(*last, kAnchorEvery)) : Result<qint64>(Failure{ties.reason()});
+        if (!past)
+            return Failure{past.reason()};
+        sample.count = lastPlace + 1 + *ties + *past;
     } else {
         const auto all = reader.countOf(order.count());
         if (!all)

@@ -63,12 +63,16 @@ struct KeyOrder {
     // The row ids of COUNT rows from place OFFSET on, from the top or from the row AT on.
     Statement ids(int count, qint64 offset) const;
     Statement idsFrom(const Anchor &at, int count, qint64 offset) const;
-    // The key of the row at place OFFSET, from the top or counted after the row AFTER.
+    // The key of the row at place OFFSET, from the top, among the rows that tie with AFTER
+    // after it, or among the rows past AFTER's order value.
     Statement keyAt(qint64 offset) const;
-    Statement keyAfter(const Anchor &after, qint64 offset) const;
-    // How many rows there are, all of them or (at most MOST) after the row AFTER.
+    Statement keyInTies(const Anchor &after, qint64 offset) const;
+    Statement keyPast(const Anchor &after, qint64 offset) const;
+    // How many rows there are: all of them, (at most MOST) tied with AFTER after it, or (at
+    // most MOST) past AFTER's order value.
     Statement count() const;
-    Statement countAfter(const Anchor &after, qint64 most) const;
+    Statement countTies(const Anchor &after, qint64 most) const;
+    Statement countPast(const Anchor &after, qint64 most) const;
 
 private:
     QString keyColumn() const;

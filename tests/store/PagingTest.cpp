@@ -215,7 +215,8 @@ private Q_SLOTS:
         store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
-        QVERIFY(query.listing());
+        // On several threads running free, open() waits for them rather than counting.
+        QCOMPARE(query.listing(), !span || held);
         if (held && !span)
             QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
         if (held && span) // each thread pauses in its own span
