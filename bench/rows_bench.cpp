@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -89,7 +90,7 @@ int measureGrid()
 // then the last page, the one before it, and the middle one: once the preview has listed its
 // rows (how long that went on after the first page, the event loop running, is the last
 // figure), or at once, before it has (EARLY).
-int measurePreview(bool early)
+int measurePreview(bool early, bool belowSixty)
 {
     std::vector<double> pages;
     int pageCount = 0;
@@ -123,6 +124,8 @@ int measurePreview(bool early)
         return ui::Answer::Ok;
     });
     Frm_CountChengJ window;
+    if (belowSixty) // "below sixty" ticked: some four rows in ten
+        window.findChild<QCheckBox *>(u"Check4"_s)->setChecked(true);
     window.show();
     QCoreApplication::processEvents();
     timer.start();
@@ -219,20 +222,25 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
                     grid[2], grid[2] / small[2], grid[4]);
     }
 
-    std::printf("\nResults report preview (Frm_CountChengJ, no criteria), median of %d fresh processes;\n"
-                "jumps once the rows are listed (listed: ms after the first page), and made at once:\n", runs);
-    std::printf("%10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "rows", "pages", "first ms", "last ms",
-                "last-1 ms", "middle ms", "listed ms", "at once:", "last-1 ms", "middle ms", "count ms", "ratio");
-    for (const int rows : sizes) {
-        const auto preview = childMedians({u"preview"_s, files[rows]}, runs);
-        const auto early = childMedians({u"preview"_s, files[rows], u"early"_s}, runs);
-        if (preview.size() < 7 || early.size() < 7)
-            return 1;
-        const double count = bench::sqliteShellMs(
-            files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null)"_s);
-        std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
-                    preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
-                    preview[0] / count);
+    for (const bool belowSixty : {false, true}) {
+        std::printf("\nResults report preview (Frm_CountChengJ, %s), median of %d fresh processes;\n"
+                    "jumps once the rows are listed (listed: ms after the first page), and made at once:\n",
+                    belowSixty ? "\"below sixty\" ticked" : "no criteria", runs);
+        std::printf("%10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "rows", "pages", "first ms", "last ms",
+                    "last-1 ms", "middle ms", "listed ms", "at once:", "last-1 ms", "middle ms", "count ms", "ratio");
+        const QString more = belowSixty ? u"below60"_s : u"all"_s;
+        for (const int rows : sizes) {
+            const auto preview = childMedians({u"preview"_s, files[rows], more}, runs);
+            const auto early = childMedians({u"preview"_s, files[rows], more, u"early"_s}, runs);
+            if (preview.size() < 7 || early.size() < 7)
+                return 1;
+            const double count = bench::sqliteShellMs(
+                files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1)"_s.arg(
+                                 belowSixty ? u" and ScoresSubjects < 60"_s : QString()));
+            std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
+                        preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
+                        preview[0] / count);
+        }
     }
 
     std::printf("\nQueries from Frm_FindDangA into the edit window, median of %d fresh processes:\n", runs);
@@ -261,7 +269,9 @@ int main(int argc, char *argv[])
     Module1::AdminFlag = 1;
     if (const auto measured = bench::runMeasurement(
             args, {{u"grid"_s, [](const QStringList &) { return measureGrid(); }},
-                   {u"preview"_s, [](const QStringList &more) { return measurePreview(more.value(0) == u"early"_s); }},
+                   {u"preview"_s, [](const QStringList &more) {
+                        return measurePreview(more.contains(u"early"_s), more.contains(u"below60"_s));
+                    }},
                    {u"query"_s, [](const QStringList &more) { return measureQuery(more.value(0)); }}}))
         return *measured;
     QString dir;
