@@ -332,6 +332,12 @@ std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)
     return m_taken;
 }
 
+bool OrderSampler::isHeld()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
 void OrderSampler::hold()
 {
     const std::lock_guard hold(g_sampleHoldMutex);

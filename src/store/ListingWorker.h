@@ -104,6 +104,8 @@ public:
     // The sample, waiting at most WAITMS for it (-1: until the walk ends); nullopt while the
     // walk goes on or is held.
     std::optional<Taken> take(int waitMs);
+    // Whether the walk is held back (by a test) before handing its sample over.
+    bool isHeld();
 
     // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample
     // over until release(); take() does not wait for a held walk.

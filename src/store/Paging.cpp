@@ -31,8 +31,11 @@ bool isBareName(const QString &order)
 }
 
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
-// The span of row ids a listing thread takes at the least, and the most threads one listing uses.
-qint64 g_listingSpan = 65536;
+// The span of row ids a thread of its own is worth: a listing thread takes one at the least,
+// and a walk along the order of a table whose row ids span at most four is made at open.
+constexpr qint64 kThreadSpan = 16384;
+qint64 g_threadSpan = kThreadSpan;
+// The most threads one listing uses.
 constexpr qint64 kMostListingThreads = 8;
 
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
@@ -43,7 +46,7 @@ void PagedQuery::holdListing(qint64 ids) { ListingWorker::hold(ids); }
 void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
-void PagedQuery::setListingSpan(qint64 rowIds) { g_listingSpan = rowIds > 0 ? rowIds : 65536; }
+void PagedQuery::setThreadSpan(qint64 rowIds) { g_threadSpan = rowIds > 0 ? rowIds : kThreadSpan; }
 void PagedQuery::holdCounting() { OrderSampler::hold(); }
 void PagedQuery::releaseCounting() { OrderSampler::release(); }
 
@@ -158,39 +161,38 @@ Result<> PagedQuery::open()
 Result<> PagedQuery::openKeyed(const Select &select)
 {
     m_keyOrder = reads::KeyOrder{select.table, select.order.trimmed(), m_rowId};
+    m_mode = Mode::Keyed;
+    // A short table is counted at once; so is one whose walk costs no more than a thread of its
+    // own would (some 1 ms). A longer one is walked on a thread, its span of row ids standing
+    // in for the count until then when it is counted in background (never less than the count).
+    const auto few = countOf(m_database, {u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
+                                          {reads::kAnchorEvery + 1}});
+    if (!few)
+        return Failure{few.reason()};
+    m_count = clampCount(*few);
+    if (*few <= reads::kAnchorEvery)
+        return {};
+    // Each of max() and min() alone reads one end of the table.
+    const auto span = countOf(
+        m_database, {u"select (select max(%1) from %2) - (select min(%1) from %2) + 1"_s.arg(m_rowId, m_table), {}});
+    if (!span)
+        return Failure{span.reason()};
+    const QString file = dialect().listingFile(m_database);
+    m_sampled = false;
+    if (file.isEmpty() || *span <= 4 * g_threadSpan) {
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        return {};
+    }
     if (m_countLater) {
-        // A short table is counted at once; a longer one by the walk alone, its span of row
-        // ids standing in for the count until then (never less than the count).
-        const auto few = countOf(m_database, {u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
-                                              {reads::kAnchorEvery + 1}});
-        if (!few)
-            return Failure{few.reason()};
-        if (*few <= reads::kAnchorEvery) {
-            m_mode = Mode::Keyed;
-            m_count = clampCount(*few);
-            return {};
-        }
-        // Each of max() and min() alone reads one end of the table.
-        const auto span = countOf(
-            m_database, {u"select (select max(%1) from %2) - (select min(%1) from %2) + 1"_s.arg(m_rowId, m_table), {}});
-        if (!span)
-            return Failure{span.reason()};
         m_count = clampCount(std::max(*span, *few));
     } else {
         const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
         if (!count)
             return Failure{count.reason()};
         m_count = clampCount(*count);
-        if (*count <= reads::kAnchorEvery) {
-            m_mode = Mode::Keyed;
-            return {};
-        }
     }
-    m_mode = Mode::Keyed;
-    m_sampled = false;
-    const QString file = dialect().listingFile(m_database);
-    if (!file.isEmpty())
-        m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
+    m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
     return {};
 }
 
@@ -259,7 +261,7 @@ void PagedQuery::startWorker()
     const qint64 after = m_ids.back();
     const auto top = countOf(m_database, {u"select max(%1) from %2"_s.arg(m_rowId, m_table), {}});
     const qint64 span = top ? *top - after : 0;
-    const qint64 spans = std::clamp<qint64>(span / g_listingSpan, 1, kMostListingThreads);
+    const qint64 spans = std::clamp<qint64>(span / g_threadSpan, 1, kMostListingThreads);
     const qint64 step = span / spans;
     for (qint64 k = 0; k < spans; ++k) {
         const bool last = k == spans - 1;
@@ -352,14 +354,15 @@ Result<> PagedQuery::listMore(int most)
     if (!m_sampled) {
         if (m_sampler) {
             auto taken = m_sampler->take(kTakeWaitMs);
-            if (!taken)
+            if (!taken && !m_sampler->isHeld())
                 return {}; // still walking
-            if (taken->sample) {
+            if (taken && taken->sample) {
                 adopt(std::move(taken->sample));
                 return {};
             }
         }
-        // No thread, or its walk failed: walked here, where a failure is told.
+        // No thread, held back (by a test), or its walk failed: walked here, where a failure
+        // is told.
         if (auto settled = settleCount(); !settled)
             return Failure{settled.reason()};
         return {};

@@ -110,9 +110,10 @@ public:
     // For tests: every walk along an order holds its anchors back until releaseCounting(); a
     // read that needs them walks on its own connection.
     static void holdCounting();
-    // For tests: the span of row ids each listing thread takes at the least (0: as delivered),
-    // so that a short table is listed by several.
-    static void setListingSpan(qint64 rowIds);
+    // For tests: the span of row ids a thread of its own is worth (0: as delivered), so that a
+    // short table is listed by several threads, or walked on one: each listing thread takes one
+    // at the least, and a table whose row ids span at most four is walked at open.
+    static void setThreadSpan(qint64 rowIds);
     static void releaseCounting();
 
 private:

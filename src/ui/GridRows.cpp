@@ -127,6 +127,7 @@ store::Result<QList<QVariantList>> GridRows::all() const
             return store::Failure{read.reason()};
         rows << *read;
     }
+    tellCounted(); // the reads far down waited for the count
     return rows;
 }
 

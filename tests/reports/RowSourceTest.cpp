@@ -35,8 +35,8 @@ private Q_SLOTS:
     {
         QFETCH(store::Select, select);
         QFETCH(int, span);
-        store::PagedQuery::setListingSpan(span);
-        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setListingSpan(0); });
+        store::PagedQuery::setThreadSpan(span);
+        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
         const store::Statement statement = select.statement();
         testing::TestDatabase db;
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "

@@ -108,10 +108,8 @@ private Q_SLOTS:
         store::PagedQuery query(connection.database(), asked, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
-        // Only a condition in the table's order is listed later, and only in the file; a whole
-        // table of more rows than are read from the top without anchors is walked for them.
-        const bool later = (asked == store::Query(kCondition) || asked == store::Query(store::Select{.table = u"Results_Table"_s})) &&
-            !testing::onTestServer();
+        // Only a condition in the table's order is listed later, and only in the file.
+        const bool later = asked == store::Query(kCondition) && !testing::onTestServer();
         QCOMPARE(query.listing(), later);
         if (listedFirst > 0)
             QVERIFY(query.listMore(listedFirst));
@@ -206,8 +204,8 @@ private Q_SLOTS:
         testing::TestDatabase db;
         fill(db, 0, 29999);
         const QList<QStringList> expected = db.rows(ordered(kCondition));
-        store::PagedQuery::setListingSpan(span);
-        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setListingSpan(0); });
+        store::PagedQuery::setThreadSpan(span);
+        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
         store::Connection connection;
         std::optional<testing::HeldListing> held;
         if (heldAt >= 0)
@@ -315,17 +313,18 @@ private Q_SLOTS:
     void readsByKeyKeepTiesAndRemovals_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::addColumn<bool>("walkedHere");
-        for (const bool here : {false, true}) {
-            const char *where = here ? ", walked here" : ", walked on its thread";
-            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << here;
-            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << here;
+        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its thread, 2: here, the thread held back
+        for (const int walk : {0, 1, 2}) {
+            const char *where = walk == 0 ? ", walked at open" : walk == 1 ? ", walked on its thread" : ", walked here";
+            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << walk;
+            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << walk;
         }
     }
     void readsByKeyKeepTiesAndRemovals()
     {
         QFETCH(QString, order);
-        QFETCH(bool, walkedHere);
+        QFETCH(int, walk);
+        const bool walkedHere = walk == 2;
         testing::TestDatabase db;
         // Runs of 1,500 students that tie in their number, one row in two in capitals, and the
         // last 1,100 without a number (which come first); each has a name of their own.
@@ -338,9 +337,12 @@ private Q_SLOTS:
         const QList<QStringList> expected = db.rows(expectedSql);
         QCOMPARE(expected.size(), 6000);
 
+        if (walk > 0)
+            store::PagedQuery::setThreadSpan(300); // 6,000 rows are worth a thread
         if (walkedHere)
             store::PagedQuery::holdCounting();
         const auto release = qScopeGuard([&] {
+            store::PagedQuery::setThreadSpan(0);
             if (walkedHere)
                 store::PagedQuery::releaseCounting();
         });

@@ -484,6 +484,8 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
     const bool countsLater = !testing::onTestServer(); // a server's grid is counted as it opens
     const store::Query whole = store::Select{.table = u"Results_Table"_s, .columns = {u"Xue"_s}, .order = u"Xue"_s};
 
+    store::PagedQuery::setThreadSpan(300); // 3,000 rows are worth a thread
+    const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
     for (const bool endFirst : {false, true}) {
         store::PagedQuery::holdCounting();
         auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
