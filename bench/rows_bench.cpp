@@ -77,12 +77,18 @@ int measureGrid()
     const int count = grid->rowCount();
     const int maximum = bar->maximum();
     const QString last = grid->value(lastShown, 0);
+    // The middle again, the count known.
+    timer.restart();
+    bar->setValue(bar->maximum() / 2 + 1);
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const double middleCountedMs = msSince(timer);
     timer.restart();
     (void)grid->run(store::Select{.table = u"Student_records"_s, .order = u"Xue "_s});
     grid->viewport()->repaint();
     const double refreshMs = msSince(timer);
-    std::printf("%.3f %.3f %ld %d %d %d %.3f %.3f %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), count, maximum,
-                lastShown, middleMs, refreshMs, middleShown, qPrintable(last));
+    std::printf("%.3f %.3f %ld %d %d %d %.3f %.3f %d %.3f %s\n", openMs, endMs, bench::ownPeakKilobytes(), count,
+                maximum, lastShown, middleMs, refreshMs, middleShown, middleCountedMs, qPrintable(last));
     return lastShown == count - 1 && middleShown > 0 ? 0 : 1;
 }
 
@@ -205,21 +211,22 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
         files[rows] = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
     const int smallest = sizes.first();
 
-    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes;\n"
-                "the middle jump by the scroll bar at once after opening, then Ctrl+End, then the grid read again:\n",
+    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes: opened;\n"
+                "a jump to the middle by the scroll bar at once after opening (\"mid 0\"); Ctrl+End; the middle again\n"
+                "(\"mid\"); the grid read again as after Increase (\"again\"); each against the smallest file:\n",
                 runs);
-    std::printf("%10s %9s %9s %9s %9s %7s %7s %7s %7s %10s %6s %10s\n", "rows", "open ms", "middle ms", "end ms",
-                "again ms", "open x", "mid x", "end x", "again x", "peak KiB", "x", "scroll max");
+    std::printf("%9s %8s %8s %8s %8s %8s %6s %6s %6s %6s %6s %9s %5s %9s\n", "rows", "open ms", "mid 0 ms", "end ms",
+                "mid ms", "again ms", "open x", "mid0 x", "end x", "mid x", "agn x", "peak KiB", "x", "scroll max");
     std::vector<double> small;
     for (const int rows : sizes) {
         const auto grid = childMedians({u"grid"_s, files[rows]}, runs);
-        if (grid.size() < 8)
+        if (grid.size() < 10)
             return 1;
         if (rows == smallest)
             small = grid;
-        std::printf("%10d %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %7.2f %7.2f %10.0f %6.2f %10.0f\n", rows, grid[0], grid[6],
-                    grid[1], grid[7], grid[0] / small[0], grid[6] / small[6], grid[1] / small[1], grid[7] / small[7],
-                    grid[2], grid[2] / small[2], grid[4]);
+        std::printf("%9d %8.2f %8.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f %6.2f %6.2f %9.0f %5.2f %9.0f\n", rows, grid[0],
+                    grid[6], grid[1], grid[9], grid[7], grid[0] / small[0], grid[6] / small[6], grid[1] / small[1],
+                    grid[9] / small[9], grid[7] / small[7], grid[2], grid[2] / small[2], grid[4]);
     }
 
     for (const bool belowSixty : {false, true}) {

@@ -29,8 +29,10 @@
 // (which no count can exceed, and equals it in a table no row was removed from) and becomes the
 // walk's count when takeCount() or a read takes it; the places from the top hold all the while.
 //
-// Listing::OnWorker lists them the same way on a thread of its own (store/ListingWorker.h), from the moment open() has
-// the first pages' ids, while open() counts: a connection of its own that only reads the file,
+// Listing::OnWorker lists them the same way on threads of their own (store/ListingWorker.h),
+// from the moment open() has the first pages' ids: a long table in spans of row ids, a thread
+// each, all at once, and open() waits for them (sooner done than the database's count on one
+// thread); a shorter one on one thread while open() counts: a connection of its own that only reads the file,
 // each slice a read of its own (nothing holds a read open for long). listMore() and read() take
 // what it has listed; a page it has not reached yet waits for it. Its failure is reported by the
 // next listMore() (on the caller's thread, where the damage of the file is noted), and the ids

@@ -1,6 +1,8 @@
 #pragma once
 // A grid over the rows of one statement, headed by the column names in the statement's order.
-// It knows the statement's real row count, so its scroll bar spans every row; it reads only the
+// It knows the statement's real row count, so its scroll bar spans every row (a long table's
+// count is taken off the window's thread: its first rows show at once, the bar spans the table's
+// row ids until the count arrives, and a move further down than the first rows waits for it); it reads only the
 // rows shown (by row id, a page at a time), forgets pages far from view, and lets go of the file
 // after every read, so a table of a million rows opens, scrolls and jumps to its end as a small
 // one does. The view itself holds only the rows that fit on screen: its model is a window of
