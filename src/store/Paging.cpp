@@ -280,6 +280,10 @@ void PagedQuery::startWorker()
         else
             m_laterWorkers.push_back(std::move(worker));
     }
+    // Room for every id the spans can hold (their row ids), so the ids are not moved as they
+    // come; what is left over goes when the listing ends.
+    if (!m_laterWorkers.empty())
+        m_ids.reserve(size_t(m_ids.size()) + size_t(std::max<qint64>(span, 0)));
     if (m_worker && m_laterWorkers.size() + 1 < size_t(spans)) {
         // Spans without a thread: listed here once the others are taken (the listing then
         // goes on past the last id taken).
