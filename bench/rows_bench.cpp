@@ -7,6 +7,7 @@
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
 #include "store/Module1.h"
+#include "store/Query.h"
 #include "students/Frm_AddDangA.h"
 #include "students/Frm_FindDangA.h"
 #include "students/Frm_UpdateDangA.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -43,7 +45,10 @@ void set(QWidget *window, const QString &name, const QString &text) { ui::setTex
 
 // --- figures, each in a process of its own ----------------------------------------------------
 
-// Frm_AddDangA opened until its rows show, then Ctrl+End until the last row is drawn.
+// Frm_AddDangA opened until its rows show; then, at once, a jump to the middle by the scroll bar
+// until those rows are drawn; Ctrl+End until the last row is drawn; the grid read again as a
+// click on "Increase" reads it after its write (the window's own grid query) until its first
+// rows are drawn.
 int measureGrid()
 {
     QElapsedTimer timer;
@@ -54,6 +59,13 @@ int measureGrid()
     auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
     grid->viewport()->repaint();
     const double openMs = msSince(timer);
+    timer.restart();
+    QScrollBar *bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const double middleMs = msSince(timer);
+    const int middleShown = grid->shownRowAt(1);
     grid->setFocus();
     timer.restart();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
@@ -62,16 +74,29 @@ int measureGrid()
     grid->viewport()->repaint();
     const double endMs = msSince(timer);
     const int lastShown = grid->shownRowAt(grid->viewport()->height() - 2);
-    std::printf("%.3f %.3f %ld %d %d %d %s\n", openMs, endMs, bench::ownPeakKilobytes(), grid->rowCount(),
-                grid->verticalScrollBar()->maximum(), lastShown, qPrintable(grid->value(lastShown, 0)));
-    return lastShown == grid->rowCount() - 1 ? 0 : 1;
+    const int count = grid->rowCount();
+    const int maximum = bar->maximum();
+    const QString last = grid->value(lastShown, 0);
+    // The middle again, the count known.
+    timer.restart();
+    bar->setValue(bar->maximum() / 2 + 1);
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const double middleCountedMs = msSince(timer);
+    timer.restart();
+    (void)grid->run(store::Select{.table = u"Student_records"_s, .order = u"Xue "_s});
+    grid->viewport()->repaint();
+    const double refreshMs = msSince(timer);
+    std::printf("%.3f %.3f %ld %d %d %d %.3f %.3f %d %.3f %s\n", openMs, endMs, bench::ownPeakKilobytes(), count,
+                maximum, lastShown, middleMs, refreshMs, middleShown, middleCountedMs, qPrintable(last));
+    return lastShown == count - 1 && middleShown > 0 ? 0 : 1;
 }
 
 // The results statistics window's " Statistics Print" until the preview shows its first page,
 // then the last page, the one before it, and the middle one: once the preview has listed its
 // rows (how long that went on after the first page, the event loop running, is the last
 // figure), or at once, before it has (EARLY).
-int measurePreview(bool early)
+int measurePreview(bool early, bool belowSixty)
 {
     std::vector<double> pages;
     int pageCount = 0;
@@ -105,6 +130,8 @@ int measurePreview(bool early)
         return ui::Answer::Ok;
     });
     Frm_CountChengJ window;
+    if (belowSixty) // "below sixty" ticked: some four rows in ten
+        window.findChild<QCheckBox *>(u"Check4"_s)->setChecked(true);
     window.show();
     QCoreApplication::processEvents();
     timer.start();
@@ -184,34 +211,43 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
         files[rows] = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
     const int smallest = sizes.first();
 
-    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes:\n", runs);
-    std::printf("%10s %10s %12s %12s %10s %10s\n", "rows", "open ms", "Ctrl+End ms", "peak KiB", "x smallest",
-                "scroll max");
-    double smallPeak = 0;
+    std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes: opened;\n"
+                "a jump to the middle by the scroll bar at once after opening (\"mid 0\"); Ctrl+End; the middle again\n"
+                "(\"mid\"); the grid read again as after Increase (\"again\"); each against the smallest file:\n",
+                runs);
+    std::printf("%9s %8s %8s %8s %8s %8s %6s %6s %6s %6s %6s %9s %5s %9s\n", "rows", "open ms", "mid 0 ms", "end ms",
+                "mid ms", "again ms", "open x", "mid0 x", "end x", "mid x", "agn x", "peak KiB", "x", "scroll max");
+    std::vector<double> small;
     for (const int rows : sizes) {
         const auto grid = childMedians({u"grid"_s, files[rows]}, runs);
-        if (grid.size() < 5)
+        if (grid.size() < 10)
             return 1;
         if (rows == smallest)
-            smallPeak = grid[2];
-        std::printf("%10d %10.2f %12.2f %12.0f %10.2f %10.0f\n", rows, grid[0], grid[1], grid[2], grid[2] / smallPeak,
-                    grid[4]);
+            small = grid;
+        std::printf("%9d %8.2f %8.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f %6.2f %6.2f %9.0f %5.2f %9.0f\n", rows, grid[0],
+                    grid[6], grid[1], grid[9], grid[7], grid[0] / small[0], grid[6] / small[6], grid[1] / small[1],
+                    grid[9] / small[9], grid[7] / small[7], grid[2], grid[2] / small[2], grid[4]);
     }
 
-    std::printf("\nResults report preview (Frm_CountChengJ, no criteria), median of %d fresh processes;\n"
-                "jumps once the rows are listed (listed: ms after the first page), and made at once:\n", runs);
-    std::printf("%10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "rows", "pages", "first ms", "last ms",
-                "last-1 ms", "middle ms", "listed ms", "at once:", "last-1 ms", "middle ms", "count ms", "ratio");
-    for (const int rows : sizes) {
-        const auto preview = childMedians({u"preview"_s, files[rows]}, runs);
-        const auto early = childMedians({u"preview"_s, files[rows], u"early"_s}, runs);
-        if (preview.size() < 7 || early.size() < 7)
-            return 1;
-        const double count = bench::sqliteShellMs(
-            files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null)"_s);
-        std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
-                    preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
-                    preview[0] / count);
+    for (const bool belowSixty : {false, true}) {
+        std::printf("\nResults report preview (Frm_CountChengJ, %s), median of %d fresh processes;\n"
+                    "jumps once the rows are listed (listed: ms after the first page), and made at once:\n",
+                    belowSixty ? "\"below sixty\" ticked" : "no criteria", runs);
+        std::printf("%10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "rows", "pages", "first ms", "last ms",
+                    "last-1 ms", "middle ms", "listed ms", "at once:", "last-1 ms", "middle ms", "count ms", "ratio");
+        const QString more = belowSixty ? u"below60"_s : u"all"_s;
+        for (const int rows : sizes) {
+            const auto preview = childMedians({u"preview"_s, files[rows], more}, runs);
+            const auto early = childMedians({u"preview"_s, files[rows], more, u"early"_s}, runs);
+            if (preview.size() < 7 || early.size() < 7)
+                return 1;
+            const double count = bench::sqliteShellMs(
+                files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1)"_s.arg(
+                                 belowSixty ? u" and ScoresSubjects < 60"_s : QString()));
+            std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
+                        preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
+                        preview[0] / count);
+        }
     }
 
     std::printf("\nQueries from Frm_FindDangA into the edit window, median of %d fresh processes:\n", runs);
@@ -240,7 +276,9 @@ int main(int argc, char *argv[])
     Module1::AdminFlag = 1;
     if (const auto measured = bench::runMeasurement(
             args, {{u"grid"_s, [](const QStringList &) { return measureGrid(); }},
-                   {u"preview"_s, [](const QStringList &more) { return measurePreview(more.value(0) == u"early"_s); }},
+                   {u"preview"_s, [](const QStringList &more) {
+                        return measurePreview(more.contains(u"early"_s), more.contains(u"below60"_s));
+                    }},
                    {u"query"_s, [](const QStringList &more) { return measureQuery(more.value(0)); }}}))
         return *measured;
     QString dir;

@@ -43,8 +43,9 @@ private:
 };
 
 // The rows of a statement on an open connection. Opening it counts the rows with the database;
-// a statement with a condition in the table's order meanwhile starts listing its row ids on a
-// thread of its own (taken by listMore()), and one in another order lists them when it opens. A page's rows are read
+// a statement with a condition in the table's order meanwhile starts listing its row ids on
+// threads of their own (taken by listMore(); a long table's in spans, all listed at open), one
+// in another order lists them when it opens, and a whole table is read by key (store/Paging.h). A page's rows are read
 // directly by row id, forward or back, listed or not, and the read is let go before the call
 // returns. Memory stays that of the page being laid out and the ids however long the result.
 class QueryRows : public RowSource {

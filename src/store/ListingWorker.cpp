@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
@@ -185,5 +186,169 @@ int ListingWorker::held()
 }
 
 int ListingWorker::running() { return g_running; }
+
+namespace {
+
+std::mutex g_sampleHoldMutex;
+std::condition_variable g_sampleHoldChanged;
+bool g_sampleHeld = false;
+
+// The walk's reads on the sampler's own file: each step's statement is prepared once and run
+// again with the next anchor's values.
+class FileReader final : public reads::OrderReader {
+public:
+    FileReader(SqliteFile &file, const std::atomic<bool> &stop)
+        : m_file(file)
+        , m_stop(stop)
+    {
+    }
+    Result<std::optional<reads::Anchor>> keyOf(const Statement &statement) override
+    {
+        SqliteStatement *prepared = preparedFor(statement);
+        if (!prepared)
+            return Failure{m_file.errorMessage()};
+        const auto row = prepared->step();
+        if (!row)
+            return Failure{row.reason()};
+        if (!*row)
+            return std::optional<reads::Anchor>();
+        sqlite3_stmt *raw = prepared->handle();
+        QVariant key;
+        switch (sqlite3_column_type(raw, 0)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: key = QVariant::fromValue(qint64(sqlite3_column_int64(raw, 0))); break;
+        case SQLITE_FLOAT: key = sqlite3_column_double(raw, 0); break;
+        case SQLITE_BLOB:
+            key = QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, 0)), sqlite3_column_bytes(raw, 0));
+            break;
+        default: key = prepared->text(0); break;
+        }
+        return std::optional<reads::Anchor>(reads::Anchor{key, prepared->int64(1)});
+    }
+    Result<qint64> countOf(const Statement &statement) override
+    {
+        SqliteStatement *prepared = preparedFor(statement);
+        if (!prepared)
+            return Failure{m_file.errorMessage()};
+        const auto row = prepared->step();
+        if (!row)
+            return Failure{row.reason()};
+        return *row ? prepared->int64(0) : 0;
+    }
+    bool stopped() const override { return m_stop; }
+
+private:
+    SqliteStatement *preparedFor(const Statement &statement)
+    {
+        auto &kept = m_prepared[statement.sql];
+        if (!kept)
+            kept = std::make_unique<SqliteStatement>(m_file, statement.sql);
+        else
+            sqlite3_reset(kept->handle());
+        if (!kept->prepared() || !kept->bind(statement.values))
+            return nullptr;
+        return kept.get();
+    }
+
+    SqliteFile &m_file;
+    const std::atomic<bool> &m_stop;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_prepared;
+};
+
+} // namespace
+
+std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder order, std::function<void()> whenDone)
+{
+    std::unique_ptr<OrderSampler> sampler(new OrderSampler);
+    sampler->m_file = std::move(file);
+    sampler->m_order = std::move(order);
+    sampler->m_whenDone = std::move(whenDone);
+    try {
+        sampler->m_thread = std::thread(&OrderSampler::run, sampler.get());
+    } catch (const std::system_error &) {
+        return nullptr;
+    }
+    return sampler;
+}
+
+OrderSampler::~OrderSampler()
+{
+    m_stop = true;
+    {
+        const std::lock_guard hold(g_sampleHoldMutex);
+        g_sampleHoldChanged.notify_all();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void OrderSampler::run()
+{
+    Taken taken;
+    {
+        SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+        if (!file.opened()) {
+            taken.sample = Failure{file.opened().reason()};
+        } else {
+            (void)file.exec(u"PRAGMA cache_size=64"_s);
+            // One read: the count and the anchors agree.
+            (void)file.exec(u"BEGIN"_s);
+            {
+                FileReader reader(file, m_stop);
+                taken.sample = reads::sampleOrder(m_order, reader);
+            }
+            (void)file.exec(u"COMMIT"_s);
+        }
+    }
+    {
+        std::unique_lock hold(g_sampleHoldMutex);
+        if (g_sampleHeld && !m_stop) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_held = true;
+            }
+            m_changed.notify_all();
+            g_sampleHoldChanged.wait(hold, [&] { return m_stop || !g_sampleHeld; });
+        }
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_taken = std::move(taken);
+    }
+    m_changed.notify_all();
+    if (m_whenDone && !m_stop)
+        m_whenDone();
+}
+
+std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)
+{
+    std::unique_lock lock(m_mutex);
+    const auto ready = [&] { return m_taken.has_value() || m_held; };
+    if (waitMs < 0)
+        m_changed.wait(lock, ready);
+    else if (waitMs > 0)
+        m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+    return m_taken;
+}
+
+bool OrderSampler::isHeld()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
+void OrderSampler::hold()
+{
+    const std::lock_guard hold(g_sampleHoldMutex);
+    g_sampleHeld = true;
+}
+
+void OrderSampler::release()
+{
+    const std::lock_guard hold(g_sampleHoldMutex);
+    g_sampleHeld = false;
+    g_sampleHoldChanged.notify_all();
+}
 
 } // namespace store

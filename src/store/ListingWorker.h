@@ -6,12 +6,16 @@
 // which answers with SQLite's own code and words (no store::reasonOf: the damage of the file is
 // noted on the caller's thread), and hands what it listed over under its mutex.
 
+#include "store/RowReads.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -79,6 +83,47 @@ private:
     int m_code = 0;
     QString m_message;
     bool m_held = false; // paused by hold()
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A walk along a table's order on a thread of its own (store/Paging.h, the reads by key): the
+// rows' count and an anchor every reads::kAnchorEvery rows, read as reads::sampleOrder() reads
+// them through a connection of its own that only reads the file, in one read. WHENDONE is called
+// on the thread when the sample is there (or the walk failed); the caller takes it on its own,
+// and walks again on its own connection after a failure (where the file's damage is noted).
+class OrderSampler {
+public:
+    static std::unique_ptr<OrderSampler> start(QString file, reads::KeyOrder order, std::function<void()> whenDone);
+    ~OrderSampler(); // asks the thread to stop and waits for it
+
+    struct Taken {
+        Result<reads::OrderSample> sample = reads::OrderSample{};
+    };
+    // The sample, waiting at most WAITMS for it (-1: until the walk ends); nullopt while the
+    // walk goes on or is held.
+    std::optional<Taken> take(int waitMs);
+    // Whether the walk is held back (by a test) before handing its sample over.
+    bool isHeld();
+
+    // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample
+    // over until release(); take() does not wait for a held walk.
+    static void hold();
+    static void release();
+
+private:
+    OrderSampler() = default;
+    void run();
+
+    QString m_file;
+    reads::KeyOrder m_order;
+    std::function<void()> m_whenDone;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<Taken> m_taken; // under the mutex
+    bool m_held = false;
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

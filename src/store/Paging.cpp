@@ -22,7 +22,22 @@ constexpr qint64 kFirstIds = 256;
 constexpr int kTakeWaitMs = 5;
 static_assert(PagedQuery::kListSlice == ListingWorker::kSlice);
 
+// An order of one column, which a read by key can seek along.
+bool isBareName(const QString &order)
+{
+    if (order.isEmpty() || !(order.front().isLetter() || order.front() == u'_'))
+        return false;
+    return std::all_of(order.begin(), order.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
 // A model index holds an int: a result longer than that is shown to its first 2^31 - 1 rows.
+// The span of row ids a thread of its own is worth: a listing thread takes one at the least,
+// and a walk along the order of a table whose row ids span at most four is made at open.
+constexpr qint64 kThreadSpan = 16384;
+qint64 g_threadSpan = kThreadSpan;
+// The most threads one listing uses.
+constexpr qint64 kMostListingThreads = 8;
+
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
 } // namespace
@@ -31,6 +46,15 @@ void PagedQuery::holdListing(qint64 ids) { ListingWorker::hold(ids); }
 void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
+void PagedQuery::setThreadSpan(qint64 rowIds) { g_threadSpan = rowIds > 0 ? rowIds : kThreadSpan; }
+void PagedQuery::holdCounting() { OrderSampler::hold(); }
+void PagedQuery::releaseCounting() { OrderSampler::release(); }
+
+void PagedQuery::countInBackground(std::function<void()> whenCounted)
+{
+    m_countLater = true;
+    m_whenCounted = std::move(whenCounted);
+}
 
 PagedQuery::PagedQuery() = default;
 PagedQuery::PagedQuery(QSqlDatabase database, Query query, Listing listing)
@@ -46,7 +70,10 @@ PagedQuery &PagedQuery::operator=(PagedQuery &&) noexcept = default;
 
 Result<> PagedQuery::open()
 {
-    m_worker.reset();
+    endWorker();
+    m_sampler.reset();
+    m_sampled = true;
+    m_anchors.clear();
     m_workerFailure.reset();
     m_columns.clear();
     m_ids.clear();
@@ -73,7 +100,13 @@ Result<> PagedQuery::open()
     const QString order = select->order.trimmed();
     m_order = order.isEmpty() ? m_rowId : order + u", "_s + m_rowId;
 
-    if (m_where.sql.isEmpty()) {
+    if (m_where.sql.isEmpty() && (order.isEmpty() || isBareName(order))) {
+        if (!openKeyed(*select)) {
+            // A view or a table without row ids: read it by position instead.
+            m_columns = *columns;
+            return openByPosition();
+        }
+    } else if (m_where.sql.isEmpty()) {
         // The whole table: its count, and ids by position along the order (an index serves both).
         const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
         if (!count) {
@@ -91,11 +124,15 @@ Result<> PagedQuery::open()
         const auto first = listAfter(kFirstIds);
         if (first && !m_listedAll && m_listWhen == Listing::OnWorker)
             startWorker();
+        // Listed on several threads at once, the ids are all there sooner than the database
+        // counts them on one.
+        if (first && !m_laterWorkers.empty())
+            takeListed(std::numeric_limits<qint64>::max(), -1);
         const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count)) :
             countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql), m_where.values});
         if (!first || !count) {
             // A view or a table without row ids: read it by position instead.
-            m_worker.reset();
+            endWorker();
             m_ids.clear();
             m_listedAll = true;
             m_columns = *columns;
@@ -121,6 +158,85 @@ Result<> PagedQuery::open()
     return {};
 }
 
+Result<> PagedQuery::openKeyed(const Select &select)
+{
+    m_keyOrder = reads::KeyOrder{select.table, select.order.trimmed(), m_rowId};
+    m_mode = Mode::Keyed;
+    // A short table is counted at once; so is one whose walk costs no more than a thread of its
+    // own would (some 1 ms). A longer one is walked on a thread, its span of row ids standing
+    // in for the count until then when it is counted in background (never less than the count).
+    const auto few = countOf(m_database, {u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
+                                          {reads::kAnchorEvery + 1}});
+    if (!few)
+        return Failure{few.reason()};
+    m_count = clampCount(*few);
+    if (*few <= reads::kAnchorEvery)
+        return {};
+    // Each of max() and min() alone reads one end of the table.
+    const auto span = countOf(
+        m_database, {u"select (select max(%1) from %2) - (select min(%1) from %2) + 1"_s.arg(m_rowId, m_table), {}});
+    if (!span)
+        return Failure{span.reason()};
+    const QString file = dialect().listingFile(m_database);
+    m_sampled = false;
+    if (file.isEmpty() || *span <= 4 * g_threadSpan) {
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        return {};
+    }
+    if (m_countLater) {
+        m_count = clampCount(std::max(*span, *few));
+    } else {
+        const auto count = countOf(m_database, {u"select count(*) from %1"_s.arg(m_table), {}});
+        if (!count)
+            return Failure{count.reason()};
+        m_count = clampCount(*count);
+    }
+    m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
+    return {};
+}
+
+bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
+{
+    m_sampler.reset();
+    m_sampled = true;
+    if (!sample)
+        return false;
+    m_anchors = std::move(sample->anchors);
+    m_anchors.shrink_to_fit();
+    const int before = m_count;
+    m_count = clampCount(sample->count);
+    return m_count != before;
+}
+
+bool PagedQuery::takeCount() const
+{
+    if (m_sampled || !m_sampler)
+        return false;
+    auto taken = m_sampler->take(0);
+    if (!taken || !taken->sample)
+        return false; // still walking, held, or to be walked again here when it is needed
+    return adopt(std::move(taken->sample));
+}
+
+Result<bool> PagedQuery::settleCount() const
+{
+    if (m_sampled)
+        return false;
+    if (m_sampler) {
+        auto taken = m_sampler->take(-1);
+        if (taken && taken->sample)
+            return adopt(std::move(taken->sample));
+    }
+    // No thread, held (by a test) or failed: walked here, where a failure is told.
+    auto sample = reads::sampleOrder(m_database, m_keyOrder);
+    if (!sample) {
+        adopt(sample);
+        return Failure{sample.reason()};
+    }
+    return adopt(std::move(sample));
+}
+
 Result<> PagedQuery::openByPosition()
 {
     m_mode = Mode::ByPosition;
@@ -139,51 +255,122 @@ void PagedQuery::startWorker()
     const QString file = dialect().listingFile(m_database);
     if (file.isEmpty() || m_ids.empty())
         return; // a database in memory: listed here, a slice at a time
-    // No thread to be had: listed here.
-    m_worker = ListingWorker::start(
-        file, u"select %1 from %2 where (%3) and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql),
-        m_where.values, m_ids.back());
+    // A long table is listed in spans of row ids, each on a thread of its own, all at once: the
+    // ids of a span are taken once those before it are, so a page in the middle is listed
+    // about as soon as one near the top. The last span has no end (rows added since).
+    const qint64 after = m_ids.back();
+    const auto top = countOf(m_database, {u"select max(%1) from %2"_s.arg(m_rowId, m_table), {}});
+    const qint64 span = top ? *top - after : 0;
+    const qint64 spans = std::clamp<qint64>(span / g_threadSpan, 1, kMostListingThreads);
+    const qint64 step = span / spans;
+    for (qint64 k = 0; k < spans; ++k) {
+        const bool last = k == spans - 1;
+        QVariantList values = m_where.values;
+        if (!last)
+            values << QVariant::fromValue(after + (k + 1) * step);
+        auto worker = ListingWorker::start(
+            file,
+            u"select %1 from %2 where (%3)%4 and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql,
+                                                                                  last ? QString() : u" and %1 <= ?"_s.arg(m_rowId)),
+            values, after + k * step);
+        if (!worker)
+            break; // no thread to be had: the rest is listed here after the spans there are
+        if (!m_worker)
+            m_worker = std::move(worker);
+        else
+            m_laterWorkers.push_back(std::move(worker));
+    }
+    // Room for every id the spans can hold (their row ids), so the ids are not moved as they
+    // come; what is left over goes when the listing ends.
+    if (!m_laterWorkers.empty())
+        m_ids.reserve(size_t(m_ids.size()) + size_t(std::max<qint64>(span, 0)));
+    if (m_worker && m_laterWorkers.size() + 1 < size_t(spans)) {
+        // Spans without a thread: listed here once the others are taken (the listing then
+        // goes on past the last id taken).
+        m_spansMissing = true;
+    }
 }
 
 void PagedQuery::takeListed(qint64 more, int waitMs) const
 {
-    ListingWorker::Taken taken = m_worker->take(more, waitMs);
-    m_ids.insert(m_ids.end(), taken.ids.begin(), taken.ids.end());
-    if (taken.ended) {
-        endWorker();
-        m_listedAll = true;
-        m_ids.shrink_to_fit();
-        m_count = clampCount(qint64(m_ids.size()));
-    } else if (taken.failed) {
-        // Said by the next listMore(), here on the caller's thread (where damage is noted).
-        // A file the worker could not open is listed here instead, with nothing to say.
-        if (!taken.couldNotOpen)
-            m_workerFailure = Failure{reasonOf(taken.code, taken.message)};
-        endWorker();
+    while (m_worker) {
+        ListingWorker::Taken taken = m_worker->take(more, waitMs);
+        m_ids.insert(m_ids.end(), taken.ids.begin(), taken.ids.end());
+        more -= qint64(taken.ids.size());
+        if (taken.ended && !m_laterWorkers.empty()) {
+            // Its span is listed: the next one's ids follow.
+            m_worker->finish();
+            m_worker = std::move(m_laterWorkers.front());
+            m_laterWorkers.pop_front();
+            continue;
+        }
+        if (taken.ended) {
+            endWorker();
+            if (m_spansMissing) {
+                m_spansMissing = false; // the rest is listed here, past the last id taken
+                return;
+            }
+            m_listedAll = true;
+            m_ids.shrink_to_fit();
+            m_count = clampCount(qint64(m_ids.size()));
+        } else if (taken.failed) {
+            // Said by the next listMore(), here on the caller's thread (where damage is noted).
+            // A file the worker could not open is listed here instead, with nothing to say.
+            if (!taken.couldNotOpen)
+                m_workerFailure = Failure{reasonOf(taken.code, taken.message)};
+            endWorker();
+        }
+        return;
     }
 }
 
 void PagedQuery::endWorker() const
 {
+    for (auto &later : m_laterWorkers)
+        later->finish();
+    m_laterWorkers.clear();
+    m_spansMissing = false;
     if (!m_worker)
         return;
     m_worker->finish();
     m_worker.reset();
 }
 
-void PagedQuery::stopListing() { stopWorker(); }
+void PagedQuery::stopListing()
+{
+    stopWorker();
+    m_sampler.reset(); // what it did not walk is walked when it is needed
+}
 
 void PagedQuery::stopWorker() const
 {
     if (!m_worker)
         return;
     m_worker->finish();
+    for (auto &later : m_laterWorkers)
+        later->finish();
     takeListed(0, 0); // what it listed before it stopped
     endWorker();
 }
 
 Result<> PagedQuery::listMore(int most)
 {
+    if (!m_sampled) {
+        if (m_sampler) {
+            auto taken = m_sampler->take(kTakeWaitMs);
+            if (!taken && !m_sampler->isHeld())
+                return {}; // still walking
+            if (taken && taken->sample) {
+                adopt(std::move(taken->sample));
+                return {};
+            }
+        }
+        // No thread, held back (by a test), or its walk failed: walked here, where a failure
+        // is told.
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        return {};
+    }
     if (m_worker)
         takeListed(std::max(most, 1), kTakeWaitMs);
     if (m_workerFailure) {
@@ -261,6 +448,21 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             return std::vector<qint64>{};
         const auto begin = m_ids.begin() + first;
         return std::vector<qint64>(begin, begin + std::min<qsizetype>(count, qsizetype(m_ids.size()) - first));
+    }
+    if (m_mode == Mode::Keyed) {
+        if (!m_sampled && qint64(first) + count > reads::kAnchorEvery) {
+            if (auto settled = settleCount(); !settled)
+                return Failure{settled.reason()};
+        }
+        // From the nearest anchor at or before the page, else from the top.
+        const qint64 before = qint64(first) / reads::kAnchorEvery;
+        if (before > 0 && !m_anchors.empty()) {
+            const size_t at = size_t(std::min<qint64>(before, qint64(m_anchors.size()))) - 1;
+            const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
+            if (m_keyOrder.seeks(m_anchors[at]))
+                return listIds(m_database, m_keyOrder.idsFrom(m_anchors[at], count, first - place));
+        }
+        return listIds(m_database, m_keyOrder.ids(count, first));
     }
     return listIds(m_database,
                    {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(m_rowId, m_table, m_order), {count, first}});

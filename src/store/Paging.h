@@ -18,8 +18,21 @@
 // the end) or by listing up to it. When the listing ends it is the row count: should rows have
 // come or gone since the count, rowCount() changes then.
 //
-// Listing::OnWorker lists them the same way on a thread of its own (store/ListingWorker.h), from the moment open() has
-// the first pages' ids, while open() counts: a connection of its own that only reads the file,
+// A select of a whole table in the order of one column (or in the table's own order) is read by
+// key: a page seeks to the nearest anchor before it (store/RowReads.h: the row at every
+// kAnchorEvery-th place, found by one walk along the order index that costs about what the
+// count does) and steps over the few rows from there; without its anchors yet, the rows near the
+// top are read from the top. The walk runs on a thread of its own from open() on (a
+// connection of its own that only reads the file), or on the caller's connection where there is
+// no file to open; a read that needs the anchors before the thread has them waits for it. With
+// countInBackground() open() does not count either: rowCount() is first the span of the row ids
+// (which no count can exceed, and equals it in a table no row was removed from) and becomes the
+// walk's count when takeCount() or a read takes it; the places from the top hold all the while.
+//
+// Listing::OnWorker lists them the same way on threads of their own (store/ListingWorker.h),
+// from the moment open() has the first pages' ids: a long table in spans of row ids, a thread
+// each, all at once, and open() waits for them (sooner done than the database's count on one
+// thread); a shorter one on one thread while open() counts: a connection of its own that only reads the file,
 // each slice a read of its own (nothing holds a read open for long). listMore() and read() take
 // what it has listed; a page it has not reached yet waits for it. Its failure is reported by the
 // next listMore() (on the caller's thread, where the damage of the file is noted), and the ids
@@ -28,9 +41,12 @@
 
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/RowReads.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +54,7 @@
 namespace store {
 
 class ListingWorker;
+class OrderSampler;
 
 class PagedQuery {
 public:
@@ -52,6 +69,18 @@ public:
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
     Result<> open();
+    // Before open(): a select read by key is counted by its walk alone, off this thread, and
+    // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
+    void countInBackground(std::function<void()> whenCounted);
+    // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
+    bool counted() const { return m_sampled || !m_countLater; }
+    // Takes the walk's count and anchors when it has them; true when rowCount() changed.
+    bool takeCount() const;
+    // Waits for the walk (or walks here) until the count and anchors are there; true when
+    // rowCount() changed. A failed walk leaves the count as it was and reads from the top.
+    Result<bool> settleCount() const;
+    // The rows from the top that are read without the anchors.
+    static constexpr int kRowsBeforeAnchors = int(reads::kAnchorEvery);
 
     const Query &query() const { return m_query; }
     const QStringList &columns() const { return m_columns; }
@@ -61,8 +90,9 @@ public:
     // row removed since open() reads as missing values, so the positions stay the same.
     Result<QList<QVariantList>> read(int first, int count) const;
 
-    // True while ids are left to list (Listing::Later only).
-    bool listing() const { return !m_listedAll; }
+    // True while ids are left to list (Listing::Later only), or the walk of a select read by
+    // key goes on.
+    bool listing() const { return !m_listedAll || !m_sampled; }
     // Lists up to MOST more ids, in a read that ends before it returns.
     static constexpr int kListSlice = 8192; // some 2 ms of listing
     // With a worker: takes what it has listed, waiting a little for MOST more.
@@ -79,9 +109,17 @@ public:
     static void releaseListing();
     static int heldWorkers();
     static int runningWorkers();
+    // For tests: every walk along an order holds its anchors back until releaseCounting(); a
+    // read that needs them walks on its own connection.
+    static void holdCounting();
+    // For tests: the span of row ids a thread of its own is worth (0: as delivered), so that a
+    // short table is listed by several threads, or walked on one: each listing thread takes one
+    // at the least, and a table whose row ids span at most four is walked at open.
+    static void setThreadSpan(qint64 rowIds);
+    static void releaseCounting();
 
 private:
-    enum class Mode { WholeTable, ListedIds, ByPosition };
+    enum class Mode { WholeTable, Keyed, ListedIds, ByPosition };
 
     Result<> openByPosition();
     Result<> listAfter(qint64 most) const;
@@ -90,6 +128,9 @@ private:
     // held, or WAITMS went by, when not negative), then takes what it listed.
     void takeListed(qint64 more, int waitMs) const;
     void startWorker();
+    Result<> openKeyed(const Select &select);
+    // Takes SAMPLE as the count and anchors; true when rowCount() changed.
+    bool adopt(Result<reads::OrderSample> sample) const;
     void endWorker() const;
     void stopWorker() const;
 
@@ -109,8 +150,17 @@ private:
     mutable int m_count = 0;
     mutable std::vector<qint64> m_ids;
     mutable bool m_listedAll = true;
-    mutable std::unique_ptr<ListingWorker> m_worker;
+    mutable std::unique_ptr<ListingWorker> m_worker; // the span whose ids come next
+    mutable std::deque<std::unique_ptr<ListingWorker>> m_laterWorkers; // the spans after it, in order
+    mutable bool m_spansMissing = false; // spans that got no thread, listed here after the others
     mutable std::optional<Failure> m_workerFailure; // to be reported by listMore()
+    // Keyed: the order read by, its anchors once the walk has them, and the walk.
+    reads::KeyOrder m_keyOrder;
+    bool m_countLater = false;
+    std::function<void()> m_whenCounted;
+    mutable bool m_sampled = true;
+    mutable std::vector<reads::Anchor> m_anchors;
+    mutable std::unique_ptr<OrderSampler> m_sampler;
 };
 
 } // namespace store

@@ -124,4 +124,158 @@ Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement
     return rows;
 }
 
+QString KeyOrder::keyColumn() const { return column.isEmpty() ? rowId : column; }
+QString KeyOrder::orderBy() const { return column.isEmpty() ? rowId : column + u", "_s + rowId; }
+
+Statement KeyOrder::from(const Anchor &at, bool inclusive) const
+{
+    const QString tie = inclusive ? u">="_s : u">"_s;
+    if (column.isEmpty())
+        return {u"%1 %2 ?"_s.arg(rowId, tie), {QVariant::fromValue(at.rowId)}};
+    // Compared as the order column compares (its own collation, which its index holds): the
+    // rows past the key, and those that tie with it from its row id on.
+    return {u"%1 >= ? and (%1 > ? or %2 %3 ?)"_s.arg(column, rowId, tie),
+            {at.key, at.key, QVariant::fromValue(at.rowId)}};
+}
+
+Statement KeyOrder::ids(int count, qint64 offset) const
+{
+    return {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(rowId, table, orderBy()),
+            {count, QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
+{
+    Statement where = from(at, true);
+    where.values << count << QVariant::fromValue(offset);
+    return {u"select %1 from %2 where %3 order by %4 limit ? offset ?"_s.arg(rowId, table, where.sql, orderBy()),
+            where.values};
+}
+
+Statement KeyOrder::keyAt(qint64 offset) const
+{
+    return {u"select %1, %2 from %3 order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, orderBy()),
+            {QVariant::fromValue(offset)}};
+}
+
+// The walk steps by bounds alone (a seek on the index, no test made of each row stepped over):
+// first over the rows that tie with the last anchor after it, then past its order value.
+Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
+{
+    return {u"select %1, %2 from %3 where %1 = ? and %2 > ? order by %2 limit 1 offset ?"_s.arg(column, rowId, table),
+            {after.key, QVariant::fromValue(after.rowId), QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::keyPast(const Anchor &after, qint64 offset) const
+{
+    if (column.isEmpty())
+        return {u"select %1, %1 from %2 where %1 > ? order by %1 limit 1 offset ?"_s.arg(rowId, table),
+                {QVariant::fromValue(after.rowId), QVariant::fromValue(offset)}};
+    return {u"select %1, %2 from %3 where %1 > ? order by %4 limit 1 offset ?"_s.arg(column, rowId, table, orderBy()),
+            {after.key, QVariant::fromValue(offset)}};
+}
+
+Statement KeyOrder::count() const { return {u"select count(*) from %1"_s.arg(table), {}}; }
+
+Statement KeyOrder::countTies(const Anchor &after, qint64 most) const
+{
+    return {u"select count(*) from (select 1 from %1 where %2 = ? and %3 > ? limit ?) as ties"_s.arg(table, column, rowId),
+            {after.key, QVariant::fromValue(after.rowId), QVariant::fromValue(most)}};
+}
+
+Statement KeyOrder::countPast(const Anchor &after, qint64 most) const
+{
+    return {u"select count(*) from (select 1 from %1 where %2 > ? limit ?) as rest"_s.arg(table, keyColumn()),
+            {column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key, QVariant::fromValue(most)}};
+}
+
+Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
+{
+    OrderSample sample;
+    std::optional<Anchor> last;
+    qint64 lastPlace = -1;
+    // Rows tied with LAST after it (at most kAnchorEvery), none in an order of the row ids.
+    const auto tiesAfter = [&](const Anchor &at) -> Result<qint64> {
+        if (order.column.isEmpty())
+            return qint64(0);
+        return reader.countOf(order.countTies(at, kAnchorEvery));
+    };
+    for (;;) {
+        if (reader.stopped())
+            return Failure{u"The rows' count was not finished."_s};
+        Result<std::optional<Anchor>> row = std::optional<Anchor>();
+        if (!last) {
+            row = reader.keyOf(order.keyAt(kAnchorEvery));
+        } else if (!order.seeks(*last)) {
+            row = reader.keyOf(order.keyAt(lastPlace + kAnchorEvery)); // from the top
+        } else {
+            const auto ties = tiesAfter(*last);
+            if (!ties)
+                return Failure{ties.reason()};
+            row = *ties >= kAnchorEvery ? reader.keyOf(order.keyInTies(*last, kAnchorEvery - 1))
+                                        : reader.keyOf(order.keyPast(*last, kAnchorEvery - 1 - *ties));
+        }
+        if (!row)
+            return Failure{row.reason()};
+        if (!*row)
+            break;
+        lastPlace += last ? kAnchorEvery : kAnchorEvery + 1;
+        last = **row;
+        sample.anchors.push_back(*last);
+    }
+    if (last && order.seeks(*last)) {
+        const auto ties = tiesAfter(*last);
+        const auto past = ties ? reader.countOf(order.countPast(*last, kAnchorEvery)) : Result<qint64>(Failure{ties.reason()});
+        if (!past)
+            return Failure{past.reason()};
+        sample.count = lastPlace + 1 + *ties + *past;
+    } else {
+        const auto all = reader.countOf(order.count());
+        if (!all)
+            return Failure{all.reason()};
+        sample.count = *all;
+    }
+    return sample;
+}
+
+namespace {
+
+class ConnectionReader final : public OrderReader {
+public:
+    explicit ConnectionReader(const QSqlDatabase &database)
+        : m_database(database)
+    {
+    }
+    Result<std::optional<Anchor>> keyOf(const Statement &statement) override
+    {
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
+        if (auto ran = run(query, statement); !ran)
+            return Failure{ran.reason()};
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                return Failure{reasonOf(query.lastError())};
+            return std::optional<Anchor>();
+        }
+        return std::optional<Anchor>(Anchor{query.value(0), query.value(1).toLongLong()});
+    }
+    Result<qint64> countOf(const Statement &statement) override { return reads::countOf(m_database, statement); }
+
+private:
+    const QSqlDatabase &m_database;
+};
+
+} // namespace
+
+Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order)
+{
+    QSqlDatabase db = database;
+    const bool inOneRead = db.transaction();
+    ConnectionReader reader(database);
+    auto sample = sampleOrder(order, reader);
+    if (inOneRead)
+        db.commit();
+    return sample;
+}
+
 } // namespace store::reads

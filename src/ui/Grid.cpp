@@ -49,6 +49,7 @@ Grid::Grid(QWidget *parent)
     , m_rows(new GridRows([this](const QString &reason) { reportReadFailure(reason); }, this))
     , m_selectors(new RowSelectors(this))
 {
+    m_rows->whenCounted([this] { countArrived(); });
     setVerticalHeader(m_selectors);
     setModel(m_rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,10 +100,28 @@ store::Result<> Grid::run(const store::Query &query)
 
 void Grid::tellCurrentRow()
 {
-    const QString told = m_current < 0 ? QString()
-                                       : u"Row %1 of %2: %3"_s.arg(m_current + 1).arg(m_rows->total()).arg(
-                                             rowValues(m_current).join(u", "_s));
+    // Until a long table is counted its row is told without the total, which is not known yet.
+    const QString place = m_rows->totalKnown() ? u"Row %1 of %2"_s.arg(m_current + 1).arg(m_rows->total())
+                                               : u"Row %1"_s.arg(m_current + 1);
+    const QString told = m_current < 0 ? QString() : u"%1: %2"_s.arg(place, rowValues(m_current).join(u", "_s));
     setAccessibleDescription(told); // tells a screen reader when it changes
+}
+
+void Grid::countArrived()
+{
+    const int total = m_rows->total();
+    m_current = std::min(m_current, total - 1);
+    if (m_selected >= total)
+        m_selected = -1;
+    m_selectors->setLargestNumber(total);
+    updateGeometries(); // the row selectors' width, then the bar
+    tellCurrentRow();   // the row's place is now told out of the true count
+}
+
+void Grid::settleCount()
+{
+    if (m_rows->settleTotal())
+        countArrived();
 }
 
 void Grid::reportReadFailure(const QString &reason)
@@ -117,7 +136,11 @@ void Grid::reportReadFailure(const QString &reason)
 
 QStringList Grid::columns() const { return m_rows->columns(); }
 
-int Grid::rowCount() const { return m_rows->total(); }
+int Grid::rowCount() const
+{
+    const_cast<Grid *>(this)->settleCount();
+    return m_rows->total();
+}
 
 QList<QStringList> Grid::allRows()
 {

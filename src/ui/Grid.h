@@ -1,6 +1,8 @@
 #pragma once
 // A grid over the rows of one statement, headed by the column names in the statement's order.
-// It knows the statement's real row count, so its scroll bar spans every row; it reads only the
+// It knows the statement's real row count, so its scroll bar spans every row (a long table's
+// count is taken off the window's thread: its first rows show at once, the bar spans the table's
+// row ids until the count arrives, and a move further down than the first rows waits for it); it reads only the
 // rows shown (by row id, a page at a time), forgets pages far from view, and lets go of the file
 // after every read, so a table of a million rows opens, scrolls and jumps to its end as a small
 // one does. The view itself holds only the rows that fit on screen: its model is a window of
@@ -29,7 +31,8 @@ public:
     store::Result<> run(const store::Query &query);
 
     QStringList columns() const;
-    // The number of rows the statement selected.
+    // The number of rows the statement selected (waiting for a long table's count, which is
+    // otherwise taken off the window's thread while the first rows show).
     int rowCount() const;
     // Every row, read a page at a time (for small grids and checks).
     QList<QStringList> allRows();
@@ -66,6 +69,11 @@ private:
     // end shows them.
     int rowsInView() const;
     void fitScrollBar();
+    // The count of a long table arrived: the scroll bar spans it, the rows shown, the current
+    // and the selected row stay where they are (a row past the end is no longer chosen).
+    void countArrived();
+    // Waits for the count before a move that depends on it.
+    void settleCount();
     void showFrom(int value);
     void showRow(int row, ScrollHint hint);
     // The model's index of ROW, invalid when the row is not in the window.

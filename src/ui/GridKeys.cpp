@@ -28,6 +28,8 @@ bool Grid::chooseByKey(const QKeyEvent *event)
 
 QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier))
+        settleCount(); // the last row's place
     const int rows = m_rows->total();
     const int columns = m_rows->columnCount();
     if (rows == 0 || columns == 0)

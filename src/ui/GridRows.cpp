@@ -26,7 +26,10 @@ store::Result<> GridRows::show(QSqlDatabase database, const store::Query &query)
     m_pages.clear();
     m_first = m_shown = 0;
     m_query = store::PagedQuery(std::move(database), query);
+    // The thread that counts asks for the count to be taken here, after the events before it.
+    m_query.countInBackground([this] { QMetaObject::invokeMethod(this, [this] { takeCount(); }, Qt::QueuedConnection); });
     auto opened = m_query.open();
+    m_countTold = m_query.counted();
     if (!opened)
         m_query = {};
     endResetModel();
@@ -39,7 +42,37 @@ void GridRows::clear()
     m_pages.clear();
     m_first = m_shown = 0;
     m_query = {};
+    m_countTold = true;
     endResetModel();
+}
+
+void GridRows::takeCount()
+{
+    (void)m_query.takeCount();
+    if (m_countTold || !m_query.counted())
+        return;
+    m_countTold = true;
+    if (m_counted)
+        m_counted();
+}
+
+void GridRows::tellCounted() const
+{
+    // A read (while the view paints) took the count: told once the paint is over.
+    if (!m_countTold && m_query.counted())
+        QMetaObject::invokeMethod(const_cast<GridRows *>(this), [this] { const_cast<GridRows *>(this)->takeCount(); },
+                                  Qt::QueuedConnection);
+}
+
+bool GridRows::settleTotal() const
+{
+    if (m_query.counted())
+        return false;
+    const auto settled = m_query.settleCount();
+    m_countTold = true;
+    if (!settled && m_onFailure)
+        m_onFailure(settled.reason());
+    return settled && *settled;
 }
 
 void GridRows::showWindow(int first, int count)
@@ -107,6 +140,7 @@ store::Result<QList<QVariantList>> GridRows::all() const
             return store::Failure{read.reason()};
         rows << *read;
     }
+    tellCounted(); // the reads far down waited for the count
     return rows;
 }
 
@@ -119,6 +153,7 @@ const QList<QVariantList> &GridRows::page(int index) const
         }
     }
     auto read = m_query.read(index * kPageRows, kPageRows);
+    tellCounted(); // a read far down waited for the count
     if (!read && m_onFailure)
         m_onFailure(read.reason()); // the page stays empty until the statement runs again
     if (int(m_pages.size()) >= kKeptPages) {

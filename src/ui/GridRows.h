@@ -19,8 +19,17 @@ public:
 
     GridRows(FailureHandler onFailure, QObject *parent);
 
-    // Runs QUERY; the window is empty until showWindow().
+    // Runs QUERY; the window is empty until showWindow(). A long table is counted off this
+    // thread: until then total() is an upper bound and the rows from the top read as ever.
     store::Result<> show(QSqlDatabase database, const store::Query &query);
+    // Called when total() became the rows' count (after show(), on this thread).
+    void whenCounted(std::function<void()> counted) { m_counted = std::move(counted); }
+    // Whether total() is the count, and how many rows from the top read before it is.
+    bool totalKnown() const { return m_query.counted(); }
+    static constexpr int kRowsBeforeCount = store::PagedQuery::kRowsBeforeAnchors;
+    // Waits for the count (or counts here); true when total() changed. whenCounted() is not
+    // called for it.
+    bool settleTotal() const;
     void clear();
 
     const QStringList &columns() const { return m_query.columns(); }
@@ -58,8 +67,13 @@ private:
         quint64 lastUse;
     };
     const QList<QVariantList> &page(int index) const;
+    // The count arrived from its thread (or a read took it): told once, on this thread.
+    void takeCount();
+    void tellCounted() const;
 
     FailureHandler m_onFailure;
+    std::function<void()> m_counted;
+    mutable bool m_countTold = true;
     store::PagedQuery m_query;
     int m_first = 0;
     int m_shown = 0;

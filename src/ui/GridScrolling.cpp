@@ -61,6 +61,11 @@ void Grid::scrollContentsBy(int dx, int dy)
 
 void Grid::showFrom(int value)
 {
+    // Rows further down than those read from the top wait for the count: their places need it.
+    if (!m_rows->totalKnown() && value + rowsInView() + 1 > GridRows::kRowsBeforeCount && m_rows->settleTotal()) {
+        countArrived(); // shows the rows again, from the bar fitted to the count
+        return;
+    }
     const int total = m_rows->total();
     const int inView = rowsInView();
     const int shown = std::min(total, inView + 1);

@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,18 +18,25 @@ private Q_SLOTS:
     {
         using store::Test;
         QTest::addColumn<store::Select>("select");
-        QTest::newRow("conditions, as a statistics window builds them")
-            << store::Select{.table = u"Results_Table"_s,
-                             .where = {{Test::hasValue(u"Xue"_s), Test::hasValue(u"tName"_s),
-                                        Test::below(u"ScoresSubjects"_s, 60)}}};
+        QTest::addColumn<int>("span"); // row ids each listing thread takes; 0: as delivered (one thread here)
+        const store::Select belowSixty{.table = u"Results_Table"_s,
+                                       .where = {{Test::hasValue(u"Xue"_s), Test::hasValue(u"tName"_s),
+                                                  Test::below(u"ScoresSubjects"_s, 60)}}};
+        QTest::newRow("conditions, as a statistics window builds them") << belowSixty << 0;
+        // Some four rows in ten match; their ids listed in spans on several threads at once.
+        QTest::newRow("conditions that match some half, listed on several threads") << belowSixty << 300;
         QTest::newRow("a typed value")
             << store::Select{.table = u"Results_Table"_s,
-                             .where = {{Test::hasValue(u"Xue"_s), Test::equals(u"tName"_s, u"ANN 3"_s)}}};
-        QTest::newRow("the whole table") << store::Select{.table = u"Results_Table"_s};
+                             .where = {{Test::hasValue(u"Xue"_s), Test::equals(u"tName"_s, u"ANN 3"_s)}}}
+            << 0;
+        QTest::newRow("the whole table") << store::Select{.table = u"Results_Table"_s} << 0;
     }
     void pagesInAnyOrder()
     {
         QFETCH(store::Select, select);
+        QFETCH(int, span);
+        store::PagedQuery::setThreadSpan(span);
+        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
         const store::Statement statement = select.statement();
         testing::TestDatabase db;
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -183,21 +184,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("heldAt"); // ids the worker lists before it pauses; -1: it runs free
         QTest::addColumn<bool>("back");
-        QTest::newRow("paused at the start, forward") << 0 << false;
-        QTest::newRow("paused at the start, back") << 0 << true;
-        QTest::newRow("paused part of the way, forward") << 3000 << false;
-        QTest::newRow("paused part of the way, back") << 3000 << true;
-        QTest::newRow("running, forward") << -1 << false;
-        QTest::newRow("running, back") << -1 << true;
+        QTest::addColumn<int>("span"); // row ids a thread lists at the least; 0: as delivered (one thread here)
+        for (const int span : {0, 4000}) {
+            const QString threads = span ? u", in spans on several threads"_s : QString();
+            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span;
+            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span;
+            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span;
+            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span;
+            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span;
+            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span;
+        }
     }
     void workerPagesHoldTheStatementsRows()
     {
         VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
         QFETCH(int, heldAt);
         QFETCH(bool, back);
+        QFETCH(int, span);
         testing::TestDatabase db;
         fill(db, 0, 29999);
         const QList<QStringList> expected = db.rows(ordered(kCondition));
+        store::PagedQuery::setThreadSpan(span);
+        const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
         store::Connection connection;
         std::optional<testing::HeldListing> held;
         if (heldAt >= 0)
@@ -205,9 +213,12 @@ private Q_SLOTS:
         store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
-        QVERIFY(query.listing());
-        if (held)
+        // On several threads running free, open() waits for them rather than counting.
+        QCOMPARE(query.listing(), !span || held);
+        if (held && !span)
             QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
+        if (held && span) // each thread pauses in its own span
+            QTRY_VERIFY(store::PagedQuery::heldWorkers() == store::PagedQuery::runningWorkers());
 
         QList<int> starts = pageStarts(expected.size());
         starts.insert(2, heldAt + 256 - kPage / 2); // across where the worker paused
@@ -292,6 +303,63 @@ private Q_SLOTS:
         QCOMPARE(listed.reason(), store::damageAdvice());
         QVERIFY(store::damageReported());
         QVERIFY(query.listing());
+    }
+
+    // A whole table in the order of one column is read by key, seeking to the anchor before a
+    // page: rows that tie in the column (letter case ignored, as it compares) keep the order
+    // they were stored in across every anchor, rows whose order value is missing (which come
+    // first, and cannot be sought) read as the rest do, and a page read after its anchor's row
+    // was removed holds the rows after it. Alike whether the walk ran on its thread or here.
+    void readsByKeyKeepTiesAndRemovals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its thread, 2: here, the thread held back
+        for (const int walk : {0, 1, 2}) {
+            const char *where = walk == 0 ? ", walked at open" : walk == 1 ? ", walked on its thread" : ", walked here";
+            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << walk;
+            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << walk;
+        }
+    }
+    void readsByKeyKeepTiesAndRemovals()
+    {
+        QFETCH(QString, order);
+        QFETCH(int, walk);
+        const bool walkedHere = walk == 2;
+        testing::TestDatabase db;
+        // Runs of 1,500 students that tie in their number, one row in two in capitals, and the
+        // last 1,100 without a number (which come first); each has a name of their own.
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+                "insert into Student_records (Xue, tName) "
+                "select case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end, "
+                "'N' || i from n"_s);
+        const store::Select whole{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = order};
+        const QString expectedSql = ordered(whole);
+        const QList<QStringList> expected = db.rows(expectedSql);
+        QCOMPARE(expected.size(), 6000);
+
+        if (walk > 0)
+            store::PagedQuery::setThreadSpan(300); // 6,000 rows are worth a thread
+        if (walkedHere)
+            store::PagedQuery::holdCounting();
+        const auto release = qScopeGuard([&] {
+            store::PagedQuery::setThreadSpan(0);
+            if (walkedHere)
+                store::PagedQuery::releaseCounting();
+        });
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), whole);
+        QVERIFY(query.open());
+        QCOMPARE(query.rowCount(), expected.size());
+        for (const int first : {0, 1000, 1024, 1030, 2040, 2048, 2500, 3072, 4090, 5000, 5960, 5999})
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QVERIFY(!query.listing());
+
+        // The row the anchor at place 2048 stands at is removed.
+        const QString removed = expected.at(2048).at(1);
+        db.exec(u"delete from Student_records where tName = ?"_s, {removed});
+        const QList<QStringList> after = db.rows(expectedSql);
+        for (const int first : {2048, 2000, 2040})
+            QCOMPARE(pageOf(query, first), after.mid(first, kPage));
     }
 };
 

@@ -2,6 +2,7 @@
 // must not act on, and the modal chain that never nests.
 
 #include "store/Engine.h"
+#include "store/Paging.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void gridWindowFollowsKeys();
     void gridWindowKeepsTheChosenRow();
     void gridWindowFitsItsHeight();
+    void gridCountArrivesWhileScrolling();
     void chainDoesNotNest();
 };
 
@@ -480,6 +483,62 @@ void ToolkitTest::gridWindowFollowsKeys()
 
 // A row chosen far down stays chosen while the grid scrolls away from it and back, by the scroll
 // bar or the wheel; clicks and keys in a scrolled grid reach the rows drawn there.
+// A long table's grid shows its first rows before its count: the scroll bar spans the span of
+// its row ids (more than the rows, some having been removed) until the count arrives, and then
+// the count, with the rows shown, the current and the selected row where the user left them.
+// Ctrl+End before the count waits for it; so does the row count a window asks for.
+void ToolkitTest::gridCountArrivesWhileScrolling()
+{
+    testing::TestDatabase db;
+    db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+            "insert into Results_Table (Xue, tName) select substr('0000' || i, length('' || i) + 1), 'Ann' from n"_s);
+    db.exec(u"delete from Results_Table where Xue >= '1000' and Xue < '1500'"_s);
+    const QList<QStringList> expected = db.rows(u"select Xue from Results_Table order by Xue"_s);
+    QCOMPARE(expected.size(), 2500);
+    const bool countsLater = !testing::onTestServer(); // a server's grid is counted as it opens
+    const store::Query whole = store::Select{.table = u"Results_Table"_s, .columns = {u"Xue"_s}, .order = u"Xue"_s};
+
+    store::PagedQuery::setThreadSpan(300); // 3,000 rows are worth a thread
+    const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
+    for (const bool endFirst : {false, true}) {
+        store::PagedQuery::holdCounting();
+        auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
+        ui::Grid grid;
+        QVERIFY(grid.run(whole));
+        showRowsHigh(grid, kInView + 0.5);
+        QScrollBar *bar = grid.verticalScrollBar();
+        QCOMPARE(bar->maximum(), (countsLater ? 3000 : 2500) - kInView);
+        QCOMPARE(grid.value(0, 0), u"0000"_s);
+        if (endFirst) {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(grid.currentRowIndex(), 2499);
+            QCOMPARE(bar->maximum(), 2500 - kInView);
+            QCOMPARE(bar->value(), bar->maximum());
+            QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2499);
+            QCOMPARE(grid.value(0), expected.last().first());
+            continue;
+        }
+        bar->setValue(300);
+        grid.clickRow(305);
+        QCOMPARE(grid.shownRowAt(1), 300);
+        QCOMPARE(grid.value(0), u"0305"_s);
+        release.dismiss();
+        store::PagedQuery::releaseCounting();
+        QTRY_COMPARE(bar->maximum(), 2500 - kInView);
+        QCOMPARE(bar->value(), 300);
+        QCOMPARE(grid.shownRowAt(1), 300);
+        QCOMPARE(grid.currentRowIndex(), 305);
+        QCOMPARE(selectedByView(grid), 305);
+        QCOMPARE(grid.value(0), u"0305"_s);
+        QCOMPARE(grid.rowCount(), 2500);
+        bar->setValue(1250);
+        QCOMPARE(grid.shownRowAt(1), 1250);
+        QCOMPARE(grid.value(1250, 0), expected.at(1250).first());
+        QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toInt(), 1251);
+    }
+}
+
 void ToolkitTest::gridWindowKeepsTheChosenRow()
 {
     testing::TestDatabase db;
