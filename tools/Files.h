@@ -20,4 +20,12 @@ QString datedName(const QString &file, const QString &label);
 // A name for a temporary file beside TARGET, hidden and marked with this process.
 QString temporaryBeside(const QString &target, const QString &purpose);
 
+// Gives PATH (a file of its owner's alone) the group of LIKE and LIKE's read and write bits for
+// that group, so a file put in the place of one an office shares with its group on purpose is
+// shared as before. Everyone else gets nothing; when the group cannot be given, PATH stays
+// its owner's alone.
+void shareWithGroupOf(const QString &path, const QString &like);
+// Takes every permission of everyone else (neither the owner nor the group) off PATH.
+void closeToEveryone(const QString &path);
+
 } // namespace files
