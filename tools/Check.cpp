@@ -257,7 +257,7 @@ public:
                                                "the password hashes are open to all"_s.arg(octal) + close);
         }
         if (*mode & S_IRGRP)
-            return line(u"who may read it"_s, u"warning: its owner and the group %1 (mode %2)"_s.arg(groupName(path), octal)
+            return line(u"who may read it"_s, u"warning: its owner and the members of the group %1 (mode %2)"_s.arg(groupName(path), octal)
                                                   + close);
         ok(u"who may read it"_s, u"its owner alone"_s);
     }

@@ -136,7 +136,7 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
     }
     // A file an office shares with its group on purpose stays shared with that group.
     if (QFileInfo::exists(file))
-        files::shareWithGroupOf(temporary, file);
+        files::makePrivateLike(temporary, file);
     if (auto synced = files::sync(temporary); !synced) {
         QFile::remove(temporary);
         return store::Failure{u"%1\nNothing was changed."_s.arg(synced.reason())};
@@ -168,9 +168,9 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
         QFile::remove(temporary);
         return store::Failure{u"%1\nNothing was changed."_s.arg(replaced.reason())};
     }
-    // The replaced file, kept beside it, holds the same records: no longer open to everyone.
+    // The replaced file, kept beside it, holds records too: it is closed as the new one is.
     if (!kept.isEmpty())
-        files::closeToEveryone(kept);
+        files::makePrivateLike(kept, kept);
     QString done = u"Restored %1 from %2 (%3)."_s.arg(file, source, describe(*copied));
     done += upgraded;
     if (!kept.isEmpty())

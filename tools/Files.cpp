@@ -73,28 +73,20 @@ QString temporaryBeside(const QString &target, const QString &purpose)
     return info.dir().filePath(u".%1.%2-%3"_s.arg(info.fileName(), purpose).arg(::getpid()));
 }
 
-void shareWithGroupOf(const QString &path, const QString &like)
+void makePrivateLike(const QString &path, const QString &like)
 {
     struct stat model {};
     struct stat own {};
     const QByteArray name = QFile::encodeName(path);
     if (::stat(QFile::encodeName(like).constData(), &model) != 0 || ::stat(name.constData(), &own) != 0)
         return;
-    const mode_t groupBits = model.st_mode & (S_IRGRP | S_IWGRP);
-    if (groupBits == 0)
-        return;
-    // The bits only once the file is the group's: never opened to the owner's own group instead.
-    if (own.st_gid != model.st_gid && ::chown(name.constData(), uid_t(-1), model.st_gid) != 0)
-        return;
-    (void)::chmod(name.constData(), (own.st_mode & S_IRWXU) | groupBits);
-}
-
-void closeToEveryone(const QString &path)
-{
-    struct stat status {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &status) == 0 && (status.st_mode & S_IRWXO) != 0)
-        (void)::chmod(name.constData(), status.st_mode & 0770);
+    mode_t mode = S_IRUSR | S_IWUSR;
+    const mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    // The group's bits only once the file is that group's: never opened to another group.
+    if ((model.st_mode & groupReadWrite) == groupReadWrite
+        && (own.st_gid == model.st_gid || ::chown(name.constData(), uid_t(-1), model.st_gid) == 0))
+        mode |= groupReadWrite;
+    (void)::chmod(name.constData(), mode);
 }
 
 } // namespace files

@@ -20,12 +20,10 @@ QString datedName(const QString &file, const QString &label);
 // A name for a temporary file beside TARGET, hidden and marked with this process.
 QString temporaryBeside(const QString &target, const QString &purpose);
 
-// Gives PATH (a file of its owner's alone) the group of LIKE and LIKE's read and write bits for
-// that group, so a file put in the place of one an office shares with its group on purpose is
-// shared as before. Everyone else gets nothing; when the group cannot be given, PATH stays
-// its owner's alone.
-void shareWithGroupOf(const QString &path, const QString &like);
-// Takes every permission of everyone else (neither the owner nor the group) off PATH.
-void closeToEveryone(const QString &path);
+// Makes PATH its owner's alone (0600), or, when LIKE is open to its group for reading and
+// writing, as an office that shares its file sets it up on purpose, its owner's and that
+// group's (0660, LIKE's group). So a file put in the place of a shared one stays shared, and
+// no one else ever reads it. When the group cannot be given, PATH stays its owner's alone.
+void makePrivateLike(const QString &path, const QString &like);
 
 } // namespace files

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QFileInfo>
 
@@ -41,10 +42,13 @@ Result<> createFirstFile(const QString &file, const QString &name, const QString
         return Failure{problem};
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return Failure{u"%1 already exists; it is left as it is."_s.arg(file)};
-    // An installed program's data folder may not exist yet.
+    // An installed program's data folder may not exist yet: made, it is its owner's alone too.
     const QString folder = QFileInfo(file).absolutePath();
+    const bool madeHere = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return Failure{u"The folder %1 cannot be created."_s.arg(folder)};
+    if (madeHere)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto hash = password::hash(password);
     if (!hash)
         return Failure{u"The password could not be hashed (not enough memory)."_s};
