@@ -25,15 +25,15 @@ const QString kIntroduction =
 const ui::ControlDef kControls[] = {
     {.name = u"Label1"_s, .kind = Kind::Label, .caption = kIntroduction, .box = {240, 240, 6360, 735}},
     {.name = u"Label3"_s, .kind = Kind::Label, .caption = u"Administrator："_s, .box = {240, 1680, 2175, 255}},
-    {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2520, 1680, 3600, 375}},
+    {.name = u"Text1"_s, .kind = Kind::TextBox, .box = {2520, 1680, 4080, 375}},
     {.name = u"Label4"_s, .kind = Kind::Label, .caption = u"Password："_s, .box = {240, 2280, 2175, 255}},
-    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2520, 2280, 3600, 375}},
+    {.name = u"Text2"_s, .kind = Kind::PasswordBox, .box = {2520, 2280, 4080, 375}},
     {.name = u"Label5"_s, .kind = Kind::Label, .caption = u"Repeat the password："_s, .box = {240, 2880, 2175, 255}},
-    {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {2520, 2880, 3600, 375}},
+    {.name = u"Text3"_s, .kind = Kind::PasswordBox, .box = {2520, 2880, 4080, 375}},
     {.name = u"Command1"_s, .kind = Kind::Button, .caption = u"Create"_s, .box = {1440, 3600, 1215, 495}},
     {.name = u"Command2"_s, .kind = Kind::Button, .caption = u"Cancel"_s, .box = {4080, 3600, 1215, 495}},
     {.name = u"Label2"_s, .kind = Kind::Label, .caption = u"New file："_s, .box = {240, 1080, 2175, 255}},
-    {.name = u"Text4"_s, .kind = Kind::TextBox, .box = {2520, 1080, 3600, 375}},
+    {.name = u"Text4"_s, .kind = Kind::TextBox, .box = {2520, 1080, 4080, 375}},
 };
 
 void warn(QWidget *window, const QString &text) { ui::inform(window, text, u"Warning"_s, ui::Icon::Exclamation); }
