@@ -5,14 +5,18 @@
 #include "store/Dialect.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+#include "store/PrivateFile.h"
 #include "store/Schema.h"
 
 #include "Utf8Scan.h"
 #include "store/StoredSchema.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <iterator>
+#include <grp.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +25,20 @@ namespace {
 QString quoted(const QString &value) { return u"\""_s + value + u"\""_s; }
 
 const QString kIndent = u"\n                       "_s;
+// The name of the group that owns PATH (its number when it has no name).
+QString groupName(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return u"?"_s;
+    struct group entry {};
+    struct group *found = nullptr;
+    char buffer[4096];
+    if (::getgrgid_r(status.st_gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(status.st_gid);
+}
+
 const QString kRestoreAdvice = kIndent + u"Stop using the file; put back a backup (velmora-admin restore)."_s;
 
 class Checker {
@@ -222,7 +240,29 @@ public:
         fault(u"schema version"_s, u"%1, made by a newer Velmora (this one knows %2): update velmora-admin"_s.arg(found).arg(store::schema::kVersion));
     }
 
-    CheckReport result() const { return {m_text, m_problems, m_upgradable, m_faults}; }
+    // Who may read the file. The records are the owner's alone; an office that shares the file
+    // with one group does so on purpose (README), which is said but is no problem. A file that
+    // every account of the computer can read is one.
+    void access(const QString &path)
+    {
+        const auto mode = store::permissionsOf(path);
+        if (!mode)
+            return;
+        const QString octal = QString::number(*mode, 8);
+        const QString close = kIndent + u"Close it: chmod 600 \"%1\" (an office that shares the file with one group "
+                                        "on purpose: see the README, \"Sharing the file\")."_s.arg(path);
+        if (*mode & S_IROTH) {
+            ++m_ofTheMode;
+            return fault(u"who may read it"_s, u"every account of this computer (mode %1): the students' addresses and "
+                                               "the password hashes are open to all"_s.arg(octal) + close);
+        }
+        if (*mode & S_IRGRP)
+            return line(u"who may read it"_s, u"warning: its owner and the members of the group %1 (mode %2)"_s.arg(groupName(path), octal)
+                                                  + close);
+        ok(u"who may read it"_s, u"its owner alone"_s);
+    }
+
+    CheckReport result() const { return {m_text, m_problems, m_upgradable, m_ofTheMode, m_faults}; }
 
 private:
     const store::StoredObject *storedTable(const QString &table) const
@@ -263,6 +303,7 @@ private:
     QString m_text;
     int m_problems = 0;
     int m_upgradable = 0;
+    int m_ofTheMode = 0;
     QStringList m_faults;
 };
 
@@ -274,7 +315,7 @@ CheckReport checkFile(const QString &file)
     CheckReport report;
     report.text = u"Checking %1\n"_s.arg(file);
     if (!opened.opened())
-        return {report.text + u"  "_s + opened.opened().reason() + u"\n"_s, 1, 0, {opened.opened().reason()}};
+        return {report.text + u"  "_s + opened.opened().reason() + u"\n"_s, 1, 0, 0, {opened.opened().reason()}};
     Checker checker(opened);
     checker.integrity();
     if (checker.readSchema()) {
@@ -287,6 +328,7 @@ CheckReport checkFile(const QString &file)
     checker.accounts();
     checker.duplicateKeys();
     checker.version();
+    checker.access(file);
     report = checker.result();
     report.text = u"Checking %1\n"_s.arg(file) + report.text;
     report.text += report.problems == 0 ? u"All is well.\n"_s

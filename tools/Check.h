@@ -11,6 +11,7 @@ struct CheckReport {
     QString text;       // one line per aspect, for the person at the terminal
     int problems = 0;   // 0: all is well
     int upgradable = 0; // of them, those velmora-admin upgrade mends (an older init's file)
+    int ofTheMode = 0;  // of them, who may read the file: its permissions, which a copy does not carry
     QStringList faults; // each problem in a line of its own: "aspect: what"
 };
 

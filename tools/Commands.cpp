@@ -8,12 +8,11 @@
 #include "ServerCommands.h"
 #include "store/Blanks.h"
 #include "store/Database.h"
+#include "store/FirstFile.h"
 #include "store/Location.h"
 #include "store/Password.h"
-#include "store/Schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -48,26 +47,25 @@ bool useDatabase(const QString &file)
 int runInit(const QCommandLineParser &line)
 {
     const QString user = line.value(u"user"_s);
-    if (store::trimBlanks(user).isEmpty()) {
-        tell(u"The administrator's user name must not be empty.\nusage: velmora-admin init [--user NAME] [FILE]"_s);
+    if (const QString problem = store::administratorNameProblem(user); !problem.isEmpty()) {
+        tell(problem + u"\nusage: velmora-admin init [--user NAME] [FILE]"_s);
         return 64;
     }
     if (line.isSet(u"server"_s))
         return runInitOnServer(line);
     const QString file = fileArgument(line, 0);
+    // Said before the password is asked for, so no one types it for nothing.
     if (QFileInfo::exists(file)) {
         tell(u"%1 already exists; it is left as it is."_s.arg(file));
         return 1;
     }
-    // An installed program's data folder may not exist yet.
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        tell(u"The folder %1 cannot be created."_s.arg(QFileInfo(file).absolutePath()));
+    auto password = readNewPassword();
+    if (!password)
         return 1;
-    }
-    const auto hash = newPasswordHash();
-    if (!hash)
-        return 1;
-    if (const auto created = store::schema::createDatabaseFile(file, user, *hash); !created) {
+    // The program's first start creates the file through the very same call.
+    const auto created = store::createFirstFile(file, user, *password);
+    store::password::wipe(*password);
+    if (!created) {
         tell(created.reason());
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "FileTables.h"
 #include "store/FileLock.h"
+#include "store/PrivateFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,9 @@ namespace {
 store::Result<TableDigests> copyVerified(SqliteFile &source, const QString &temporary)
 {
     TableDigests expected;
+    // Made empty for its owner alone first: the copy, and the file it becomes, keep that mode.
+    if (auto made = store::createPrivateFile(temporary); !made)
+        return made.failure();
     {
         SqliteFile target(temporary, SqliteFile::Open::Create);
         if (!target.opened())
@@ -105,9 +109,10 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
     if (!lock.held())
         return store::Failure{u"%1\nNothing was changed."_s.arg(lock.reason())};
 
-    // A copy is put in place only when check finds nothing in it but what upgrade adds.
+    // A copy is put in place only when check finds nothing in it but what upgrade adds (who
+    // may read the copy does not matter: the restored file is made anew, for its owner).
     const CheckReport checked = checkFile(source);
-    if (checked.problems > checked.upgradable)
+    if (checked.problems > checked.upgradable + checked.ofTheMode)
         return store::Failure{u"%1 cannot be restored: velmora-admin check finds in it\n%2\nNothing was changed."_s.arg(
             source, u"  "_s + checked.faults.join(u"\n  "_s))};
     SqliteFile from(source);
@@ -129,6 +134,9 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
         upgraded = u"\nIt was made by an older Velmora: the restored file has what velmora-admin upgrade adds "
                    "(%1 itself is left as it was)."_s.arg(source);
     }
+    // A file an office shares with its group on purpose stays shared with that group.
+    if (QFileInfo::exists(file))
+        files::makePrivateLike(temporary, file);
     if (auto synced = files::sync(temporary); !synced) {
         QFile::remove(temporary);
         return store::Failure{u"%1\nNothing was changed."_s.arg(synced.reason())};
@@ -160,6 +168,9 @@ store::Result<QString> restoreFile(const QString &source, const QString &file)
         QFile::remove(temporary);
         return store::Failure{u"%1\nNothing was changed."_s.arg(replaced.reason())};
     }
+    // The replaced file, kept beside it, holds records too: it is closed as the new one is.
+    if (!kept.isEmpty())
+        files::makePrivateLike(kept, kept);
     QString done = u"Restored %1 from %2 (%3)."_s.arg(file, source, describe(*copied));
     done += upgraded;
     if (!kept.isEmpty())

@@ -202,8 +202,10 @@ store::Result<QString> exportTable(const QString &table, const QString &target, 
             return store::Failure{u"The table could not be written to standard output."_s};
         return u"Exported %1 of %2."_s.arg(rowCount(rows), table);
     }
+    // The rows (addresses, telephone numbers) are for the one who exported them, as the file is.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(text) != text.size() || !out.commit())
         return store::Failure{u"%1 could not be written: %2"_s.arg(target, out.errorString())};
     return u"Exported %1 of %2 to %3."_s.arg(rowCount(rows), table, target);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -70,6 +71,22 @@ QString temporaryBeside(const QString &target, const QString &purpose)
 {
     const QFileInfo info(target);
     return info.dir().filePath(u".%1.%2-%3"_s.arg(info.fileName(), purpose).arg(::getpid()));
+}
+
+void makePrivateLike(const QString &path, const QString &like)
+{
+    struct stat model {};
+    struct stat own {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(QFile::encodeName(like).constData(), &model) != 0 || ::stat(name.constData(), &own) != 0)
+        return;
+    mode_t mode = S_IRUSR | S_IWUSR;
+    const mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    // The group's bits only once the file is that group's: never opened to another group.
+    if ((model.st_mode & groupReadWrite) == groupReadWrite
+        && (own.st_gid == model.st_gid || ::chown(name.constData(), uid_t(-1), model.st_gid) == 0))
+        mode |= groupReadWrite;
+    (void)::chmod(name.constData(), mode);
 }
 
 } // namespace files

@@ -20,4 +20,10 @@ QString datedName(const QString &file, const QString &label);
 // A name for a temporary file beside TARGET, hidden and marked with this process.
 QString temporaryBeside(const QString &target, const QString &purpose);
 
+// Makes PATH its owner's alone (0600), or, when LIKE is open to its group for reading and
+// writing, as an office that shares its file sets it up on purpose, its owner's and that
+// group's (0660, LIKE's group). So a file put in the place of a shared one stays shared, and
+// no one else ever reads it. When the group cannot be given, PATH stays its owner's alone.
+void makePrivateLike(const QString &path, const QString &like);
+
 } // namespace files

@@ -1,5 +1,6 @@
 #include "PasswordPrompt.h"
 
+#include "store/FirstFile.h"
 #include "store/Password.h"
 
 #include <QScopeGuard>
@@ -74,6 +75,7 @@ std::optional<QString> readNewPassword()
             wipe(*second);
     });
     if (isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "The password needs at least %d characters.\n", store::kLeastPasswordLength);
         first = readHidden("New password: ");
         second = first ? readHidden("Repeat the password: ") : std::nullopt;
         if (!first || !second) {
@@ -92,9 +94,10 @@ std::optional<QString> readNewPassword()
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
     QString text = QString::fromStdString(password);
-    if (text.trimmed().isEmpty()) {
+    // The same rules as the first start's window: not empty, and not too short.
+    if (const QString problem = store::newPasswordProblem(text); !problem.isEmpty()) {
         store::password::wipe(text);
-        std::fprintf(stderr, "The password must not be empty.\n");
+        std::fprintf(stderr, "%s Nothing was changed.\n", qPrintable(problem));
         return std::nullopt;
     }
     return text;

@@ -1,5 +1,6 @@
 #include "shell/EveryWindow.h"
 
+#include "shell/Frm_CreateFile.h"
 #include "shell/Frm_Login.h"
 #include "shell/MenuCommands.h"
 
@@ -9,7 +10,7 @@ QList<NamedWindow> everyWindow()
 {
     QList<NamedWindow> found;
     QSet<QString> seen;
-    QList<ui::WindowFactory> pending{ui::factoryOf<Frm_Login>()};
+    QList<ui::WindowFactory> pending{ui::factoryOf<Frm_Login>(), ui::factoryOf<Frm_CreateFile>()};
     const auto commands = windowCommands();
     QStringList names = commands.keys();
     names.sort(); // the same order on every run

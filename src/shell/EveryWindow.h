@@ -13,5 +13,6 @@ struct NamedWindow {
     ui::WindowFactory factory;
 };
 
-// The login window first, then every window reachable from the main window's menu, each once.
+// The login window first, the first start's window that creates the file, then every window
+// reachable from the main window's menu, each once.
 QList<NamedWindow> everyWindow();

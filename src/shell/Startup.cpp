@@ -1,10 +1,12 @@
 #include "shell/Startup.h"
 
+#include "shell/Frm_CreateFile.h"
 #include "shell/Frm_Login.h"
 #include "shell/ServerStart.h"
 #include "store/Database.h"
 #include "store/FileLock.h"
 #include "store/Location.h"
+#include "store/Module1.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 
@@ -66,6 +68,23 @@ void tell(const QString &text)
     ui::inform(nullptr, text, {}, ui::Icon::Exclamation);
 }
 
+// No file yet: a person who started the program from the desktop's menu has no terminal for
+// the command, so the file is offered there and then. Whether it was created.
+bool offerToCreate(const store::Diagnosis &found, const QString &folder)
+{
+    const QString text = u"%1\n\n%2"_s.arg(found.reason, adviceFor(found.problem, folder));
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    const QString offer = u"%1\n\nCreate it now? The next window asks for the name and the password of the "
+                          "office's first administrator."_s.arg(text);
+    if (!ui::askYesNo(nullptr, offer, Module1::AppTitle, ui::Icon::Question))
+        return false;
+    Frm_CreateFile window;
+    if (ui::showModal(window) == QDialog::Accepted)
+        return true;
+    std::fprintf(stderr, "No database file was created.\n");
+    return false;
+}
+
 // The application set up, DATABASEFILE looked at and, when fit to use, locked: the lock is
 // held from here to the end of the run, so a restore never replaces the file under us. It is
 // taken only on a file fit to use, so nothing is made beside a missing or foreign file.
@@ -97,11 +116,17 @@ bool startApplication(const QString &folder)
     // A setting may point this computer at the office's database server instead of the file.
     if (const auto server = store::serverFromSettings())
         return startOnServer(*server);
-    const store::Diagnosis found = prepare(store::defaultDatabaseFile(folder));
+    const QString file = store::defaultDatabaseFile(folder);
+    store::Diagnosis found = prepare(file);
     // Settings that name a server but no engine are most likely a mistake: the seat would keep
     // records of its own apart from the office's. Told, and the file is used as the settings say.
     if (const QString unused = store::settingsWithoutEngine(); !unused.isEmpty())
         tell(unused);
+    if (found.problem == store::Problem::Missing) {
+        if (!offerToCreate(found, folder))
+            return false;
+        found = prepare(file);
+    }
 
     if (found.problem != store::Problem::None)
         tell(u"%1\n\n%2"_s.arg(found.reason, adviceFor(found.problem, folder)));

@@ -41,8 +41,9 @@ FileLock FileLock::acquire(const QString &databaseFile, Mode mode)
     FileLock lock;
     const QByteArray path = QFile::encodeName(lockFileOf(databaseFile));
     // Made when missing; an existing one is only opened, so a read-only folder that already
-    // has it still takes the lock (flock needs no write access).
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // has it still takes the lock (flock needs no write access). It holds nothing; only its
+    // owner may write it, and every account that may read it (an office's group) can lock it.
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

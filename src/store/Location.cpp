@@ -11,12 +11,14 @@ namespace {
 
 // Installed by cmake --install or the package: the launcher lies in <prefix>/share/applications
 // for a program in <prefix>/bin.
-bool isInstalled(const QString &programFolder)
-{
-    return QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral(VELMORA_LAUNCHER_FROM_PROGRAM)));
-}
+bool isInstalled(const QString &programFolder) { return QFileInfo::exists(launcherOf(programFolder)); }
 
 } // namespace
+
+QString launcherOf(const QString &programFolder)
+{
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(VELMORA_LAUNCHER_FROM_PROGRAM)));
+}
 
 QString defaultDatabaseFile(const QString &programFolder)
 {

@@ -12,4 +12,8 @@ namespace store {
 // The database file for a program whose executable lies in PROGRAM_FOLDER.
 QString defaultDatabaseFile(const QString &programFolder);
 
+// The launcher whose presence tells an installed program in PROGRAM_FOLDER
+// (<prefix>/share/applications/<id>.desktop for a program in <prefix>/bin).
+QString launcherOf(const QString &programFolder);
+
 } // namespace store

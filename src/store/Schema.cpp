@@ -1,9 +1,9 @@
 #include "store/Schema.h"
 
 #include "store/Dialect.h"
+#include "store/PrivateFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,8 +16,10 @@ QStringList statements() { return fileDialect().schemaStatements(); }
 
 Result<> createDatabaseFile(const QString &file, const QString &userName, const QString &passwordHash)
 {
-    if (QFileInfo::exists(file))
-        return Failure{u"%1 already exists; it is left as it is."_s.arg(file)};
+    // Made empty for its owner alone before SQLite opens it: SQLite keeps that mode and gives
+    // its -wal and -shm files the same. Refused when the file exists, so nothing is overwritten.
+    if (auto made = createPrivateFile(file); !made)
+        return made;
 
     const QString name = u"velmora-schema"_s;
     std::optional<QString> failure;

@@ -20,7 +20,8 @@ inline constexpr int kVersion = 5;
 // The statements that create the tables and their indexes (store/Indexes.h), in order.
 QStringList statements();
 
-// Creates FILE with the six tables and one account; refuses a file that already exists.
+// Creates FILE with the six tables and one account, readable and writable by its owner alone
+// (store/PrivateFile.h); refuses a file that already exists. On a failure nothing is left.
 Result<> createDatabaseFile(const QString &file, const QString &userName, const QString &passwordHash);
 
 } // namespace store::schema

@@ -1,11 +1,15 @@
 // Start-up: a missing or unusable database file is named with its real cause and the advice
-// that fits it, and nothing is created; a usable one leads to the sign-in window alone; a
-// file that can only be read is said at once.
+// that fits it, and nothing is created unless the user takes the offer to create a missing one
+// there and then; a usable one leads to the sign-in window alone; a file that can only be
+// read is said at once.
 
+#include "shell/Frm_CreateFile.h"
 #include "shell/Frm_Login.h"
 #include "shell/Startup.h"
 #include "store/Database.h"
 #include "store/FileLock.h"
+#include "store/Location.h"
+#include "store/Password.h"
 #include "store/Schema.h"
 #include "support/Driving.h"
 #include "support/Fixture.h"
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <functional>
 #include <fcntl.h>
@@ -26,6 +31,7 @@
 #include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,6 +86,64 @@ void overwrite(const QString &file, qint64 at, const QByteArray &bytes)
     out.write(bytes);
 }
 Frm_Login *shownLogin() { return testing::shownWindow<Frm_Login>(); }
+
+// A program's folder as the office has it: a folder of its own, or installed beside the share/
+// folder that holds its launcher (its file then lives in the user's data folder, made when
+// missing). The file the program uses, and everything made for the test, removed at the end.
+class ProgramPlace {
+public:
+    explicit ProgramPlace(bool installed)
+        : m_program(installed ? m_root.filePath(u"usr/bin"_s) : m_root.path())
+    {
+        QDir().mkpath(m_program);
+        if (installed) {
+            const QString launcher = store::launcherOf(m_program);
+            QDir().mkpath(QFileInfo(launcher).path());
+            QFile(launcher).open(QIODevice::WriteOnly);
+        }
+        m_file = store::defaultDatabaseFile(m_program);
+        m_dataFolder = installed ? QFileInfo(m_file).path() : QString();
+        if (!m_dataFolder.isEmpty())
+            QDir(m_dataFolder).removeRecursively();
+    }
+    ~ProgramPlace()
+    {
+        if (!m_dataFolder.isEmpty())
+            QDir(m_dataFolder).removeRecursively();
+        QSettings().remove(u"DefaultUserName"_s);
+    }
+    QString program() const { return m_program; }
+    QString file() const { return m_file; }
+    // The folder that holds the file, and everything in it (hidden files too).
+    QStringList filesBeside() const
+    {
+        return QDir(QFileInfo(m_file).path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_program;
+    QString m_file;
+    QString m_dataFolder;
+};
+
+// While it lives, each modal window is handed to DRIVE and ends with the result it was closed
+// with (a window accepted by its own button answers Accepted).
+class DrivenModals {
+public:
+    explicit DrivenModals(std::function<void(ui::Window &)> drive)
+    {
+        ui::setModalHook([this, drive = std::move(drive)](QDialog &dialog) {
+            opened << dialog.objectName();
+            dialog.setResult(QDialog::Rejected);
+            if (auto *window = qobject_cast<ui::Window *>(&dialog))
+                drive(*window);
+            return dialog.result();
+        });
+    }
+    ~DrivenModals() { ui::setModalHook({}); }
+    QStringList opened;
+};
 } // namespace
 
 class StartupTest : public QObject {
@@ -90,6 +154,10 @@ private Q_SLOTS:
     void eachCauseIsNamedWithItsAdvice_data();
     void eachCauseIsNamedWithItsAdvice();
     void usableFileShowsTheLoginWindow();
+    void missingFileIsCreatedOnTheSpot_data();
+    void missingFileIsCreatedOnTheSpot();
+    void declinedOrCancelledCreatesNothing_data();
+    void declinedOrCancelledCreatesNothing();
     void anOlderFileStartsAsBefore();
     void refusedLookupGivesTheDatabasesReason();
 };
@@ -114,6 +182,7 @@ void StartupTest::unusableFileIsNamedAndNotCreated()
         out.write(content);
     }
     testing::ScriptedMessages boxes;
+    boxes.answer(ui::Answer::No); // the offer to create a missing file, declined
     QVERIFY(!startApplication(folder.path()));
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.only().text.contains(file), qPrintable(boxes.only().text));
@@ -256,6 +325,8 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
     const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
 
     testing::ScriptedMessages boxes;
+    if (setup == Setup::Missing)
+        boxes.answer(ui::Answer::No); // the offer to create it, declined
     QCOMPARE(startApplication(folder.path()), starts);
     const QString text = boxes.only().text;
     // The file is examined while the sign-in window is made: what was found is told before
@@ -287,6 +358,129 @@ void StartupTest::usableFileShowsTheLoginWindow()
     Frm_Login *login = shownLogin();
     QVERIFY(login);
     delete login;
+}
+
+void StartupTest::missingFileIsCreatedOnTheSpot_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("a program in a folder of its own") << false;
+    QTest::newRow("an installed program") << true;
+}
+
+void StartupTest::missingFileIsCreatedOnTheSpot()
+{
+    QFETCH(bool, installed);
+    const ProgramPlace place(installed);
+    const QString file = place.file();
+    QCOMPARE(QFileInfo::exists(QFileInfo(file).path()), !installed); // an installed one's folder is made
+
+    testing::ScriptedMessages boxes;
+    boxes.answer(ui::Answer::Yes);
+    QStringList shownInWindow; // the boxes' texts while the window was open, in order
+    DrivenModals modals([&](ui::Window &window) {
+        QCOMPARE(window.objectName(), u"Frm_CreateFile"_s);
+        QCOMPARE(testing::textOf(window, u"Text4"_s), file);
+        QCOMPARE(testing::textOf(window, u"Text1"_s), u"admin"_s);
+        for (const QString &box : {u"Text2"_s, u"Text3"_s})
+            QCOMPARE(window.control<QLineEdit>(box)->echoMode(), QLineEdit::Password);
+        const struct {
+            QString name, password, repeated;
+        } attempts[] = {
+            {u"head"_s, u"seven77"_s, u"seven77"_s},           // too short
+            {u"head"_s, u"long enough"_s, u"long enougH"_s},   // the two differ
+            {u" "_s, u"long enough"_s, u"long enough"_s},      // no name
+            {u"head"_s, u" long enough "_s, u"long enough"_s}, // the blanks around do not count
+        };
+        for (const auto &attempt : attempts) {
+            testing::type(window, {{u"Text1"_s, attempt.name}, {u"Text2"_s, attempt.password}, {u"Text3"_s, attempt.repeated}});
+            const qsizetype before = boxes.shown.size();
+            testing::click(window, u"Command1"_s);
+            QCOMPARE(boxes.shown.size(), before + 1);
+            shownInWindow << boxes.shown.last().text;
+            if (window.result() != QDialog::Accepted)
+                QVERIFY2(!QFileInfo::exists(file), qPrintable(boxes.shown.last().text));
+        }
+    });
+    QVERIFY(startApplication(place.program()));
+
+    QCOMPARE(modals.opened, QStringList{u"Frm_CreateFile"_s});
+    const ui::Message offer = boxes.shown.first();
+    QCOMPARE(offer.buttons, ui::Buttons::YesNo);
+    QCOMPARE(offer.icon, ui::Icon::Question);
+    QVERIFY2(offer.text.contains(u"does not exist"_s) && offer.text.contains(u"velmora-admin"_s)
+                 && offer.text.contains(u"init \"%1\""_s.arg(file)) && offer.text.contains(u"Create it now?"_s),
+             qPrintable(offer.text));
+    QCOMPARE(shownInWindow.size(), 4);
+    QVERIFY2(shownInWindow[0].contains(u"at least 8 characters"_s), qPrintable(shownInWindow[0]));
+    QVERIFY2(shownInWindow[1].contains(u"differ"_s), qPrintable(shownInWindow[1]));
+    QVERIFY2(shownInWindow[2].contains(u"user name must not be empty"_s), qPrintable(shownInWindow[2]));
+    QVERIFY2(shownInWindow[3].contains(u"Created %1"_s.arg(file)), qPrintable(shownInWindow[3]));
+    QCOMPARE(boxes.shown.size(), 5); // nothing more once the file is there
+
+    // Made as init makes it: the owner's alone, one administrator whose password verifies.
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0600));
+    if (installed) {
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(file).path()).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+    }
+    QCOMPARE(store::databasePath(), file);
+    store::Connection connection;
+    const auto accounts = connection.select({u"select tUser, tPassword, Status from Profile"_s, {}});
+    QVERIFY(accounts);
+    QCOMPARE(accounts->rows.size(), 1);
+    QCOMPARE(accounts->rows[0][0].toString(), u"head"_s);
+    QCOMPARE(accounts->rows[0][2].toString(), u"Administrator"_s);
+    QVERIFY(accounts->rows[0][1].toString().startsWith(u"$argon2id$"_s));
+    QVERIFY(store::password::verify(u"long enough"_s, accounts->rows[0][1].toString()));
+
+    // Then the sign-in window, offering the name just chosen.
+    Frm_Login *login = shownLogin();
+    QVERIFY(login);
+    QCOMPARE(testing::textOf(*login, u"Text1"_s), u"head"_s);
+    delete login;
+    store::releaseProgramLock();
+}
+
+void StartupTest::declinedOrCancelledCreatesNothing_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("takeTheOffer"); // Yes to the offer, then the window cancelled
+    QTest::addColumn<QString>("closing");   // how the window is closed: its button or Esc
+    QTest::newRow("no, in a folder of its own") << false << false << QString();
+    QTest::newRow("no, installed") << true << false << QString();
+    QTest::newRow("cancelled") << false << true << u"Command2"_s;
+    QTest::newRow("escaped, installed") << true << true << u"Esc"_s;
+}
+
+void StartupTest::declinedOrCancelledCreatesNothing()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, takeTheOffer);
+    QFETCH(QString, closing);
+    const ProgramPlace place(installed);
+    const QStringList before = installed ? QStringList() : place.filesBeside();
+
+    testing::ScriptedMessages boxes;
+    boxes.answer(takeTheOffer ? ui::Answer::Yes : ui::Answer::No);
+    DrivenModals modals([&](ui::Window &window) {
+        testing::type(window, {{u"Text2"_s, u"long enough"_s}, {u"Text3"_s, u"long enough"_s}});
+        if (closing == u"Esc"_s)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            testing::click(window, closing);
+        QCOMPARE(testing::textOf(window, u"Text2"_s), QString()); // the password goes with the window
+    });
+    QVERIFY(!startApplication(place.program()));
+    QCOMPARE(boxes.shown.size(), 1); // the offer alone
+    QCOMPARE(modals.opened, takeTheOffer ? QStringList{u"Frm_CreateFile"_s} : QStringList());
+    QVERIFY(!QFileInfo::exists(place.file()));
+    if (installed)
+        QVERIFY(!QFileInfo::exists(QFileInfo(place.file()).path()));
+    else
+        QCOMPARE(place.filesBeside(), before);
+    QVERIFY(!shownLogin());
 }
 
 void StartupTest::anOlderFileStartsAsBefore()

@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace testing {
 
@@ -19,9 +21,12 @@ struct Run {
 
 inline Run runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {},
                       const QString &folder = {},
-                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                      const std::function<void()> &inChild = {})
 {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -37,6 +42,13 @@ inline Run admin(const QStringList &arguments, const QByteArray &input = {}, con
                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     return runProgram(QStringLiteral(VELMORA_ADMIN), arguments, input, folder, environment);
+}
+
+// velmora-admin run with the umask MASK, as a user whose shell sets it would run it.
+inline Run adminWithUmask(mode_t mask, const QStringList &arguments, const QByteArray &input = {})
+{
+    return runProgram(QStringLiteral(VELMORA_ADMIN), arguments, input, {}, QProcessEnvironment::systemEnvironment(),
+                      [mask] { ::umask(mask); });
 }
 
 // The SHA-256 of a file's bytes: whether a command left the file as it was.

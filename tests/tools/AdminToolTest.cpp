@@ -30,7 +30,8 @@ private Q_SLOTS:
     void init() { VELMORA_FILE_ONLY("velmora-admin on a database file"); }
     void initWritesTablesAndAdministrator();
     void initRefusesToOverwrite();
-    void initRefusesAnEmptyPassword();
+    void newPasswordFollowsTheRules_data();
+    void newPasswordFollowsTheRules();
     void malformedCommandCreatesNothing_data();
     void malformedCommandCreatesNothing();
     void resetPasswordChangesOnlyThatAccount();
@@ -65,19 +66,54 @@ void AdminToolTest::initRefusesToOverwrite()
     testing::TestDatabase db;
     db.exec(u"insert into Class_Table (Grade) values ('kept')"_s);
     const QByteArray before = digestOf(db.path());
-    const Run run = admin({u"init"_s, db.path()}, "another\n");
+    const Run run = admin({u"init"_s, db.path()}, "another one\n");
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.output.contains(u"already exists"_s), qPrintable(run.output));
     QCOMPARE(digestOf(db.path()), before);
 }
 
-void AdminToolTest::initRefusesAnEmptyPassword()
+void AdminToolTest::newPasswordFollowsTheRules_data()
 {
+    QTest::addColumn<QByteArray>("input");  // standard input: the password line
+    QTest::addColumn<QString>("password");   // the password it gives, empty when refused
+    QTest::addColumn<QString>("refusal");    // what the refusal says
+    QTest::newRow("nothing given") << QByteArray() << QString() << u"No password was given"_s;
+    QTest::newRow("blanks only") << QByteArray("   \n") << QString() << u"must not be empty"_s;
+    QTest::newRow("seven characters") << QByteArray("seven77\n") << QString() << u"at least 8 characters"_s;
+    QTest::newRow("seven once the blanks are off")
+        << QByteArray("  seven77  \n") << QString() << u"at least 8 characters"_s;
+    // Seven characters beyond the basic plane are fourteen UTF-16 units, still seven characters.
+    QTest::newRow("seven wide characters")
+        << QByteArray("\xf0\x9f\x94\x91\xf0\x9f\x94\x91\xf0\x9f\x94\x91\xf0\x9f\x94\x91\xf0\x9f\x94\x91\xf0\x9f\x94\x91"
+                      "\xf0\x9f\x94\x91\n")
+        << QString() << u"at least 8 characters"_s;
+    QTest::newRow("eight characters") << QByteArray("eight888\n") << u"eight888"_s << QString();
+    QTest::newRow("eight with blanks around") << QByteArray(" Pa55 word \n") << u"Pa55 word"_s << QString();
+}
+
+void AdminToolTest::newPasswordFollowsTheRules()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    const bool accepted = !password.isEmpty();
+
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Information.mdb"_s);
-    QVERIFY(admin({u"init"_s, file}, "   \n").exitCode != 0);
-    QVERIFY(admin({u"init"_s, file}, "").exitCode != 0);
-    QVERIFY(!QFile::exists(file));
+    const Run init = admin({u"init"_s, file}, input);
+    QCOMPARE(init.exitCode == 0, accepted);
+    QVERIFY2(init.output.contains(refusal), qPrintable(init.output));
+    QCOMPARE(QFile::exists(file), accepted);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), !accepted);
+
+    testing::TestDatabase db;
+    const Run reset = admin({u"reset-password"_s, u"admin"_s, db.path()}, input);
+    QCOMPARE(reset.exitCode == 0, accepted);
+    QVERIFY2(reset.output.contains(refusal), qPrintable(reset.output));
+    const QString stored = db.rows(u"select tPassword from Profile"_s)[0][0];
+    QCOMPARE(store::password::verify(u"secret"_s, stored), !accepted);
+    if (accepted)
+        QVERIFY(store::password::verify(password, stored));
 }
 
 void AdminToolTest::malformedCommandCreatesNothing_data()

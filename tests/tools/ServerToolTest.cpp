@@ -131,7 +131,7 @@ bool signsIn(const ScratchDatabase &db, const QString &name, const QString &pass
 QString officeFile(const QTemporaryDir &dir, int rows)
 {
     const QString file = dir.filePath(u"Information.mdb"_s);
-    if (admin({u"init"_s, file}, "secret\n").exitCode != 0 ||
+    if (admin({u"init"_s, file}, "secret-word\n").exitCode != 0 ||
         admin({u"sample"_s, u"--rows"_s, QString::number(rows), file}).exitCode != 0)
         return {};
     {
@@ -192,7 +192,7 @@ void ServerToolTest::initTestCase()
     if (!testing::onTestServer())
         QSKIP("needs the test server (the _postgresql run)");
     ScratchDatabase db;
-    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
     QCOMPARE(db.admin({u"sample"_s, u"--rows"_s, u"20"_s, u"--server"_s}).exitCode, 0);
     const Run backup = db.admin({u"backup"_s, u"--server"_s, m_dumps.path()});
     QVERIFY2(backup.exitCode == 0, qPrintable(backup.output));
@@ -204,14 +204,14 @@ void ServerToolTest::initTestCase()
 void ServerToolTest::initMakesTablesAndAdministrator()
 {
     ScratchDatabase db;
-    const Run init = db.admin({u"init"_s, u"--user"_s, u"Chef"_s, u"--server"_s}, "secret\n");
+    const Run init = db.admin({u"init"_s, u"--user"_s, u"Chef"_s, u"--server"_s}, "secret-word\n");
     QVERIFY2(init.exitCode == 0, qPrintable(init.output));
-    QVERIFY(signsIn(db, u"chef"_s, u"secret"_s));
-    QVERIFY(!signsIn(db, u"Chef"_s, u"Secret"_s));
+    QVERIFY(signsIn(db, u"chef"_s, u"secret-word"_s));
+    QVERIFY(!signsIn(db, u"Chef"_s, u"Secret-word"_s));
     const Run check = db.admin({u"check"_s, u"--server"_s});
     QVERIFY2(check.exitCode == 0 && check.out.endsWith(u"All is well.\n"_s), qPrintable(check.output));
 
-    const Run again = db.admin({u"init"_s, u"--server"_s}, "other\n");
+    const Run again = db.admin({u"init"_s, u"--server"_s}, "other-word\n");
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.output.contains(u"left as it is"_s), qPrintable(again.output));
     QCOMPARE(db.values(u"select tUser from Profile"_s), QStringList{u"Chef"_s});
@@ -236,7 +236,7 @@ void ServerToolTest::checkFindsWhatIsWrong()
     QFETCH(QString, damage);
     QFETCH(QString, finding);
     ScratchDatabase db;
-    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
     for (const QString &statement : damage.split(u"; "_s))
         mustRun(db.name(), statement);
     const Run check = db.admin({u"check"_s, u"--server"_s});
@@ -247,7 +247,7 @@ void ServerToolTest::checkFindsWhatIsWrong()
 void ServerToolTest::backupRestoresEveryRow()
 {
     ScratchDatabase source;
-    QCOMPARE(source.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+    QCOMPARE(source.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
     QCOMPARE(source.admin({u"sample"_s, u"--rows"_s, u"30"_s, u"--server"_s}).exitCode, 0);
     QTemporaryDir dir;
     const QString dump = dir.filePath(u"office.dump"_s);
@@ -259,7 +259,7 @@ void ServerToolTest::backupRestoresEveryRow()
     const Run restore = target.admin({u"restore"_s, dump, u"--server"_s});
     QVERIFY2(restore.exitCode == 0, qPrintable(restore.output));
     QCOMPARE(target.counts(), source.counts());
-    QVERIFY(signsIn(target, u"admin"_s, u"secret"_s));
+    QVERIFY(signsIn(target, u"admin"_s, u"secret-word"_s));
     QCOMPARE(target.admin({u"check"_s, u"--server"_s}).exitCode, 0);
     // The restored tables keep the server's rule on keys.
     QVERIFY(!sqlOn(target.name(), u"insert into Class_Table (Grade, Professional) select ' ' || Grade, upper(Professional) from Class_Table limit 1"_s).ok);
@@ -316,7 +316,7 @@ void ServerToolTest::movedOfficeSignsInAsBefore()
     QCOMPARE(db.counts(), fileCounts);
     QCOMPARE(db.values(u"select tPassword from Profile order by tPassword"_s),
              fileValues(file, u"select tPassword from Profile order by tPassword"_s));
-    QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
+    QVERIFY(signsIn(db, u"admin"_s, u"secret-word"_s));
     QVERIFY(signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
     QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
 
@@ -407,7 +407,7 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
     const auto dropRole = qScopeGuard([&] { sqlOn(shared, u"DROP ROLE IF EXISTS %1"_s.arg(role)); });
     {
         ScratchDatabase db;
-        QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret\n").exitCode, 0);
+        QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
         const Run grant = db.admin({u"grant-seat"_s, role});
         QVERIFY2(grant.exitCode == 0, qPrintable(grant.output));
 
@@ -456,12 +456,12 @@ void ServerToolTest::settingsNameTheServer()
     QVERIFY2(asSet.exitCode != 0 && asSet.output.contains(u"velmora_nobody"_s), qPrintable(asSet.output));
     QProcessEnvironment withUser = settingsAlone;
     withUser.insert(u"PGUSER"_s, testing::testServer()->user);
-    const Run init = admin({u"init"_s, u"--server"_s}, "secret\n", {}, withUser);
+    const Run init = admin({u"init"_s, u"--server"_s}, "secret-word\n", {}, withUser);
     QVERIFY2(init.exitCode == 0, qPrintable(init.output));
     // Where it went, as libpq went there: the settings' host and database, the default port.
     QVERIFY2(init.output.contains(u"the database %1 on the server %2, port 5432"_s.arg(db.name(), testing::testServer()->host)),
              qPrintable(init.output));
-    QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
+    QVERIFY(signsIn(db, u"admin"_s, u"secret-word"_s));
 
     QProcessEnvironment wrongUser = settingsAlone;
     wrongUser.insert(u"PGUSER"_s, u"velmora_nobody_either"_s);
@@ -479,7 +479,7 @@ void ServerToolTest::groupWithoutEngineIsTold()
     settings.setValue(u"Database/host"_s, u"db.office"_s);
     settings.sync();
     // No server in the settings: the variables name the scratch database, as they always did.
-    const Run init = db.admin({u"init"_s, u"--server"_s}, "secret\n");
+    const Run init = db.admin({u"init"_s, u"--server"_s}, "secret-word\n");
     QVERIFY2(init.exitCode == 0, qPrintable(init.output));
     QVERIFY2(init.output.contains(u"names host= but no engine"_s), qPrintable(init.output));
 }
