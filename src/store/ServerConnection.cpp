@@ -6,9 +6,12 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,9 +70,10 @@ bool serverAsksForPassword(const QString &reason)
     return reason.contains(u"no password supplied"_s) || reason.contains(u"password authentication failed"_s);
 }
 
-Result<> openServerConnection(const QString &name)
+Result<> openServerConnection(const QString &name) { return openServerConnection(name, server()); }
+
+Result<> openServerConnection(const QString &name, const ServerSettings &settings)
 {
-    const ServerSettings &settings = server();
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
     db.setHostName(settings.host);
     db.setPort(settings.port);
@@ -79,8 +83,13 @@ Result<> openServerConnection(const QString &name)
         db.setPassword(settings.password);
     // A server that does not answer is reported after a few seconds, not after minutes.
     // A service entry (~/.pg_service.conf) may name the rest, and a password with it.
-    db.setConnectOptions(settings.service.isEmpty() ? u"connect_timeout=5"_s
-                                                    : u"connect_timeout=5;service=%1"_s.arg(settings.service));
+    QString options = u"connect_timeout=5"_s;
+    if (!settings.service.isEmpty())
+        options += u";service=%1"_s.arg(settings.service);
+    // An office account's password is the one typed, or none: never one a file holds.
+    if (settings.officeAccount)
+        options += u";passfile=/dev/null"_s;
+    db.setConnectOptions(options);
     if (!db.open())
         return Failure{reasonOf(db.lastError())};
     QSqlQuery query(db);
@@ -93,6 +102,39 @@ Result<> openServerConnection(const QString &name)
             return Failure{reasonOf(query.lastError())};
     }
     return {};
+}
+
+Result<> serverAnswers(const ServerSettings &at)
+{
+    // libpq, which Qt's driver loads too: its ping asks the server without signing in.
+    using Ping = int (*)(const char *const *keywords, const char *const *values, int expandDbname);
+    static const Ping ping = reinterpret_cast<Ping>(QLibrary(u"pq"_s, 5).resolve("PQpingParams"));
+    const QString where = whereTheRecordsAre();
+    if (!ping)
+        return Failure{u"The records in %1 cannot be reached: the server's client library (libpq) is missing."_s.arg(where)};
+    QList<QByteArray> keys{"port", "connect_timeout"};
+    QList<QByteArray> values{QByteArray::number(at.port), "5"};
+    for (const auto &[key, value] : {std::pair{"host", at.host}, {"dbname", at.name}, {"service", at.service}}) {
+        if (!value.isEmpty()) {
+            keys << key;
+            values << value.toUtf8();
+        }
+    }
+    std::vector<const char *> keywords, texts;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        keywords.push_back(keys[i].constData());
+        texts.push_back(values[i].constData());
+    }
+    keywords.push_back(nullptr);
+    texts.push_back(nullptr);
+    switch (ping(keywords.data(), texts.data(), 0)) {
+    case 0: return {}; // PQPING_OK
+    case 1: return Failure{u"The records in %1 cannot be reached: the server does not take connections now "
+                           "(it is starting or stopping)."_s.arg(where)};
+    case 2: return Failure{u"The records in %1 cannot be reached: the server does not answer."_s.arg(where)};
+    default: return Failure{u"The records in %1 cannot be reached: the settings that name the server are not "
+                            "complete."_s.arg(where)};
+    }
 }
 
 Result<> checkServerDatabase()
