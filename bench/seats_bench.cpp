@@ -539,7 +539,7 @@ int Driver::measure(const Plan &plan)
     const double seconds = plan.seconds;
     store::Connection connection;
     QSqlDatabase db = connection.database();
-    if (const auto created = store::schema::createServerTables(db, u"admin"_s, *store::password::hash(u"bench"_s)); !created) {
+    if (const auto created = store::schema::createServerTables(db, u"admin"_s, u"bench"_s); !created) {
         std::fprintf(stderr, "the tables could not be made: %s\n", qPrintable(created.reason()));
         return 1;
     }

@@ -3,6 +3,7 @@
 # through a Unix socket in that folder, removed again by "stop".
 #   scripts/pg-cluster.sh start DIR   # prints nothing on success; the socket is DIR/socket
 #   scripts/pg-cluster.sh stop DIR
+# Its superuser velmora_admin signs in without a password; every other role with its SCRAM one.
 # PG_OPTIONS adds server settings after these, a later one winning: the seats benchmark listens on
 # loopback with "-c listen_addresses=127.0.0.1 -c port=N" and writes to disk with "-c fsync=on".
 set -euo pipefail
@@ -26,6 +27,9 @@ start)
   [ "$(id -u)" -eq 0 ] && chown -R postgres: "$dir"
   as_owner "$BIN/initdb" -D "$dir/data" -U velmora_admin --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
+  # The tests' own superuser signs in without a password; every other role (an office account,
+  # a seat) with its SCRAM password, as on an office's server.
+  printf 'local all velmora_admin trust\nlocal all all scram-sha-256\n' >"$dir/data/pg_hba.conf"
   as_owner "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
     -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c max_connections=60 ${PG_OPTIONS:-}" start >/dev/null ||
     { cat "$dir/server.log" >&2; exit 1; }

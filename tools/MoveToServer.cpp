@@ -8,9 +8,11 @@
 #include "store/Database.h"
 #include "store/Engine.h"
 #include "store/Kinds.h"
+#include "store/ServerAccounts.h"
 #include "store/ServerSchema.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -52,6 +54,36 @@ private:
     store::Result<> m_opened;
 };
 
+// The accounts' password hashes stay in the file: on the server each account signs in as its
+// own role, so Profile there holds no hash.
+const QString kPasswordColumn = u"tPassword"_s;
+
+bool isAccounts(const store::RecordKind &kind) { return kind.table == store::kinds::accounts().table; }
+
+// KIND as the two sides are compared: the accounts without their password column.
+store::RecordKind comparedPart(const store::RecordKind &kind)
+{
+    store::RecordKind compared = kind;
+    if (isAccounts(kind))
+        compared.columns.removeIf([](const store::Column &column) { return column.name == kPasswordColumn; });
+    return compared;
+}
+
+// A password for one first sign-in: 12 characters that cannot be taken one for another.
+QString oneTimePassword()
+{
+    static const QString letters = u"abcdefghjkmnpqrstuvwxyzACDEFGHJKLMNPQRTUVWXY34679"_s;
+    QString made;
+    for (int i = 0; i < 12; ++i)
+        made += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
+    return made;
+}
+
+struct MovedAccount {
+    QString name;
+    QString password;
+};
+
 // Copies KIND's rows with WRITE, a query on the server that outlives the transaction: a
 // prepared statement freed inside a refused transaction would make the driver warn.
 store::Result<> copyTable(QSqlDatabase &from, QSqlQuery &write, const store::RecordKind &kind)
@@ -66,7 +98,7 @@ store::Result<> copyTable(QSqlDatabase &from, QSqlQuery &write, const store::Rec
     while (read.next()) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)
-            values << read.value(i);
+            values << (isAccounts(kind) && columns[i] == kPasswordColumn ? QVariant(QString()) : read.value(i));
         if (auto written = store::run(write, {insert, values}); !written)
             return store::Failure{u"%1: %2"_s.arg(kind.table, written.reason())};
     }
@@ -88,8 +120,9 @@ store::Result<TableCounts> compare(QSqlDatabase &file, QSqlDatabase &server)
             describeCounts(*serverCounts), describeCounts(*fileCounts))};
     for (const store::RecordKind *kind : store::kinds::all()) {
         store::SqliteFile held(file);
-        const auto inFile = tableDigest(held, *kind);
-        const auto onServer = tableDigest(server, *kind);
+        const store::RecordKind compared = comparedPart(*kind);
+        const auto inFile = tableDigest(held, compared);
+        const auto onServer = tableDigest(server, compared);
         if (!inFile || !onServer)
             return store::Failure{inFile ? onServer.reason() : inFile.reason()};
         if (*inFile != *onServer)
@@ -158,13 +191,35 @@ store::Result<QString> moveToServer(const QString &file)
         if (auto copied = copyTable(source, write, *kind); !copied)
             return fail(copied.reason());
     }
+    // Each account becomes a role of the server with a password for its first sign-in; an
+    // Argon2id hash cannot become a server's password.
+    if (auto made = store::server_accounts::createAccountObjects(server); !made)
+        return fail(made.reason());
+    QList<MovedAccount> moved;
+    {
+        QSqlQuery accounts(source);
+        if (!accounts.exec(u"select tUser, Status from Profile order by rowid"_s))
+            return fail(store::reasonOf(accounts.lastError()));
+        while (accounts.next()) {
+            MovedAccount account{accounts.value(0).toString(), oneTimePassword()};
+            if (auto role = store::server_accounts::makeAccountRole(server, account.name, accounts.value(1).toString(),
+                                                                      account.password, true);
+                !role)
+                return fail(u"The account \"%1\": %2"_s.arg(account.name, role.reason()));
+            moved << account;
+        }
+    }
     const auto same = compare(source, server);
     if (!same)
         return fail(same.reason());
     if (!server.commit())
         return fail(store::reasonOf(server.lastError()));
-    return u"Moved %1 to %2: %3 rows (%4), every table's rows equal; the accounts sign in with their "
-           "passwords as before."_s.arg(file, store::whereTheRecordsAre())
+    QStringList passwords;
+    for (const MovedAccount &account : moved)
+        passwords << u"  %1    %2"_s.arg(account.name, account.password);
+    return u"Moved %1 to %2: %3 rows (%4), every table's rows equal (the password hashes stay in the file).\n"
+           "Each account signs in once with the password below and then chooses a password of its own. "
+           "Hand each person theirs; they are shown only now and kept nowhere:\n%5"_s.arg(file, store::whereTheRecordsAre())
         .arg(totalRows(*same))
-        .arg(describeCounts(*same));
+        .arg(describeCounts(*same), passwords.join(u'\n'));
 }

@@ -1,12 +1,16 @@
 #include "ServerCommands.h"
 
+#include "PasswordPrompt.h"
 #include "Terminal.h"
 #include "SampleData.h"
 #include "ServerTables.h"
 #include "ServerTarget.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/Password.h"
 #include "store/ServerSchema.h"
+
+#include <QScopeGuard>
 
 #include <QSqlQuery>
 #include <cstdio>
@@ -41,12 +45,14 @@ int runInitOnServer(const QCommandLineParser &line)
             return 1;
         }
     }
-    const auto hash = newPasswordHash();
-    if (!hash)
+    // The password becomes the administrator's own role's, SCRAM-hashed on this side.
+    auto password = readNewPassword();
+    if (!password)
         return 1;
+    const auto wipe = qScopeGuard([&] { store::password::wipe(*password); });
     store::Connection connection;
     QSqlDatabase db = connection.database();
-    if (const auto created = store::schema::createServerTables(db, user, *hash); !created) {
+    if (const auto created = store::schema::createServerTables(db, user, *password); !created) {
         tell(created.reason());
         return 1;
     }

@@ -50,9 +50,11 @@ store::Result<> reachServer()
         store::Connection connection;
         opened = connection.opened();
     }
+    // Who it tried to sign in as, since the settings, a variable or --username may each name it.
+    const QString as = target.user.isEmpty() ? u"your login name"_s : u"the database user %1"_s.arg(target.user);
     if (opened || !store::serverAsksForPassword(opened.reason()) || !isatty(STDIN_FILENO))
         return opened ? opened
-                      : store::Failure{u"The server cannot be reached: %1"_s.arg(opened.reason().trimmed())};
+                      : store::Failure{u"The server cannot be reached as %1: %2"_s.arg(as, opened.reason().trimmed())};
     const auto password = readPassword(u"Password of the database user %1: "_s.arg(
         target.user.isEmpty() ? u"(your login name)"_s : target.user));
     if (!password)
@@ -61,7 +63,7 @@ store::Result<> reachServer()
     store::useServer(target);
     store::Connection connection;
     if (!connection.isOpen())
-        return store::Failure{u"The server cannot be reached: %1"_s.arg(connection.opened().reason().trimmed())};
+        return store::Failure{u"The server cannot be reached as %1: %2"_s.arg(as, connection.opened().reason().trimmed())};
     return {};
 }
 

@@ -2,7 +2,6 @@
 
 #include "store/Database.h"
 #include "store/Engine.h"
-#include "store/Password.h"
 #include "ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,17 +24,6 @@ std::optional<QList<Account>> readAccounts(QWidget *window)
     for (const QVariantList &row : result->rows)
         accounts.append({row.value(0), row.value(1).toString()});
     return accounts;
-}
-
-std::optional<QString> newHash(QWidget *window, const QString &entry)
-{
-    const auto hash = store::password::hash(entry);
-    if (!hash) {
-        ui::inform(window, u"tPassword could not be saved (not enough memory), nothing was changed."_s, {},
-                   ui::Icon::Exclamation);
-        return std::nullopt;
-    }
-    return *hash;
 }
 
 } // namespace accounts

@@ -1,6 +1,6 @@
 #pragma once
-// What the account windows share: their password boxes, their refusal boxes, the account list in the table's own
-// order, and making a password hash for storing.
+// What the account windows share: their refusal boxes and the account list in the table's own
+// order. How an account is checked and changed is the store's (store/AccountStore.h).
 
 #include <QList>
 #include <QString>
@@ -23,8 +23,5 @@ void warn(QWidget *window, const QString &text);
 // Every account in the table's own order (the order the accounts were added); nullopt after
 // the user was told the database's reason.
 std::optional<QList<Account>> readAccounts(QWidget *window);
-
-// A new salted hash of the trimmed entry; nullopt after the user was told it could not be made.
-std::optional<QString> newHash(QWidget *window, const QString &entry);
 
 } // namespace accounts

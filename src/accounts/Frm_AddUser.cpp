@@ -1,6 +1,7 @@
 #include "accounts/Frm_AddUser.h"
 
 #include "accounts/Accounts.h"
+#include "store/AccountStore.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
 #include "store/Password.h"
@@ -83,19 +84,14 @@ void Frm_AddUser::addAccount()
         return;
     }
 
-    const auto hash = accounts::newHash(this, password);
-    if (!hash)
-        return;
-    // Name and status are stored as typed; only the password is trimmed (by the hash). The test
-    // is made again with the write, in one transaction: another seat may have added the name
-    // since the test above.
-    const auto added = store::records::addKeyed(connection, store::kinds::accounts(), {typedName},
-                                                {{u"tUser"_s, typedName}, {u"tPassword"_s, *hash}, {u"Status"_s, typedStatus}});
+    // Name and status are stored as typed; only the password is trimmed. The test is made again
+    // with the write: another seat may have added the name since the test above.
+    const auto added = store::accountStore().add(connection, typedName, password, typedStatus);
     if (!added) {
         ui::databaseError(this, added.reason());
         return;
     }
-    if (added->outcome == store::records::KeyedWrite::Outcome::KeyTaken) {
+    if (!*added) {
         control(u"Text1"_s)->setFocus();
         accounts::warn(this, u"tUser Already exists，Please use the other tUser！"_s);
         return;

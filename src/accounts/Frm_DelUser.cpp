@@ -2,6 +2,7 @@
 
 #include "store/Engine.h"
 #include "accounts/Accounts.h"
+#include "store/AccountStore.h"
 #include "store/Database.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
@@ -93,8 +94,7 @@ void Frm_DelUser::removeChosen()
         return;
 
     // Exactly the account the entry shows: its own row, still under the name as stored.
-    const auto removed =
-        connection.execute({u"delete from Profile where %1 = ? and tUser = ?"_s.arg(store::sql::rowId()), {row, name}});
+    const auto removed = store::accountStore().remove(connection, row, name);
     if (!removed) {
         ui::databaseError(this, removed.reason());
         return;

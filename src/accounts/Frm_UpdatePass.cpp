@@ -2,6 +2,7 @@
 
 #include "store/Engine.h"
 #include "accounts/Accounts.h"
+#include "store/AccountStore.h"
 #include "store/Database.h"
 #include "store/Password.h"
 #include "ui/Controls.h"
@@ -75,6 +76,13 @@ Frm_UpdatePass::Frm_UpdatePass(QWidget *parent)
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &QDialog::close);
 }
 
+Frm_UpdatePass::Frm_UpdatePass(QWidget *parent, const QString &name)
+    : Frm_UpdatePass(parent)
+{
+    ui::setTextOf(control(u"Combo1"_s), name);
+    control(u"Text2"_s)->setFocus();
+}
+
 void Frm_UpdatePass::changePassword()
 {
     const QString typedName = ui::textOf(control(u"Combo1"_s));
@@ -97,7 +105,7 @@ void Frm_UpdatePass::changePassword()
     // The list shows names as stored, some perhaps with surrounding blanks: both sides are
     // compared trimmed, so a name chosen from the list always finds its account.
     const auto found = connection.select(
-        {u"select %1, tUser, tPassword from Profile where %2 order by %1"_s.arg(
+        {u"select %1, tUser from Profile where %2 order by %1"_s.arg(
              store::sql::rowId(), store::sql::caseBlindEquals(store::sql::trimmed(u"tUser"_s))),
          {store::trimBlanks(typedName)}});
     if (!found) {
@@ -116,22 +124,18 @@ void Frm_UpdatePass::changePassword()
             break;
         }
     }
-    if (!store::password::verify(oldPassword, account.value(2).toString())) {
-        accounts::warn(this, u"你输入的OldPassword不正确，Please enter！"_s);
-        control(u"Text2"_s)->setFocus();
-        return;
-    }
-
-    const auto hash = accounts::newHash(this, newPassword);
-    if (!hash)
-        return;
-    const auto changed = connection.execute(
-        {u"update Profile set tPassword = ? where %1 = ?"_s.arg(store::sql::rowId()), {*hash, account.value(0)}});
+    const auto changed = store::accountStore().changePassword(connection, account.value(0), account.value(1).toString(),
+                                                              oldPassword, newPassword);
     if (!changed) {
         ui::databaseError(this, changed.reason());
         return;
     }
-    if (*changed == 0) {
+    if (*changed == store::PasswordChange::WrongOldPassword) {
+        accounts::warn(this, u"你输入的OldPassword不正确，Please enter！"_s);
+        control(u"Text2"_s)->setFocus();
+        return;
+    }
+    if (*changed == store::PasswordChange::NoSuchAccount) {
         accounts::warn(this, u"tUserDoes not exist，请核实后输入！"_s);
         return;
     }

@@ -1,9 +1,11 @@
 #include "shell/Frm_Login.h"
 
+#include "accounts/Frm_UpdatePass.h"
 #include "shell/Frm_Main.h"
 #include "store/Module1.h"
 #include "store/Database.h"
 #include "store/Kinds.h"
+#include "store/AccountStore.h"
 #include "store/Password.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -86,28 +88,26 @@ void Frm_Login::login()
         return;
     }
 
-    const store::Result<store::Rows> account = [&] {
-        store::Connection connection;
-        return connection.select({u"select tPassword, Status from Profile where tUser = ?"_s, {user->text()}});
-    }();
+    const auto account = store::accountStore().signIn(user->text(), password->text());
     if (!account) {
         ui::databaseError(this, account.reason());
         return;
     }
-    if (account->rows.isEmpty()) {
+    if (account->outcome == store::SignIn::Outcome::NoSuchAccount) {
         fail(u"Without this user, please re-enter User!"_s, user, {user, password});
         return;
     }
-    const QVariantList &row = account->rows.first();
-    if (!store::password::verify(password->text(), row.value(0).toString())) {
+    if (account->outcome == store::SignIn::Outcome::WrongPassword) {
         fail(u"tPasswordIs not correct, re-select!"_s, password);
         return;
     }
-    const QString storedStatus = row.value(1).toString();
+    const QString storedStatus = account->status;
     if (status->currentText() != storedStatus) {
         fail(u"StatusIs not correct, re-select!"_s, status);
         return;
     }
+    if (account->mustChange && !chooseNewPassword(user->text()))
+        return;
     signIn(storedStatus);
 }
 
@@ -132,6 +132,31 @@ void Frm_Login::signIn(const QString &status)
     main->applyPermissions(administrator);
     main->showMaximisedOnScreen();
     close();
+}
+
+bool Frm_Login::chooseNewPassword(const QString &name)
+{
+    ui::inform(this,
+               u"The password you signed in with was given for the first sign-in only. Choose a password of your "
+               "own now: type the password you signed in with as OldPassword, then your new password twice, and "
+               "press Laws."_s,
+               u"Tips"_s);
+    {
+        Frm_UpdatePass change(this, name);
+        ui::showModal(change);
+    }
+    const auto still = store::accountStore().mustChangePassword();
+    if (!still) {
+        ui::databaseError(this, still.reason());
+        return false;
+    }
+    if (*still) {
+        ui::inform(this, u"No new password was chosen, so you are not signed in. Sign in again with the same password."_s,
+                   kWarning, ui::Icon::Exclamation);
+        control(u"Text2"_s)->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void Frm_Login::exit()

@@ -24,6 +24,9 @@ private:
     // Tells the user why, puts the focus in FOCUS, empties CLEARED and counts a failed attempt.
     void fail(const QString &text, QWidget *focus, std::initializer_list<QLineEdit *> cleared = {});
     void signIn(const QString &status);
+    // After a sign-in with a one-time password: the change-password window, opened for NAME;
+    // whether a password of the person's own was chosen there.
+    bool chooseNewPassword(const QString &name);
 
     qint16 m_attempts = 0;
 };

@@ -5,8 +5,7 @@
 
 #include <QString>
 
-// Points the run at SERVER, makes sure its records can be reached (asking for the database
-// password when the server wants one that libpq's password or service file does not give),
-// and shows the sign-in window. When the server cannot be used, tells the user why and what to
-// do, and returns false.
+// Points the run at SERVER, makes sure the server answers, and shows the sign-in window, where
+// each account signs in as its own role of the server (store/ServerAccounts.h). When the server
+// cannot be reached, tells the user why and what to do, and returns false.
 bool startOnServer(store::ServerSettings server);

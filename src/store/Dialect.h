@@ -35,6 +35,8 @@ struct SchemaObject;
 struct SearchTable;
 struct Statement;
 
+class AccountStore;
+
 class Dialect {
 public:
     virtual ~Dialect() = default;
@@ -136,6 +138,10 @@ public:
     virtual std::optional<QString> lockedFile() const = 0;
     // Start-up's look at the records (store/StartupCheck.h), waiting at most WAITMS for a lock.
     virtual Diagnosis examine(int waitMs) const = 0;
+
+    // --- Accounts -------------------------------------------------------------------------------------
+    // How accounts are checked and changed (store/AccountStore.h).
+    virtual const AccountStore &accounts() const = 0;
 };
 
 // The dialect store::useFile() or store::useServer() chose (the file's until one is called).

@@ -22,6 +22,9 @@ struct ServerSettings {
     QString service;     // a libpq service file's entry; names the rest when given
     QString password;    // only what a prompt gave, for this run; never written anywhere
     QString schema = {}; // a schema of its own (tests); empty: the database's default
+    // USER and PASSWORD are an office account's, typed at the sign-in window: never taken from
+    // libpq's password file.
+    bool officeAccount = false;
 };
 
 // The server the settings group "Database" names (engine=postgresql, host, port, name, user),

@@ -1,6 +1,7 @@
 // The file's dialect: an SQLite database, Information.mdb beside the program.
 #include "store/Blanks.h"
 #include "store/Connection.h"
+#include "store/AccountStore.h"
 #include "store/Dialect.h"
 #include "store/StartupCheck.h"
 #include "store/FileConnection.h"
@@ -225,6 +226,8 @@ public:
     QString whereTheRecordsAre() const override { return databasePath(); }
     std::optional<QString> lockedFile() const override { return databasePath(); }
     Diagnosis examine(int waitMs) const override { return examineFile(databasePath(), waitMs); }
+
+    const AccountStore &accounts() const override { return fileAccountStore(); }
 };
 
 } // namespace

@@ -6,10 +6,13 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,14 +29,14 @@ thread_local KeptConnection t_kept;
 QAtomicInt g_keptCounter;
 
 // Opens DB, added with the server's settings, and prepares its session.
-Result<> startSession(QSqlDatabase &db)
+Result<> startSession(QSqlDatabase &db, const QString &schema)
 {
     if (!db.open())
         return Failure{reasonOf(db.lastError())};
     QSqlQuery query(db);
     // Dates as yyyy-MM-dd, text in UTF-8; a test's own schema before the shared one.
     QStringList setup{u"SET client_encoding TO 'UTF8'"_s, u"SET DateStyle TO ISO, YMD"_s, u"SET client_min_messages TO warning"_s};
-    if (const QString &schema = server().schema; !schema.isEmpty())
+    if (!schema.isEmpty())
         setup << u"SET search_path TO \"%1\", public"_s.arg(QString(schema).remove(u'"'));
     for (const QString &statement : setup) {
         if (!query.exec(statement))
@@ -49,7 +52,7 @@ Result<> reopenKept()
 {
     QSqlDatabase db = QSqlDatabase::database(t_kept.name, false);
     db.close();
-    auto started = startSession(db);
+    auto started = startSession(db, server().schema);
     t_kept.lost = !started.ok();
     if (!started)
         db.close();
@@ -110,9 +113,10 @@ bool serverAsksForPassword(const QString &reason)
     return reason.contains(u"no password supplied"_s) || reason.contains(u"password authentication failed"_s);
 }
 
-Result<> openServerConnection(const QString &name)
+Result<> openServerConnection(const QString &name) { return openServerConnection(name, server()); }
+
+Result<> openServerConnection(const QString &name, const ServerSettings &settings)
 {
-    const ServerSettings &settings = server();
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
     db.setHostName(settings.host);
     if (settings.port > 0)
@@ -123,9 +127,53 @@ Result<> openServerConnection(const QString &name)
         db.setPassword(settings.password);
     // A server that does not answer is reported after a few seconds, not after minutes.
     // A service entry (~/.pg_service.conf) may name the rest, and a password with it.
-    db.setConnectOptions(settings.service.isEmpty() ? u"connect_timeout=5"_s
-                                                    : u"connect_timeout=5;service=%1"_s.arg(settings.service));
-    return startSession(db);
+    QString options = u"connect_timeout=5"_s;
+    if (!settings.service.isEmpty())
+        options += u";service=%1"_s.arg(settings.service);
+    // An office account's password is the one typed, or none: never one a file holds. libpq
+    // reads its password file only when no password is given; a path that cannot exist makes it
+    // find none, without the warning a file that is no plain file (/dev/null) gives.
+    if (settings.officeAccount && settings.password.isEmpty())
+        options += u";passfile=/proc/self/velmora-no-password-file"_s;
+    db.setConnectOptions(options);
+    return startSession(db, settings.schema);
+}
+
+Result<> serverAnswers(const ServerSettings &at)
+{
+    // libpq, which Qt's driver loads too: its ping asks the server without signing in.
+    using Ping = int (*)(const char *const *keywords, const char *const *values, int expandDbname);
+    static const Ping ping = reinterpret_cast<Ping>(QLibrary(u"pq"_s, 5).resolve("PQpingParams"));
+    const QString where = whereTheRecordsAre();
+    if (!ping)
+        return Failure{u"The records in %1 cannot be reached: the server's client library (libpq) is missing."_s.arg(where)};
+    QList<QByteArray> keys{"connect_timeout"};
+    QList<QByteArray> values{"5"};
+    if (at.port > 0) { // otherwise libpq's own default, PGPORT first
+        keys << "port";
+        values << QByteArray::number(at.port);
+    }
+    for (const auto &[key, value] : {std::pair{"host", at.host}, {"dbname", at.name}, {"service", at.service}}) {
+        if (!value.isEmpty()) {
+            keys << key;
+            values << value.toUtf8();
+        }
+    }
+    std::vector<const char *> keywords, texts;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        keywords.push_back(keys[i].constData());
+        texts.push_back(values[i].constData());
+    }
+    keywords.push_back(nullptr);
+    texts.push_back(nullptr);
+    switch (ping(keywords.data(), texts.data(), 0)) {
+    case 0: return {}; // PQPING_OK
+    case 1: return Failure{u"The records in %1 cannot be reached: the server does not take connections now "
+                           "(it is starting or stopping)."_s.arg(where)};
+    case 2: return Failure{u"The records in %1 cannot be reached: the server does not answer."_s.arg(where)};
+    default: return Failure{u"The records in %1 cannot be reached: the settings that name the server are not "
+                            "complete."_s.arg(where)};
+    }
 }
 
 Result<> checkServerDatabase()

@@ -1,5 +1,6 @@
 // The server's dialect: a PostgreSQL database that several office seats share.
 #include "store/Blanks.h"
+#include "store/AccountStore.h"
 #include "store/Dialect.h"
 #include "store/Engine.h"
 #include "store/StartupCheck.h"
@@ -182,6 +183,8 @@ public:
             return {Problem::ServerRefused, reached.reason()};
         return {};
     }
+
+    const AccountStore &accounts() const override { return serverAccountStore(); }
 };
 
 } // namespace

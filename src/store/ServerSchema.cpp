@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Dialect.h"
 #include "store/Kinds.h"
+#include "store/ServerAccounts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ namespace store::schema {
 
 QStringList serverStatements() { return serverDialect().schemaStatements(); }
 
-Result<> createServerTables(QSqlDatabase &db, const QString &userName, const QString &passwordHash)
+Result<> createServerTables(QSqlDatabase &db, const QString &userName, const QString &password)
 {
     QSqlQuery query(db);
     QStringList tables;
@@ -35,15 +36,22 @@ Result<> createServerTables(QSqlDatabase &db, const QString &userName, const QSt
             return Failure{reason};
         }
     }
-    query.prepare(u"insert into Profile (tUser, tPassword, Status) values (?, ?, 'Administrator')"_s);
+    // The account's password is its role's: Profile holds no hash.
+    query.prepare(u"insert into Profile (tUser, tPassword, Status) values (?, '', 'Administrator')"_s);
     query.addBindValue(userName);
-    query.addBindValue(passwordHash);
     if (!query.exec()) {
         const QString reason = reasonOf(query.lastError());
         db.rollback();
         return Failure{reason};
     }
     query.finish();
+    auto made = server_accounts::createAccountObjects(db);
+    if (made)
+        made = server_accounts::makeAccountRole(db, userName, u"Administrator"_s, password, false);
+    if (!made) {
+        db.rollback();
+        return made;
+    }
     if (!db.commit())
         return Failure{reasonOf(db.lastError())};
     return {};

@@ -16,8 +16,10 @@ namespace store::schema {
 // the current schema, in order.
 QStringList serverStatements();
 
-// Makes the six tables and one administrator account on an open connection to an empty server
-// database (or schema), in one transaction. Refuses a database that already holds any of them.
-Result<> createServerTables(QSqlDatabase &db, const QString &userName, const QString &passwordHash);
+// Makes the six tables, the office's roles and account functions (store/ServerAccounts.h) and
+// one administrator account with PASSWORD, its own login role, on an open connection to an
+// empty server database (or schema), in one transaction. Refuses a database that already holds
+// any of them.
+Result<> createServerTables(QSqlDatabase &db, const QString &userName, const QString &password);
 
 } // namespace store::schema

@@ -155,9 +155,12 @@ void AddUserTest::added()
     QCOMPARE(stored[0][2], status);
     const QString hash = stored[0][1];
     QVERIFY(!hash.contains(password.trimmed()));
-    QVERIFY(hash.startsWith(u"$argon2id$"_s));
-    QVERIFY(store::password::verify(u"Pass1"_s, hash));
-    QVERIFY(!store::password::verify(u"pass1"_s, hash));
+    if (!testing::onTestServer())
+        QVERIFY(hash.startsWith(u"$argon2id$"_s));
+    else
+        QCOMPARE(hash, QString()); // the password is the account's role's, kept by the server alone
+    QVERIFY(database.signsIn(name, u"Pass1"_s));
+    QVERIFY(!database.signsIn(name, u"pass1"_s));
     for (const QString &box : {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Combo1"_s})
         QCOMPARE(add.text(box), QString());
     QVERIFY(add.window.isVisible());
@@ -165,6 +168,7 @@ void AddUserTest::added()
 
 void AddUserTest::samePasswordTwiceGivesTwoHashes()
 {
+    VELMORA_FILE_ONLY("the server keeps no hash in Profile");
     testing::TestDatabase database;
     testing::ScriptedMessages messages;
     AddUserWindow add;

@@ -158,6 +158,8 @@ void UpdatePassTest::changed()
     QFETCH(QString, old);
     QFETCH(QString, fresh);
 
+    if (testing::onTestServer() && fresh.trimmed().isEmpty())
+        QSKIP("a server's password cannot be empty: the change is refused there");
     testing::TestDatabase database;
     addAccounts(database);
     Module1::CurrentUser = signedIn;
@@ -171,13 +173,15 @@ void UpdatePassTest::changed()
     Module1::AdminFlag = 0;
 
     QCOMPARE(messages.only(), (ui::Message{u"tPasswordLawsSuccess！"_s, u"Congratulations"_s}));
-    const QString after = hashOf(database, stored);
-    QVERIFY(after != before);
-    QVERIFY(store::password::verify(fresh, after));
-    QVERIFY(!store::password::verify(u"secret"_s, after));
+    QVERIFY(database.signsIn(stored, fresh));
+    QVERIFY(!database.signsIn(stored, u"secret"_s));
+    if (!testing::onTestServer())
+        QVERIFY(hashOf(database, stored) != before);
     // Only that account changed.
-    QCOMPARE(database.rows(u"select count(*) from Profile where tPassword = ?"_s, {testing::secretHash()}),
-             (QList<QStringList>{{u"3"_s}}));
+    for (const QString &other : {u"admin"_s, u"zed"_s, u" bob"_s, u"clerk"_s}) {
+        if (store::trimBlanks(other) != store::trimBlanks(stored))
+            QVERIFY2(database.signsIn(other, u"secret"_s), qPrintable(other));
+    }
     for (const QString &box : {u"Combo1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s})
         QCOMPARE(change.text(box), QString());
     QVERIFY(change.window.isVisible());
@@ -211,7 +215,7 @@ void UpdatePassTest::typedPasswordsAreWipedAfterTheChange()
         QVERIFY(!copy.isEmpty());
         QCOMPARE(copy, QString(copy.size(), QChar(0)));
     }
-    QVERIFY(store::password::verify(u"n3w-pass"_s, hashOf(database, u"clerk"_s)));
+    QVERIFY(database.signsIn(u"clerk"_s, u"n3w-pass"_s));
 }
 
 VELMORA_TEST(UpdatePassTest)

@@ -1,8 +1,11 @@
 #include "support/Fixture.h"
 
+#include "store/AccountStore.h"
 #include "store/Engine.h"
 #include "store/Kinds.h"
 #include "store/Password.h"
+#include "store/ServerAccounts.h"
+#include "store/ServerConnection.h"
 #include "store/ServerSchema.h"
 #include "store/Schema.h"
 
@@ -66,7 +69,7 @@ TestDatabase::TestDatabase()
         store::useServer(own);
         store::Connection connection;
         QSqlDatabase db = connection.database();
-        if (const auto created = store::schema::createServerTables(db, u"admin"_s, secretHash()); !created)
+        if (const auto created = store::schema::createServerTables(db, u"admin"_s, u"secret"_s); !created)
             qFatal("could not create the test tables: %s", qPrintable(created.reason()));
         return;
     }
@@ -78,8 +81,8 @@ TestDatabase::TestDatabase()
 TestDatabase::~TestDatabase()
 {
     if (!m_schema.isEmpty()) {
-        store::ServerSettings shared = store::server();
-        shared.schema.clear();
+        // As the tests' own role, whichever account a test signed in as.
+        store::ServerSettings shared = *testServer();
         store::useServer(shared);
         serverExec(u"DROP SCHEMA %1 CASCADE"_s.arg(m_schema));
         store::useFile();
@@ -158,8 +161,33 @@ void TestDatabase::refuseAsKeyTaken(const QString &table)
 
 void TestDatabase::addAccount(const QString &name, const QString &password, const QString &status)
 {
+    if (onTestServer()) {
+        // On the server an account is a login role with its password, made as the windows make it.
+        store::Connection connection;
+        const auto added = store::accountStore().add(connection, name, password, status);
+        if (!added || !*added)
+            QTest::qFail(qPrintable(u"fixture account refused: %1"_s.arg(added ? u"name taken"_s : added.reason())),
+                         __FILE__, __LINE__);
+        return;
+    }
     const QString hash = password == u"secret"_s ? secretHash() : *store::password::hash(password);
     exec(u"insert into Profile (tUser, tPassword, Status) values (?, ?, ?)"_s, {name, hash, status});
+}
+
+bool TestDatabase::signsIn(const QString &name, const QString &password)
+{
+    if (!onTestServer()) {
+        const auto stored = rows(u"select tPassword from Profile where tUser = ?"_s, {name});
+        return stored.size() == 1 && store::password::verify(password, stored[0][0]);
+    }
+    store::ServerSettings as = store::server();
+    as.user = store::server_accounts::roleOf(as, name);
+    as.password = password.trimmed();
+    as.officeAccount = true;
+    const QString connection = u"velmora-test-sign-in"_s;
+    const bool accepted = store::openServerConnection(connection, as).ok();
+    QSqlDatabase::removeDatabase(connection);
+    return accepted;
 }
 
 ScriptedMessages::ScriptedMessages()

@@ -39,6 +39,9 @@ public:
     // a moment before (its unique key index; on the server unique_violation).
     void refuseAsKeyTaken(const QString &table);
     void addAccount(const QString &name, const QString &password, const QString &status);
+    // Whether the account NAME signs in with PASSWORD: on the file its hash matches, on the
+    // server its own role's connection is accepted (SCRAM).
+    bool signsIn(const QString &name, const QString &password);
 
 private:
     QTemporaryDir m_dir;

@@ -9,8 +9,11 @@
 #include "store/Database.h"
 #include "store/Kinds.h"
 #include "store/Password.h"
+#include "store/ServerAccounts.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QDir>
 #include <QSettings>
 #include <QSqlError>
@@ -31,7 +34,8 @@ struct Answer {
 };
 
 // Runs SQL on DATABASE of the test server, signed in as USER (the test server's own by default).
-Answer sqlOn(const QString &database, const QString &sql, const QVariantList &values = {}, const QString &user = {})
+Answer sqlOn(const QString &database, const QString &sql, const QVariantList &values = {}, const QString &user = {},
+             const QString &password = {})
 {
     static int counter = 0;
     const QString name = u"velmora-tool-test-%1"_s.arg(++counter);
@@ -43,6 +47,9 @@ Answer sqlOn(const QString &database, const QString &sql, const QVariantList &va
         db.setPort(server.port);
         db.setDatabaseName(database);
         db.setUserName(user.isEmpty() ? server.user : user);
+        if (!password.isEmpty())
+            db.setPassword(password);
+        db.setConnectOptions(u"passfile=/dev/null"_s);
         if (db.open()) {
             QSqlQuery query(db);
             QSqlQuery(db).exec(u"SET client_min_messages TO warning"_s);
@@ -119,11 +126,24 @@ private:
     QTemporaryDir m_config;
 };
 
-// Whether NAME signs in with PASSWORD on the server, as the sign-in window checks it.
+// The login role of the account NAME in DB.
+QString roleIn(const ScratchDatabase &db, const QString &name)
+{
+    store::ServerSettings at = *testing::testServer();
+    at.name = db.name();
+    return store::server_accounts::roleOf(at, name);
+}
+
+// Whether NAME signs in with PASSWORD on the server, as the sign-in window signs in: as its own
+// role, with SCRAM; and whether that account must choose a new password first.
 bool signsIn(const ScratchDatabase &db, const QString &name, const QString &password)
 {
-    const QStringList stored = db.values(u"select tPassword from Profile where tUser = ?"_s, {name});
-    return stored.size() == 1 && store::password::verify(password, stored.first());
+    return sqlOn(db.name(), u"select 1"_s, {}, roleIn(db, name), password).ok;
+}
+bool mustChange(const ScratchDatabase &db, const QString &name, const QString &password)
+{
+    return sqlOn(db.name(), u"select velmora_must_change()"_s, {}, roleIn(db, name), password).values ==
+           QStringList{u"true"_s};
 }
 
 // A file of the office: init, sample rows, and a second account with a name and password
@@ -179,6 +199,8 @@ private Q_SLOTS:
     void moveRefusesValuesThatAreNoText_data();
     void moveRefusesValuesThatAreNoText();
     void programRoleReadsAndWritesOnly();
+    void usersAccountCannotRaiseItself_data();
+    void usersAccountCannotRaiseItself();
     void settingsNameTheServer();
     void groupWithoutEngineIsTold();
 
@@ -259,7 +281,7 @@ void ServerToolTest::backupRestoresEveryRow()
     const Run restore = target.admin({u"restore"_s, dump, u"--server"_s});
     QVERIFY2(restore.exitCode == 0, qPrintable(restore.output));
     QCOMPARE(target.counts(), source.counts());
-    QVERIFY(signsIn(target, u"admin"_s, u"secret-word"_s));
+    QCOMPARE(target.values(u"select tUser from Profile"_s), QStringList{u"admin"_s});
     QCOMPARE(target.admin({u"check"_s, u"--server"_s}).exitCode, 0);
     // The restored tables keep the server's rule on keys.
     QVERIFY(!sqlOn(target.name(), u"insert into Class_Table (Grade, Professional) select ' ' || Grade, upper(Professional) from Class_Table limit 1"_s).ok);
@@ -314,10 +336,20 @@ void ServerToolTest::movedOfficeSignsInAsBefore()
     for (const store::RecordKind *kind : store::kinds::all())
         fileCounts << kind->table + u' ' + fileValues(file, u"select count(*) from %1"_s.arg(kind->table)).value(0);
     QCOMPARE(db.counts(), fileCounts);
-    QCOMPARE(db.values(u"select tPassword from Profile order by tPassword"_s),
-             fileValues(file, u"select tPassword from Profile order by tPassword"_s));
-    QVERIFY(signsIn(db, u"admin"_s, u"secret-word"_s));
-    QVERIFY(signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
+    // No hash reaches the server: each account gets a password for its first sign-in, shown once.
+    QCOMPARE(db.values(u"select distinct tPassword from Profile"_s), QStringList{QString()});
+    const QStringList names = fileValues(file, u"select tUser from Profile order by rowid"_s);
+    QCOMPARE(names.size(), 2);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch shown =
+            QRegularExpression(u"\\n  "_s + QRegularExpression::escape(name) + u"    (\\S{12})(\\n|$)"_s).match(move.output);
+        QVERIFY2(shown.hasMatch(), qPrintable(move.output));
+        const QString once = shown.captured(1);
+        QVERIFY(signsIn(db, name.toUpper(), once));
+        QVERIFY(mustChange(db, name, once));
+        QVERIFY(!signsIn(db, name, u"secret-word"_s));
+    }
+    QVERIFY(!signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
     QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
 
     // A second move would mix two offices: refused, nothing added.
@@ -403,7 +435,7 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
 {
     const QString role = u"velmora_seat_%1"_s.arg(QCoreApplication::applicationPid());
     const QString shared = testing::testServer()->name;
-    mustRun(shared, u"CREATE ROLE %1 LOGIN"_s.arg(role));
+    mustRun(shared, u"CREATE ROLE %1 LOGIN PASSWORD 'seat-pass'"_s.arg(role));
     const auto dropRole = qScopeGuard([&] { sqlOn(shared, u"DROP ROLE IF EXISTS %1"_s.arg(role)); });
     {
         ScratchDatabase db;
@@ -426,11 +458,63 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
             {u"create index Class_extra on Class_Table (Counsellors)"_s, false},
         };
         for (const Attempt &attempt : attempts) {
-            const Answer answer = sqlOn(db.name(), attempt.sql, {}, role);
+            const Answer answer = sqlOn(db.name(), attempt.sql, {}, role, u"seat-pass"_s);
             QVERIFY2(answer.ok == attempt.allowed, qPrintable(attempt.sql + u": "_s + answer.reason));
         }
-        QCOMPARE(db.tables(), 6);
+        QCOMPARE(db.tables(), 7); // the six and the functions' own table of one-time passwords
     }
+}
+
+// What a Users account may do with psql on its own connection: the record tables' rows and the
+// accounts' names and statuses, nothing of the accounts beyond.
+void ServerToolTest::usersAccountCannotRaiseItself_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("reads names and statuses") << u"select tUser, Status from Profile"_s << true;
+    QTest::newRow("writes a record") << u"insert into Class_Table (Grade, Professional) values ('2009-1', 'Art')"_s << true;
+    QTest::newRow("raises itself") << u"update Profile set Status = 'Administrator'"_s << false;
+    QTest::newRow("adds an account row") << u"insert into Profile (tUser, tPassword, Status) values ('x', '', 'Administrator')"_s << false;
+    QTest::newRow("reads the password column") << u"select tPassword from Profile"_s << false;
+    QTest::newRow("reads the one-time passwords") << u"select * from velmora_sign_in"_s << false;
+    QTest::newRow("joins the administrators") << u"grant \"{admins}\" to current_user"_s << false;
+    QTest::newRow("gives itself a right") << u"alter role current_user createrole"_s << false;
+    QTest::newRow("adds an account") << u"select velmora_add_account('mallory', '{prefix}mallory', 'Administrator', "
+                                        "'SCRAM-SHA-256$4096:c2FsdA==$eA==:eA==')"_s << false;
+    QTest::newRow("removes an account") << u"select velmora_remove_account('admin', '{prefix}admin')"_s << false;
+}
+
+void ServerToolTest::usersAccountCannotRaiseItself()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, allowed);
+    ScratchDatabase db;
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
+    store::ServerSettings at = *testing::testServer();
+    at.name = db.name();
+    const store::server_accounts::OfficeRoles roles = store::server_accounts::officeRoles(at);
+    const QString clerk = roleIn(db, u"clerk"_s);
+    mustRun(db.name(), u"CREATE ROLE \"%1\" LOGIN PASSWORD 'clerk-pass' IN ROLE \"%2\""_s.arg(clerk, roles.users));
+    const auto dropRole = qScopeGuard([&] { sqlOn(db.name(), u"DROP ROLE IF EXISTS \"%1\""_s.arg(clerk)); });
+    mustRun(db.name(), u"INSERT INTO Profile (tUser, tPassword, Status) VALUES ('clerk', '', 'Users')"_s);
+
+    QProcess psql;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PGPASSWORD"_s, u"clerk-pass"_s);
+    environment.insert(u"PGPASSFILE"_s, u"/dev/null"_s);
+    psql.setProcessEnvironment(environment);
+    psql.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s, at.host, u"-U"_s, clerk,
+                          u"-d"_s, db.name(), u"-c"_s,
+                          QString(sql).replace(u"{admins}"_s, roles.administrators).replace(u"{prefix}"_s, roles.accountPrefix)});
+    QVERIFY(psql.waitForFinished(60000));
+    const QString said = QString::fromUtf8(psql.readAllStandardError());
+    QVERIFY2((psql.exitCode() == 0) == allowed, qPrintable(said));
+    if (!allowed)
+        QVERIFY2(said.contains(u"permission denied"_s) || said.contains(u"must have admin option"_s) ||
+                     said.contains(u"only an administrator"_s),
+                 qPrintable(said));
+    QCOMPARE(db.values(u"select Status from Profile order by tUser"_s), (QStringList{u"Administrator"_s, u"Users"_s}));
+    QVERIFY(signsIn(db, u"admin"_s, u"secret-word"_s));
 }
 
 void ServerToolTest::settingsNameTheServer()
