@@ -336,14 +336,18 @@ class ServerAccountStore final : public AccountStore {
 public:
     Result<SignIn> signIn(const QString &typedName, const QString &password) const override
     {
+        // A name of blanks alone names no account: no role is asked for it.
+        if (trimBlanks(typedName).isEmpty())
+            return SignIn{SignIn::Outcome::NoSuchAccount};
         const ServerSettings as = asAccount(typedName, password);
         AccountConnection own(as);
         if (!own.opened())
             return refusesAccount(own.opened().reason()) ? Result<SignIn>(SignIn{SignIn::Outcome::WrongPassword})
                                                          : Result<SignIn>(own.opened().failure());
         QSqlQuery query(own.database());
-        if (!run(query, {u"select Status from Profile where %1"_s.arg(sql::caseBlindEquals(sql::trimmed(u"tUser"_s))),
-                         {trimBlanks(typedName)}}))
+        // The role names the account whatever the letter case and the blanks around the name; the
+        // name itself is compared as the file compares it, letter case ignored, blanks as typed.
+        if (!run(query, {u"select Status from Profile where %1"_s.arg(sql::caseBlindEquals(u"tUser"_s)), {typedName}}))
             return Failure{reasonOf(query.lastError())};
         if (!query.next())
             return SignIn{SignIn::Outcome::NoSuchAccount};

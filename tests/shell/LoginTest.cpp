@@ -157,6 +157,14 @@ void LoginTest::refusedLogin()
     QFETCH(QString, nameAfter);
     QFETCH(QString, passwordAfter);
 
+    // The server signs an account in by its role and tells an unknown name from a wrong password
+    // to no one: there an unknown name is refused as a wrong password.
+    if (testing::onTestServer() && QByteArray(QTest::currentDataTag()) == "unknown name") {
+        message = u"tPasswordIs not correct, re-select!"_s;
+        focus = u"Text2"_s;
+        nameAfter = name;
+        passwordAfter = password;
+    }
     testing::TestDatabase db;
     testing::ScriptedMessages boxes;
     LoginWindow login;
