@@ -148,9 +148,17 @@ public:
 
     QString historyRowSql(const RecordKind &kind, const QString &prefix) const override
     {
+        // JSON holds no blob: one another program stored in a text column is written as SQLite
+        // writes a blob's literal, x'...', so that the write still leaves its entry.
         QStringList pairs;
-        for (const QString &column : history::recordedColumns(kind))
-            pairs << u"'%1', %2%1"_s.arg(column, prefix);
+        for (const QString &name : history::recordedColumns(kind)) {
+            const Column *column = kind.column(name);
+            const QString value = prefix + name;
+            pairs << u"'%1', "_s.arg(name) +
+                         (column->type == ColumnType::Text
+                              ? u"CASE WHEN typeof(%1) = 'blob' THEN 'x''' || hex(%1) || '''' ELSE %1 END"_s.arg(value)
+                              : value);
+        }
         return u"json_object(%1)"_s.arg(pairs.join(u", "_s));
     }
     QString historyKeySql(const RecordKind &kind, const QString &prefix) const override

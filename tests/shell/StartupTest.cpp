@@ -2,6 +2,7 @@
 // that fits it, and nothing is created; a usable one leads to the sign-in window alone; a
 // file that can only be read is said at once.
 
+#include "store/History.h"
 #include "shell/Frm_Login.h"
 #include "shell/Startup.h"
 #include "store/Database.h"
@@ -204,6 +205,7 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
         createVelmoraFile(file);
         // Another program that keeps the file to itself while it writes.
         QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
+        QVERIFY(store::history::registerAccountFunction(writer));
         QVERIFY(sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                                      "insert into Class_Table (Grade) values ('x')",
                              nullptr, nullptr, nullptr) == SQLITE_OK);

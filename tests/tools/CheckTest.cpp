@@ -1,5 +1,6 @@
 // velmora-admin check on sound and faulty files, and upgrade of a file an older init made.
 
+#include "store/History.h"
 #include "AdminRun.h"
 #include "store/Dialect.h"
 #include "store/Indexes.h"
@@ -114,7 +115,9 @@ void CheckTest::aPlantedFaultIsFound_data()
                        u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
         << u"Paying_Table.Semester: 1 rows hold no calendar date"_s;
     QTest::newRow("a column missing")
-        << QStringList{u"alter table Results_Table drop column Remarks"_s} << u"Results_Table has no column Remarks"_s;
+        << QStringList{u"drop trigger Results_history_add"_s, u"drop trigger Results_history_change"_s,
+                       u"drop trigger Results_history_remove"_s, u"alter table Results_Table drop column Remarks"_s}
+        << u"Results_Table has no column Remarks"_s;
     QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
 
 }
@@ -152,12 +155,13 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
     // What an older init wrote: the tables alone, no indexes, no search tables, no version.
     for (const QStringList &index : db.rows(u"select name from sqlite_master where type = 'index' and sql is not null"_s))
         db.exec(u"drop index "_s + index[0]);
+    // (The history's guards go with its table.)
     for (const store::SchemaObject &index : store::indexes()) {
         if (index.type != u"index"_s)
-            db.exec(u"drop %1 %2"_s.arg(index.type, index.name));
+            db.exec(u"drop %1 if exists %2"_s.arg(index.type, index.name));
     }
     db.exec(u"PRAGMA user_version = 0"_s);
-    const QString recordTables = u"select name, sql from sqlite_master where type = 'table' and name not like '%\\_search%' escape '\\' order by name"_s;
+    const QString recordTables = u"select name, sql from sqlite_master where type = 'table' and name not like '%\\_search%' escape '\\' and name <> 'History' order by name"_s;
     const auto tablesBefore = db.rows(recordTables);
     const auto classesBefore = db.rows(u"select rowid, * from Class_Table order by rowid"_s);
     QCOMPARE(admin({u"check"_s, db.path()}).exitCode, 1);
@@ -172,7 +176,7 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
     // Every index the schema defines is there, and each search table holds every row.
     for (const store::SchemaObject &index : store::indexes()) {
         QVERIFY2(!db.rows(u"select 1 from sqlite_master where sql = ?"_s, {index.sql}).isEmpty(), qPrintable(index.sql));
-        if (index.type == u"table"_s)
+        if (index.type == u"table"_s && index.name != store::history::kTable)
             db.exec(u"insert into %1 (%1, rank) values ('integrity-check', 1)"_s.arg(index.name));
     }
     QCOMPARE(db.rows(u"select count(*) from Student_search where Student_search.tName match '\"Arden\"'"_s),

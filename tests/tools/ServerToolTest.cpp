@@ -2,6 +2,7 @@
 // an office's file moved to the server and signed into, and the program's role of least rights.
 // Each test works in a database of its own on the test server (the _postgresql run only).
 
+#include "store/History.h"
 #include "kinds/PaymentKind.h"
 #include "AdminRun.h"
 #include "support/Fixture.h"
@@ -138,6 +139,7 @@ QString officeFile(const QTemporaryDir &dir, int rows)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         db.setDatabaseName(file);
         db.open();
+        (void)store::history::registerAccountFunction(db);
         QSqlQuery query(db);
         (void)store::run(query, {u"insert into Profile (tUser, tPassword, Status) values (?, ?, 'Users')"_s,
                                  {u"Zoë Ødegård"_s, *store::password::hash(u"päss wörd"_s)}});
@@ -153,6 +155,7 @@ QStringList fileValues(const QString &file, const QString &sql)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         db.setDatabaseName(file);
         db.open();
+        (void)store::history::registerAccountFunction(db);
         QSqlQuery query(db);
         query.exec(sql);
         while (query.next())
@@ -335,6 +338,7 @@ void ServerToolTest::refusedMoveWritesNothing()
         QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         office.setDatabaseName(file);
         office.open();
+        QVERIFY(store::history::registerAccountFunction(office));
         QSqlQuery query(office);
         QVERIFY(query.exec(u"insert into Class_Table (Grade, Professional) values ('Äpfel', 'Öko'), ('äpfel', 'öko')"_s));
     }
@@ -384,6 +388,7 @@ void ServerToolTest::moveRefusesValuesThatAreNoText()
         QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         office.setDatabaseName(file);
         office.open();
+        QVERIFY(store::history::registerAccountFunction(office));
         QSqlQuery query(office);
         QVERIFY2(query.exec(u"update %1 set %2 = %3 where rowid = 3"_s.arg(table, column, value)),
                  qPrintable(query.lastError().text()));
@@ -423,12 +428,24 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
             {u"drop table Class_Table"_s, false},
             {u"alter table Profile add column Extra text"_s, false},
             {u"create index Class_extra on Class_Table (Counsellors)"_s, false},
+            // The record history: read, never changed, removed or written in another's name.
+            {u"select count(*) from History"_s, true},
+            {u"update History set Account = 'admin' where Kind = 'Class_Table'"_s, false},
+            {u"delete from History"_s, false},
+            {u"truncate History"_s, false},
+            {u"insert into History (AtUtc, AtLocal, Account, Kind, Action) values ('2001-01-01T00:00:00.000Z', "
+             "'2001-01-01T00:00:00.000+00:00', 'admin', 'Class_Table', 'add')"_s, false},
+            {u"alter table History disable trigger history_kept"_s, false},
+            {u"alter table Class_Table disable trigger Class_history"_s, false},
         };
         for (const Attempt &attempt : attempts) {
             const Answer answer = sqlOn(db.name(), attempt.sql, {}, role);
             QVERIFY2(answer.ok == attempt.allowed, qPrintable(attempt.sql + u": "_s + answer.reason));
         }
-        QCOMPARE(db.tables(), 6);
+        QCOMPARE(db.tables(), 7);
+        // The seat's add, change and removal each left their entry, in the seat's own name.
+        QCOMPARE(db.values(u"select Action || ' ' || Account from History where Kind = 'Class_Table' order by id"_s),
+                 (QStringList{u"add "_s + role, u"change "_s + role, u"remove "_s + role}));
     }
 }
 
