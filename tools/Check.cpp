@@ -252,8 +252,8 @@ public:
                 continue;
             }
             if (!differing->isEmpty())
-                faults << u"%1: %2 differ from their last history entry, changed behind the history's back (%3)"_s.arg(
-                    kind->table, differing->size() == 1 ? u"1 row"_s : u"%1 rows"_s.arg(differing->size()),
+                faults << u"%1: %2 not as the last history entry wrote it, changed behind the history's back (%3)"_s.arg(
+                    kind->table, differing->size() == 1 ? u"1 row is"_s : u"%1 rows are"_s.arg(differing->size()),
                     differing->mid(0, 3).join(u", "_s));
             const qint64 without = unrecorded->value(0).toLongLong();
             const qint64 began = predating->value(0).toLongLong();
