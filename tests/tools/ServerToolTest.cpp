@@ -321,6 +321,26 @@ void ServerToolTest::movedOfficeSignsInAsBefore()
     QVERIFY(signsIn(db, u"admin"_s, u"secret"_s));
     QVERIFY(signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
     QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
+    // The file's record history came with it, entry by entry, and the move wrote one entry of
+    // its own for each table; the server's writes then go on after them.
+    const QString entries = u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || coalesce(RowKey, 'null') "
+                            "|| ' ' || coalesce(After, 'null') from History where Action <> 'move' order by id"_s;
+    QStringList carried;
+    for (const QString &entry : fileValues(file, entries.arg(QString())))
+        carried << entry;
+    QStringList onServer;
+    for (const QString &entry : db.values(u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || "
+                                          "coalesce(RowKey::text, 'null') || ' ' || coalesce(After::text, 'null') from "
+                                          "History where Action <> 'move' order by id"_s))
+        onServer << entry;
+    QCOMPARE(onServer.size(), carried.size());
+    QVERIFY(carried.size() > 25);
+    for (qsizetype i = 0; i < carried.size(); ++i)
+        QCOMPARE(onServer[i].section(u' ', 0, 3), carried[i].section(u' ', 0, 3));
+    QCOMPARE(db.values(u"select count(*) from History where Action = 'move' and Account = session_user"_s).value(0),
+             QString::number(store::kinds::all().size()));
+    QVERIFY(db.values(u"select count(*) from History where Action = 'move' and id <= (select max(id) from History "
+                      "where Action <> 'move')"_s).value(0) == u"0"_s);
 
     // A second move would mix two offices: refused, nothing added.
     QCOMPARE(db.admin({u"move-to-server"_s, file}).exitCode, 1);
