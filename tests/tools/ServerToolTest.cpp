@@ -326,7 +326,7 @@ void ServerToolTest::movedOfficeSignsInAsBefore()
     const QString entries = u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || coalesce(RowKey, 'null') "
                             "|| ' ' || coalesce(After, 'null') from History where Action <> 'move' order by id"_s;
     QStringList carried;
-    for (const QString &entry : fileValues(file, entries.arg(QString())))
+    for (const QString &entry : fileValues(file, entries))
         carried << entry;
     QStringList onServer;
     for (const QString &entry : db.values(u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || "
