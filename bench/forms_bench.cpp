@@ -1,6 +1,8 @@
 // Record-window benchmarks on a table of 100,000 rows against one of 100:
 //   - opening Frm_AddDangA until its grid shows its first rows (goal: at most 1.3 times 100 rows);
 //   - one Increase, Remove and Laws click, database work included (goal: under 2 ms each);
+//   - the database work of each with its record history entry against the same on a copy of
+//     the file without the history's triggers (goal: Increase within 0.3 ms);
 //   - a "like" query carried into the edit window's grid (goal: at most 1.5 times the same
 //     statement run by the sqlite3 shell on the same file);
 //   - peak memory with the 100,000-row grid open (goal: at most 1.3 times that with 100 rows);
@@ -14,7 +16,9 @@
 #include "kinds/StudentKind.h"
 #include "store/Module1.h"
 #include "store/Database.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
+#include "store/SqliteFile.h"
 #include "store/RecordStatements.h"
 #include "support/Measure.h"
 #include "students/Frm_AddDangA.h"
@@ -33,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -305,6 +310,60 @@ int driveRemarks(const QString &file, int runs)
     return 0;
 }
 
+// The database work of Increase, Remove and Laws on the kept connection, for the record
+// history's figure: run once on a file with its history triggers and once on a copy without.
+int measureHistory()
+{
+    const auto work = databaseWork(store::Connection::Sharing::ThreadsKept, u"H"_s);
+    if (!work)
+        return 1;
+    std::printf("%.4f %.4f %.4f\n", (*work)[0], (*work)[1], (*work)[2]);
+    return 0;
+}
+
+// A copy of FILE without the triggers that write the record history's entries.
+QString withoutHistory(const QString &file)
+{
+    const QString bare = QFileInfo(file).path() + u"/"_s + QFileInfo(file).completeBaseName() + u"-nohistory.mdb"_s;
+    if (QFileInfo::exists(bare))
+        return bare;
+    store::SqliteFile source(file);
+    store::SqliteFile target(bare, store::SqliteFile::Open::Create);
+    if (!source.opened() || !target.opened() || !source.backupInto(target))
+        return {};
+    for (const store::SchemaObject &object : store::indexes()) {
+        if (object.type == u"trigger"_s && object.name.contains(u"_history_"_s) && !target.exec(u"DROP TRIGGER "_s + object.name))
+            return {};
+    }
+    return bare;
+}
+
+int driveHistory(const QString &large, int largeRows)
+{
+    const QString bare = withoutHistory(large);
+    if (bare.isEmpty())
+        return 1;
+    std::array<std::vector<double>, 3> with, without;
+    for (int i = 0; i < 7; ++i) {
+        for (auto [file, figures] : {std::pair{large, &with}, std::pair{bare, &without}}) {
+            const QStringList fields = runSelf(u"history"_s, file).value(0).split(u' ');
+            if (fields.size() != 3)
+                return 1;
+            for (int a = 0; a < 3; ++a)
+                (*figures)[a].push_back(fields[a].toDouble());
+        }
+    }
+    const char *names[] = {"Increase", "Remove", "Laws"};
+    for (int a = 0; a < 3; ++a) {
+        const double on = median(with[a]), off = median(without[a]);
+        std::printf("record history at %d rows, %-8s database work on the kept connection, median of 7 processes "
+                    "(each a median of 20): %.3f ms with its entry, %.3f ms without the history's triggers: %+.3f ms, "
+                    "ratio %.2f%s\n",
+                    largeRows, names[a], on, off, on - off, on / off, a == 0 ? " (goal: within 0.3 ms)" : "");
+    }
+    return 0;
+}
+
 // --- the driver ---------------------------------------------------------------------------
 
 int drive(const QString &dir, int largeRows)
@@ -340,6 +399,9 @@ int drive(const QString &dir, int largeRows)
                 "Laws %s ms\n",
                 qPrintable(actions.value(7)), qPrintable(actions.value(8)), qPrintable(actions.value(9)));
 
+    if (driveHistory(large, largeRows) != 0)
+        return 1;
+
     std::vector<double> clickTimes, statementTimes;
     QString sql;
     for (int i = 0; i < 5; ++i) {
@@ -371,6 +433,7 @@ int main(int argc, char *argv[])
             args, {{u"open"_s, [](const QStringList &) { return measureOpen(); }},
                    {u"actions"_s, [](const QStringList &) { return measureActions(); }},
                    {u"like"_s, [](const QStringList &) { return measureLike(); }},
+                   {u"history"_s, [](const QStringList &) { return measureHistory(); }},
                    {u"remark"_s, measureRemark}}))
         return *measured;
     QString dir;

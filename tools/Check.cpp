@@ -3,6 +3,7 @@
 #include "FileTables.h"
 #include "Twins.h"
 #include "store/Dialect.h"
+#include "store/History.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
 #include "store/PrivateFile.h"
@@ -262,6 +263,48 @@ public:
         ok(u"who may read it"_s, u"its owner alone"_s);
     }
 
+    // Every row as its last history entry wrote it: a row that differs was changed behind the
+    // history's back (by a program that wrote past the triggers). A row without any entry is
+    // one the table held when its history began (the start marker counts them); more such rows
+    // were added past it.
+    void history()
+    {
+        const auto present = m_file.column(u"select count(*) from sqlite_master where type = 'table' and name = ?"_s,
+                                           {store::history::kTable});
+        if (!present || present->value(0) == u"0"_s)
+            return; // missing: told with the indexes, and upgrade adds it
+        const store::Dialect &file = store::fileDialect();
+        QStringList faults;
+        for (const store::RecordKind *kind : store::kinds::all()) {
+            const QString key = file.historyKeySql(*kind, u"t."_s);
+            const QString last = u"(select %1 from History h where h.Kind = '%2' and h.RowKey = %3 order by h.id desc "
+                                 "limit 1)"_s.arg(u"%1"_s, kind->table, key);
+            const QString rows = u"select %1 as rowKey, %2 as lastId, %3 as lastAfter, %4 as now from %5 t"_s.arg(
+                key, last.arg(u"h.id"_s), last.arg(u"h.After"_s), file.historyRowSql(*kind, u"t."_s), kind->table);
+            const auto differing = m_file.column(u"select rowKey from (%1) where lastId is not null and not (%2)"_s.arg(
+                rows, file.historySame(u"lastAfter"_s, u"now"_s)));
+            const auto unrecorded = m_file.column(u"select count(*) from (%1) where lastId is null"_s.arg(rows));
+            const auto predating = m_file.column(
+                u"select coalesce(sum(json_extract(After, '$.rows')), 0) from History where Kind = ? and Action = 'start'"_s,
+                {kind->table});
+            if (!differing || !unrecorded || !predating) {
+                faults << u"%1: %2"_s.arg(kind->table, (!differing ? differing : !unrecorded ? unrecorded : predating).reason());
+                continue;
+            }
+            if (!differing->isEmpty())
+                faults << u"%1: %2 not as the last history entry wrote it, changed behind the history's back (%3)"_s.arg(
+                    kind->table, differing->size() == 1 ? u"1 row is"_s : u"%1 rows are"_s.arg(differing->size()),
+                    differing->mid(0, 3).join(u", "_s));
+            const qint64 without = unrecorded->value(0).toLongLong();
+            const qint64 began = predating->value(0).toLongLong();
+            if (without > began)
+                faults << u"%1: %2 no history entry, %3 than it held when its history began (added behind the "
+                          "history's back)"_s.arg(kind->table, without == 1 ? u"1 row has"_s : u"%1 rows have"_s.arg(without))
+                              .arg(without - began == 1 ? u"1 more"_s : u"%1 more"_s.arg(without - began));
+        }
+        report(u"record history"_s, faults);
+    }
+
     CheckReport result() const { return {m_text, m_problems, m_upgradable, m_ofTheMode, m_faults}; }
 
 private:
@@ -327,6 +370,7 @@ CheckReport checkFile(const QString &file)
     checker.text();
     checker.accounts();
     checker.duplicateKeys();
+    checker.history();
     checker.version();
     checker.access(file);
     report = checker.result();
@@ -349,6 +393,10 @@ store::Result<QString> upgradeFile(const QString &file)
         return store::Failure{u"%1 was made by a newer Velmora (schema version %2); nothing was changed."_s.arg(file, stored->value(0))};
 
     QStringList added;
+    // The markers where a table's history begins name who upgraded it.
+    if (auto named = store::history::registerAccountFunction(opened.handle()); !named)
+        return store::Failure{named.reason()};
+    bool historyBegins = false;
     (void)opened.exec(u"PRAGMA synchronous = FULL"_s); // on disk before it says so
     if (auto begun = opened.exec(u"BEGIN IMMEDIATE"_s); !begun)
         return store::Failure{begun.reason()};
@@ -374,6 +422,20 @@ store::Result<QString> upgradeFile(const QString &file)
             }
         }
         added << index.name;
+        historyBegins = historyBegins || index.name == store::history::kTable;
+    }
+    // A history added now begins with the rows the tables hold: each table's start marker
+    // counts them, and they have no entry of their own.
+    for (const store::RecordKind *kind : historyBegins ? store::kinds::all() : QList<const store::RecordKind *>()) {
+        const auto rows = opened.column(u"select count(*) from %1"_s.arg(kind->table));
+        const auto marked = rows ? opened.column(store::fileDialect().historyMarkerSql(),
+                                                 {kind->table, store::history::actionName(store::history::Action::Start),
+                                                  u"{\"rows\": %1}"_s.arg(rows->value(0))})
+                                 : rows;
+        if (!marked) {
+            (void)opened.exec(u"ROLLBACK"_s);
+            return store::Failure{u"%1\nNothing was changed."_s.arg(marked.reason())};
+        }
     }
     // Indexes the unique key indexes took the place of.
     for (const QString &retired : store::retiredIndexes()) {
@@ -396,5 +458,7 @@ store::Result<QString> upgradeFile(const QString &file)
     QString done = u"Upgraded %1 to schema version %2."_s.arg(file).arg(store::schema::kVersion);
     if (!added.isEmpty())
         done += u" Added the indexes %1."_s.arg(added.join(u", "_s));
+    if (historyBegins)
+        done += u" The record history begins now."_s;
     return done;
 }

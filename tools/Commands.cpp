@@ -3,16 +3,20 @@
 #include "Check.h"
 #include "Copies.h"
 #include "Exchange.h"
+#include "History.h"
 #include "PasswordPrompt.h"
 #include "SampleData.h"
 #include "ServerCommands.h"
 #include "store/Blanks.h"
 #include "store/Database.h"
 #include "store/FirstFile.h"
+#include "store/Kinds.h"
 #include "store/Location.h"
 #include "store/Password.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -185,4 +189,50 @@ int runImport(const QCommandLineParser &line)
     if (!badRows.isEmpty())
         tell(badRows);
     return tellOutcome(outcome);
+}
+
+int runHistory(const QCommandLineParser &line)
+{
+    HistoryListing listing{.target = line.value(u"to"_s)};
+    if (line.isSet(u"kind"_s)) {
+        // The kind by its table's name, as export takes it (letter case aside).
+        for (const store::RecordKind *kind : store::kinds::all()) {
+            if (kind->table.compare(line.value(u"kind"_s), Qt::CaseInsensitive) == 0)
+                listing.kind = kind->table;
+        }
+        if (listing.kind.isEmpty()) {
+            QStringList tables;
+            for (const store::RecordKind *kind : store::kinds::all())
+                tables << kind->table;
+            tell(u"There is no kind \"%1\". The kinds are %2."_s.arg(line.value(u"kind"_s), tables.join(u", "_s)));
+            return 64;
+        }
+    }
+    if (line.isSet(u"since"_s)) {
+        const QDate since = QDate::fromString(line.value(u"since"_s), u"yyyy-MM-dd"_s);
+        if (!since.isValid()) {
+            tell(u"--since takes a day as YYYY-MM-DD, not \"%1\"."_s.arg(line.value(u"since"_s)));
+            return 64;
+        }
+        listing.since = since;
+    }
+    const bool prune = line.isSet(u"prune"_s);
+    std::optional<int> years;
+    if (prune) {
+        if (line.isSet(u"kind"_s) || line.isSet(u"since"_s) || line.isSet(u"to"_s)) {
+            tell(u"--prune takes no other option: it removes what the settings no longer keep."_s);
+            return 64;
+        }
+        years = keptYears();
+        if (!years) {
+            tell(u"The settings keep the record history for good: set keepYears=N (years, a whole number) in the "
+                 "group [History] of Velmora.conf to prune it. Nothing was removed."_s);
+            return 1;
+        }
+    }
+    if (line.isSet(u"server"_s) ? !useServerDatabase() : !useDatabase(fileArgument(line, 0)))
+        return 1;
+    if (prune)
+        return tellOutcome(pruneHistory(*years, QDateTime::currentDateTimeUtc().date()));
+    return tellOutcome(listHistory(listing));
 }

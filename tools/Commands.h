@@ -20,3 +20,4 @@ int runCheck(const QCommandLineParser &line);
 int runUpgrade(const QCommandLineParser &line);
 int runExport(const QCommandLineParser &line);
 int runImport(const QCommandLineParser &line);
+int runHistory(const QCommandLineParser &line);

@@ -6,12 +6,17 @@
 #include "FileTables.h"
 #include "Utf8Scan.h"
 #include "store/Database.h"
+#include "store/Dialect.h"
 #include "store/Engine.h"
+#include "store/History.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 #include "store/ServerAccounts.h"
 #include "store/ServerSchema.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUrl>
@@ -107,6 +112,92 @@ store::Result<> copyTable(QSqlDatabase &from, QSqlQuery &write, const store::Rec
     return {};
 }
 
+// The server's schema in two parts: what holds the rows, and each kind's trigger that writes its
+// history entries, made once the rows and the file's history are in (the move writes entries
+// of its own instead of one per row).
+bool writesEntries(const store::SchemaObject &object)
+{
+    for (const store::RecordKind *kind : store::kinds::all()) {
+        if (object.type == u"trigger"_s && object.name == kind->indexStem + u"_history"_s)
+            return true;
+    }
+    return false;
+}
+
+QStringList serverSchema(bool entryWriters)
+{
+    const store::Dialect &server = store::serverDialect();
+    QStringList statements;
+    if (!entryWriters) {
+        statements << server.prelude();
+        for (const store::RecordKind *kind : store::kinds::all())
+            statements << server.tableSql(*kind);
+    }
+    for (const store::SchemaObject &object : server.indexObjects()) {
+        if (writesEntries(object) != entryWriters)
+            continue;
+        statements << object.sql;
+        if (!object.fill.isEmpty())
+            statements << object.fill;
+    }
+    return statements;
+}
+
+// Carries the file's history entries as they are, each with its id, and lets the server's
+// numbering go on after them; the number carried.
+store::Result<qint64> copyHistory(QSqlDatabase &from, QSqlQuery &write)
+{
+    QSqlQuery read(from);
+    read.setForwardOnly(true);
+    if (!read.exec(u"select count(*) from sqlite_master where type = 'table' and name = 'History'"_s) || !read.next())
+        return store::Failure{store::reasonOf(read.lastError())};
+    if (read.value(0).toInt() == 0)
+        return qint64(0); // made before the history: it begins on the server
+    using namespace store::history::columns;
+    const QStringList columns{kId, kAtUtc, kAtLocal, kAccount, kKind, kAction, kRowKey, kBefore, kAfter};
+    if (!read.exec(u"select %1 from History order by id"_s.arg(columns.join(u", "_s))))
+        return store::Failure{u"History: %1"_s.arg(store::reasonOf(read.lastError()))};
+    const QString insert = u"insert into History (%1) values (?, ?, ?, ?, ?, ?, CAST(? AS jsonb), CAST(? AS jsonb), "
+                           "CAST(? AS jsonb))"_s.arg(columns.join(u", "_s));
+    qint64 carried = 0;
+    while (read.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << read.value(i);
+        if (auto written = store::run(write, {insert, values}); !written)
+            return store::Failure{u"History, entry %1: %2"_s.arg(read.value(0).toString(), written.reason())};
+        ++carried;
+    }
+    if (read.lastError().isValid())
+        return store::Failure{u"History: %1"_s.arg(store::reasonOf(read.lastError()))};
+    if (auto numbered = store::run(write, {u"select setval(pg_get_serial_sequence('history', 'id'), "
+                                           "greatest((select max(id) from History), 1))"_s, {}});
+        !numbered)
+        return store::Failure{numbered.reason()};
+    return carried;
+}
+
+// The move's own entries: one for each table, with the rows it brought from FILE; a table whose
+// history begins with the move (the file kept none) gets its start marker first.
+store::Result<> markTheMove(QSqlQuery &write, const TableCounts &counts, const QString &file, bool historyBegins)
+{
+    using store::history::Action;
+    const QString marker = store::serverDialect().historyMarkerSql();
+    const QString path = QFileInfo(file).absoluteFilePath();
+    for (const TableCount &count : counts) {
+        QList<std::pair<Action, QString>> entries;
+        if (historyBegins)
+            entries << std::pair{Action::Start, u"{\"rows\": %1}"_s.arg(count.rows)};
+        const QJsonObject moved{{u"rows"_s, count.rows}, {u"file"_s, path}};
+        entries << std::pair{Action::Move, QString::fromUtf8(QJsonDocument(moved).toJson(QJsonDocument::Compact))};
+        for (const auto &[action, after] : entries) {
+            if (auto marked = store::run(write, {marker, {count.table, store::history::actionName(action), after}}); !marked)
+                return store::Failure{marked.reason()};
+        }
+    }
+    return {};
+}
+
 // Whether both sides hold the same rows: the counts and each table's digest, the file's by the
 // bytes it holds.
 store::Result<TableCounts> compare(QSqlDatabase &file, QSqlDatabase &server)
@@ -183,7 +274,7 @@ store::Result<QString> moveToServer(const QString &file)
         return store::Failure{u"%1\nNothing was written to the server."_s.arg(reason)};
     };
     QSqlQuery query(server);
-    for (const QString &statement : store::schema::serverStatements()) {
+    for (const QString &statement : serverSchema(false)) {
         if (!query.exec(statement))
             return fail(store::reasonOf(query.lastError()));
     }
@@ -191,6 +282,9 @@ store::Result<QString> moveToServer(const QString &file)
         if (auto copied = copyTable(source, write, *kind); !copied)
             return fail(copied.reason());
     }
+    const auto carried = copyHistory(source, write);
+    if (!carried)
+        return fail(carried.reason());
     // Each account becomes a role of the server with a password for its first sign-in; an
     // Argon2id hash cannot become a server's password.
     if (auto made = store::server_accounts::createAccountObjects(server); !made)
@@ -212,14 +306,23 @@ store::Result<QString> moveToServer(const QString &file)
     const auto same = compare(source, server);
     if (!same)
         return fail(same.reason());
+    for (const QString &statement : serverSchema(true)) {
+        if (!query.exec(statement))
+            return fail(store::reasonOf(query.lastError()));
+    }
+    if (auto marked = markTheMove(write, *same, file, *carried == 0); !marked)
+        return fail(marked.reason());
     if (!server.commit())
         return fail(store::reasonOf(server.lastError()));
     QStringList passwords;
     for (const MovedAccount &account : moved)
         passwords << u"  %1    %2"_s.arg(account.name, account.password);
-    return u"Moved %1 to %2: %3 rows (%4), every table's rows equal (the password hashes stay in the file).\n"
+    return u"Moved %1 to %2: %3 rows (%4), every table's rows equal, and %5 of its record history (the password "
+           "hashes stay in the file).\n"
            "Each account signs in once with the password below and then chooses a password of its own. "
-           "Hand each person theirs; they are shown only now and kept nowhere:\n%5"_s.arg(file, store::whereTheRecordsAre())
+           "Hand each person theirs; they are shown only now and kept nowhere:\n%6"_s.arg(file, store::whereTheRecordsAre())
         .arg(totalRows(*same))
-        .arg(describeCounts(*same), passwords.join(u'\n'));
+        .arg(describeCounts(*same))
+        .arg(*carried == 1 ? u"1 entry"_s : u"%1 entries"_s.arg(*carried))
+        .arg(passwords.join(u'\n'));
 }

@@ -96,6 +96,8 @@ QStringList seatGrants(const QString &role, const QString &database)
                                                                                            : store::server().schema),
                                                 who),
         u"GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2"_s.arg(tables.join(u", "_s), who),
+        // The record history is read; its entries are added by the tables' triggers alone.
+        u"GRANT SELECT ON History TO %1"_s.arg(who),
     };
 }
 

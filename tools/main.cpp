@@ -6,6 +6,7 @@
 #include "ServerCommands.h"
 #include "ServerTarget.h"
 #include "store/FileConnection.h"
+#include "store/History.h"
 #include "store/Kinds.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,17 @@ QList<AdminCommand> commands()
                      "(as export writes it) is taken off."_s}},
          {{u"TABLE"_s, u"The table to add to."_s}, {u"CSV"_s, u"The CSV file, with a header row."_s}, file}, 2, 3,
          runImport},
+        {u"history"_s, u"[--kind TABLE] [--since DATE] [--to CSV] [--prune] [--server | FILE]"_s,
+         u"Lists the record history's entries as CSV, newest first; --prune removes those older than the settings "
+         "keep."_s,
+         {{u"kind"_s, u"Only the entries of this table."_s, u"TABLE"_s},
+          {u"since"_s, u"Only the entries from this day on (YYYY-MM-DD, UTC)."_s, u"DATE"_s},
+          {u"to"_s, u"A new CSV file to write (a text that begins with =, +, -, @ gets a ' before it, as export "
+                    "writes it)."_s, u"CSV"_s},
+          {u"prune"_s, u"Remove the entries older than keepYears=N of the group [History] in Velmora.conf; each "
+                       "present row keeps its newest entry."_s},
+          server},
+         {file}, 0, 1, runHistory},
         {u"move-to-server"_s, u"FILE"_s, u"Copies an office's file into the server's empty database, verified. A file holding values that are "
          "no UTF-8 text is refused before anything is written."_s, {username},
          {{u"FILE"_s, u"The database file to move."_s}}, 1, 1, runMoveToServer},
@@ -176,6 +188,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // Each step opens the file afresh: commands replace, restore and rewrite whole files.
     store::setFileConnectionsKept(false);
+    // What it writes, its record history names as velmora-admin run by this system user.
+    store::history::setRunAccount(store::history::toolAccount());
 
     QCommandLineParser line;
     line.setApplicationDescription(u"Velmora's office chores: the database file, its accounts, copies and tables."_s);

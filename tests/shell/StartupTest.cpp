@@ -4,6 +4,7 @@
 // read is said at once.
 
 #include "shell/Frm_CreateFile.h"
+#include "store/History.h"
 #include "shell/Frm_Login.h"
 #include "shell/Startup.h"
 #include "store/Database.h"
@@ -273,6 +274,7 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
         createVelmoraFile(file);
         // Another program that keeps the file to itself while it writes.
         QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
+        QVERIFY(store::history::registerAccountFunction(writer));
         QVERIFY(sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                                      "insert into Class_Table (Grade) values ('x')",
                              nullptr, nullptr, nullptr) == SQLITE_OK);

@@ -1,6 +1,8 @@
 #pragma once
 // Runs velmora-admin (or the program) as the office runs it, from a shell.
 
+#include "store/History.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -60,12 +62,14 @@ inline QByteArray digestOf(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// Runs STATEMENTS on FILE in one connection of its own, as another program would (a pragma
+// Runs STATEMENTS on FILE in one connection of its own, as another program of the office's would (a pragma
 // such as ignore_check_constraints holds for the statements after it); false when one fails.
 inline bool plantInFile(const QString &file, const QStringList &statements)
 {
     sqlite3 *db = nullptr;
     bool done = sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK;
+    // A program of the office's, whose writes leave their history entries.
+    done = done && store::history::registerAccountFunction(db).ok();
     for (const QString &sql : statements)
         done = done && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);

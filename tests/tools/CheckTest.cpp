@@ -1,5 +1,6 @@
 // velmora-admin check on sound and faulty files, and upgrade of a file an older init made.
 
+#include "store/History.h"
 #include "AdminRun.h"
 #include "store/Dialect.h"
 #include "store/Indexes.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void aPlantedFaultIsFound();
     void upgradeAddsWhatAnOlderFileLacksAndNothingElse();
     void upgradeRefusesAFileWhoseKeysTwoRowsHold();
+    void upgradeBeginsTheHistoryOfAVersion5File();
 };
 
 namespace {
@@ -113,8 +115,25 @@ void CheckTest::aPlantedFaultIsFound_data()
                        "delinquent TEXT COLLATE NOCASE)"_s,
                        u"insert into Paying_Table (Grade, Xue, Semester) values ('1A', 'S1', '2004-02-31')"_s}
         << u"Paying_Table.Semester: 1 rows hold no calendar date"_s;
+    // A program that wrote past the history (its trigger dropped for the write, then put back).
+    const auto pastTheHistory = [](const QString &trigger, const QString &write) {
+        QString sql;
+        for (const store::SchemaObject &object : store::indexes()) {
+            if (object.name == trigger)
+                sql = object.sql;
+        }
+        return QStringList{u"drop trigger "_s + trigger, write, sql};
+    };
+    QTest::newRow("a row changed behind the history's back")
+        << pastTheHistory(u"Class_history_change"_s, u"update Class_Table set Counsellors = 'Unseen' where rowid = 2"_s)
+        << u"Class_Table: 1 row is not as the last history entry wrote it, changed behind the history's back"_s;
+    QTest::newRow("a row added behind the history's back")
+        << pastTheHistory(u"Student_history_add"_s, u"insert into Student_records (Xue, tName) values ('S9', 'Unseen')"_s)
+        << u"Student_records: 1 row has no history entry, 1 more than it held when its history began"_s;
     QTest::newRow("a column missing")
-        << QStringList{u"alter table Results_Table drop column Remarks"_s} << u"Results_Table has no column Remarks"_s;
+        << QStringList{u"drop trigger Results_history_add"_s, u"drop trigger Results_history_change"_s,
+                       u"drop trigger Results_history_remove"_s, u"alter table Results_Table drop column Remarks"_s}
+        << u"Results_Table has no column Remarks"_s;
     QTest::newRow("a damaged page") << QStringList{u"damage"_s} << u"damaged"_s;
 
 }
@@ -152,12 +171,13 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
     // What an older init wrote: the tables alone, no indexes, no search tables, no version.
     for (const QStringList &index : db.rows(u"select name from sqlite_master where type = 'index' and sql is not null"_s))
         db.exec(u"drop index "_s + index[0]);
+    // (The history's guards go with its table.)
     for (const store::SchemaObject &index : store::indexes()) {
         if (index.type != u"index"_s)
-            db.exec(u"drop %1 %2"_s.arg(index.type, index.name));
+            db.exec(u"drop %1 if exists %2"_s.arg(index.type, index.name));
     }
     db.exec(u"PRAGMA user_version = 0"_s);
-    const QString recordTables = u"select name, sql from sqlite_master where type = 'table' and name not like '%\\_search%' escape '\\' order by name"_s;
+    const QString recordTables = u"select name, sql from sqlite_master where type = 'table' and name not like '%\\_search%' escape '\\' and name <> 'History' order by name"_s;
     const auto tablesBefore = db.rows(recordTables);
     const auto classesBefore = db.rows(u"select rowid, * from Class_Table order by rowid"_s);
     QCOMPARE(admin({u"check"_s, db.path()}).exitCode, 1);
@@ -172,13 +192,45 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
     // Every index the schema defines is there, and each search table holds every row.
     for (const store::SchemaObject &index : store::indexes()) {
         QVERIFY2(!db.rows(u"select 1 from sqlite_master where sql = ?"_s, {index.sql}).isEmpty(), qPrintable(index.sql));
-        if (index.type == u"table"_s)
+        if (index.type == u"table"_s && index.name != store::history::kTable)
             db.exec(u"insert into %1 (%1, rank) values ('integrity-check', 1)"_s.arg(index.name));
     }
     QCOMPARE(db.rows(u"select count(*) from Student_search where Student_search.tName match '\"Arden\"'"_s),
              db.rows(u"select count(*) from Student_records where tName like '%Arden%'"_s));
     const Run again = admin({u"upgrade"_s, db.path()});
     QVERIFY2(again.exitCode == 0 && again.output.contains(u"up to date"_s), qPrintable(again.output));
+}
+
+// A file of version 5, made before the record history: upgrade adds the history, which begins
+// with the rows the tables hold (check is content with them), and every write after it leaves
+// its entry.
+void CheckTest::upgradeBeginsTheHistoryOfAVersion5File()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"30"_s, db.path()}).exitCode, 0);
+    db.exec(u"DROP TABLE History"_s);
+    for (const store::SchemaObject &object : store::indexes()) {
+        if (object.type == u"trigger"_s && object.name.contains(u"_history_"_s))
+            db.exec(u"DROP TRIGGER "_s + object.name);
+    }
+    db.exec(u"PRAGMA user_version = 5"_s);
+    db.exec(u"insert into Class_Table (Grade, Professional) values ('Before', 'Upgrade')"_s); // no history yet
+    const Run older = admin({u"check"_s, db.path()});
+    QVERIFY2(older.exitCode == 1 && older.out.contains(u"History is missing (velmora-admin upgrade adds it)"_s),
+             qPrintable(older.output));
+
+    const Run upgraded = admin({u"upgrade"_s, db.path()});
+    QVERIFY2(upgraded.exitCode == 0 && upgraded.output.contains(u"The record history begins now."_s),
+             qPrintable(upgraded.output));
+    QCOMPARE(db.rows(u"select Kind, Action, After from History where Kind in ('Class_Table', 'Profile') order by id"_s),
+             (QList<QStringList>{{u"Profile"_s, u"start"_s, u"{\"rows\":1}"_s},
+                                 {u"Class_Table"_s, u"start"_s, u"{\"rows\":31}"_s}}));
+    const Run checked = admin({u"check"_s, db.path()});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.output));
+    db.exec(u"update Class_Table set Counsellors = 'After' where Grade = 'Before'"_s);
+    QCOMPARE(db.rows(u"select Action from History where Kind = 'Class_Table' order by id desc limit 1"_s)[0][0],
+             u"change"_s);
+    QCOMPARE(admin({u"check"_s, db.path()}).exitCode, 0);
 }
 
 // A file of version 4 that holds keys two rows share: upgrade refuses, lists the rows to merge,

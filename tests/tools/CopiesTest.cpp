@@ -1,6 +1,7 @@
 // velmora-admin backup and restore, run as the office runs them, while the program writes, with
 // bad copies, with the program open, and killed half-way.
 
+#include "store/History.h"
 #include "AdminRun.h"
 #include "store/FileConnection.h"
 #include "store/FileLock.h"
@@ -37,6 +38,7 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
         db.setDatabaseName(file);
         QVERIFY(db.open());
+        QVERIFY(store::history::registerAccountFunction(db));
     }
     ~OpenConnection()
     {

@@ -3,6 +3,7 @@
 // keeps a file an office shares with its group shared; check names a file others may read.
 
 #include "AdminRun.h"
+#include "store/History.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -75,7 +76,9 @@ QList<mode_t> companionModes(const QString &file, mode_t mask)
     const auto restore = qScopeGuard([&] { ::umask(previous); });
     sqlite3 *db = nullptr;
     const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    // A write names its writer for the record history, as the program's connections do.
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !store::history::registerAccountFunction(db)
         || sqlite3_exec(db, "insert into Class_Table (Grade, Professional) values ('wal', 'wal')", nullptr, nullptr,
                         nullptr) != SQLITE_OK)
         return {};

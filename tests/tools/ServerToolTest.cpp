@@ -2,6 +2,7 @@
 // an office's file moved to the server and signed into, and the program's role of least rights.
 // Each test works in a database of its own on the test server (the _postgresql run only).
 
+#include "store/History.h"
 #include "kinds/PaymentKind.h"
 #include "AdminRun.h"
 #include "support/Fixture.h"
@@ -158,6 +159,7 @@ QString officeFile(const QTemporaryDir &dir, int rows)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         db.setDatabaseName(file);
         db.open();
+        (void)store::history::registerAccountFunction(db);
         QSqlQuery query(db);
         (void)store::run(query, {u"insert into Profile (tUser, tPassword, Status) values (?, ?, 'Users')"_s,
                                  {u"Zoë Ødegård"_s, *store::password::hash(u"päss wörd"_s)}});
@@ -173,6 +175,7 @@ QStringList fileValues(const QString &file, const QString &sql)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         db.setDatabaseName(file);
         db.open();
+        (void)store::history::registerAccountFunction(db);
         QSqlQuery query(db);
         query.exec(sql);
         while (query.next())
@@ -351,6 +354,26 @@ void ServerToolTest::movedOfficeSignsInAsBefore()
     }
     QVERIFY(!signsIn(db, u"ZOË ØDEGÅRD"_s, u"päss wörd"_s));
     QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
+    // The file's record history came with it, entry by entry, and the move wrote one entry of
+    // its own for each table; the server's writes then go on after them.
+    const QString entries = u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || coalesce(RowKey, 'null') "
+                            "|| ' ' || coalesce(After, 'null') from History where Action <> 'move' order by id"_s;
+    QStringList carried;
+    for (const QString &entry : fileValues(file, entries))
+        carried << entry;
+    QStringList onServer;
+    for (const QString &entry : db.values(u"select id || ' ' || Kind || ' ' || Action || ' ' || Account || ' ' || "
+                                          "coalesce(RowKey::text, 'null') || ' ' || coalesce(After::text, 'null') from "
+                                          "History where Action <> 'move' order by id"_s))
+        onServer << entry;
+    QCOMPARE(onServer.size(), carried.size());
+    QVERIFY(carried.size() > 25);
+    for (qsizetype i = 0; i < carried.size(); ++i)
+        QCOMPARE(onServer[i].section(u' ', 0, 3), carried[i].section(u' ', 0, 3));
+    QCOMPARE(db.values(u"select count(*) from History where Action = 'move' and Account = session_user"_s).value(0),
+             QString::number(store::kinds::all().size()));
+    QVERIFY(db.values(u"select count(*) from History where Action = 'move' and id <= (select max(id) from History "
+                      "where Action <> 'move')"_s).value(0) == u"0"_s);
 
     // A second move would mix two offices: refused, nothing added.
     QCOMPARE(db.admin({u"move-to-server"_s, file}).exitCode, 1);
@@ -368,6 +391,7 @@ void ServerToolTest::refusedMoveWritesNothing()
         QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         office.setDatabaseName(file);
         office.open();
+        QVERIFY(store::history::registerAccountFunction(office));
         QSqlQuery query(office);
         QVERIFY(query.exec(u"insert into Class_Table (Grade, Professional) values ('Äpfel', 'Öko'), ('äpfel', 'öko')"_s));
     }
@@ -417,6 +441,7 @@ void ServerToolTest::moveRefusesValuesThatAreNoText()
         QSqlDatabase office = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"office"_s);
         office.setDatabaseName(file);
         office.open();
+        QVERIFY(store::history::registerAccountFunction(office));
         QSqlQuery query(office);
         QVERIFY2(query.exec(u"update %1 set %2 = %3 where rowid = 3"_s.arg(table, column, value)),
                  qPrintable(query.lastError().text()));
@@ -456,12 +481,24 @@ void ServerToolTest::programRoleReadsAndWritesOnly()
             {u"drop table Class_Table"_s, false},
             {u"alter table Profile add column Extra text"_s, false},
             {u"create index Class_extra on Class_Table (Counsellors)"_s, false},
+            // The record history: read, never changed, removed or written in another's name.
+            {u"select count(*) from History"_s, true},
+            {u"update History set Account = 'admin' where Kind = 'Class_Table'"_s, false},
+            {u"delete from History"_s, false},
+            {u"truncate History"_s, false},
+            {u"insert into History (AtUtc, AtLocal, Account, Kind, Action) values ('2001-01-01T00:00:00.000Z', "
+             "'2001-01-01T00:00:00.000+00:00', 'admin', 'Class_Table', 'add')"_s, false},
+            {u"alter table History disable trigger history_kept"_s, false},
+            {u"alter table Class_Table disable trigger Class_history"_s, false},
         };
         for (const Attempt &attempt : attempts) {
             const Answer answer = sqlOn(db.name(), attempt.sql, {}, role, u"seat-pass"_s);
             QVERIFY2(answer.ok == attempt.allowed, qPrintable(attempt.sql + u": "_s + answer.reason));
         }
-        QCOMPARE(db.tables(), 7); // the six and the functions' own table of one-time passwords
+        QCOMPARE(db.tables(), 8); // the six, the functions' own table of one-time passwords, the history
+        // The seat's add, change and removal each left their entry, in the seat's own name.
+        QCOMPARE(db.values(u"select Action || ' ' || Account from History where Kind = 'Class_Table' order by id"_s),
+                 (QStringList{u"add "_s + role, u"change "_s + role, u"remove "_s + role}));
     }
 }
 
