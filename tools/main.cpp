@@ -6,6 +6,7 @@
 #include "ServerCommands.h"
 #include "ServerTarget.h"
 #include "store/FileConnection.h"
+#include "store/History.h"
 #include "store/Kinds.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // Each step opens the file afresh: commands replace, restore and rewrite whole files.
     store::setFileConnectionsKept(false);
+    // What it writes, its record history names as velmora-admin run by this system user.
+    store::history::setRunAccount(store::history::toolAccount());
 
     QCommandLineParser line;
     line.setApplicationDescription(u"Velmora's office chores: the database file, its accounts, copies and tables."_s);

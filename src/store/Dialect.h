@@ -57,6 +57,25 @@ public:
     virtual QStringList prelude() const { return {}; }
     // The statements that make the tables and their indexes, in order.
     QStringList schemaStatements() const;
+    // The record history (store/History.h), part of indexObjects(): its table, its indexes, the
+    // guards that keep its entries as written, and each kind's triggers that write them, in
+    // creation order.
+    virtual QList<SchemaObject> historyObjects() const = 0;
+    // KIND's row, its columns read as PREFIX + name ("new.", "t."), as an entry's Before or After
+    // holds it, and its key as RowKey holds it: equal rows give equal values (as JSON).
+    virtual QString historyRowSql(const RecordKind &kind, const QString &prefix) const = 0;
+    virtual QString historyKeySql(const RecordKind &kind, const QString &prefix) const = 0;
+    // Whether two of those values are equal (the JSON, not its text's layout).
+    virtual QString historySame(const QString &left, const QString &right) const = 0;
+    // A JSON column of the history as text.
+    virtual QString historyText(const QString &column) const = 0;
+    // An insert of one marker entry (store::history::Action::Start or Move) by the connection's
+    // account, now, with three placeholders: the kind's table, the action, After as JSON text.
+    virtual QString historyMarkerSql() const = 0;
+    // What lifts the guard against removing entries for the rest of a transaction (a prune), and
+    // what puts it back before the commit.
+    virtual QStringList historyUnguarded() const = 0;
+    virtual QStringList historyGuarded() const = 0;
     // The search table of TABLE when the open database holds it as defined, nullptr otherwise.
     virtual const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table) const = 0;
 

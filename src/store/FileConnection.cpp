@@ -1,6 +1,7 @@
 #include "store/FileConnection.h"
 
 #include "store/Database.h"
+#include "store/History.h"
 #include "store/SqliteFile.h"
 
 #include <QAtomicInt>
@@ -106,6 +107,9 @@ Result<> openFileConnection(const QString &name)
     db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(Connection::kBusyWaitMs));
     if (!db.open())
         return Failure{reasonOf(db.lastError())};
+    // Every write to a record table leaves its history entry, which names who wrote it.
+    if (auto named = history::registerAccountFunction(db); !named)
+        return named;
     return configure(db);
 }
 

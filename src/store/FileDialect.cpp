@@ -4,6 +4,7 @@
 #include "store/Dialect.h"
 #include "store/StartupCheck.h"
 #include "store/FileConnection.h"
+#include "store/History.h"
 #include "store/Indexes.h"
 #include "store/SqliteFile.h"
 
@@ -46,6 +47,31 @@ void addSearchTable(QList<SchemaObject> &all, const SearchTable &search)
                                                                                              out, in)};
 }
 
+// The moment of an entry in UTC and in the local time with its offset, read once per statement
+// (SQLite's 'now' holds still for the whole of one), as a select's first two columns from the
+// one-row table "moment".
+const QString kMomentColumns =
+    u"strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime') || "
+    "(CASE WHEN moment.minutes < 0 THEN '-' ELSE '+' END) || printf('%02d:%02d', abs(moment.minutes) / 60, "
+    "abs(moment.minutes) % 60)"_s;
+const QString kMoment =
+    u"(SELECT CAST(round((julianday('now', 'localtime') - julianday('now')) * 1440) AS INTEGER) AS minutes) AS moment"_s;
+const QString kEntryColumns = u"INSERT INTO History (AtUtc, AtLocal, Account, Kind, Action, RowKey, Before, After)"_s;
+
+// The guards: an entry is never changed, and removed only by a prune, which drops the removal's
+// guard in its own transaction and puts it back before it commits.
+const QString kKeptChange = u"History_kept_change"_s;
+const QString kKeptRemoval = u"History_kept_removal"_s;
+QString guardSql(const QString &name, const QString &event, const QString &why)
+{
+    return u"CREATE TRIGGER %1 BEFORE %2 ON History BEGIN SELECT RAISE(ABORT, '%3'); END"_s.arg(name, event, why);
+}
+QString removalGuardSql()
+{
+    return guardSql(kKeptRemoval, u"DELETE"_s,
+                    u"The record history is kept as written: only velmora-admin history --prune removes old entries."_s);
+}
+
 class FileDialect final : public Dialect {
 public:
     // Text columns compare without regard to letter case. Dates are yyyy-MM-dd text, and the
@@ -74,13 +100,76 @@ public:
     {
         QList<SchemaObject> all;
         for (const IndexDefinition &index : indexModel()) {
-            if (holds(index))
+            if (holds(index) && index.table != history::kTable)
                 all << SchemaObject{u"index"_s, index.name, indexSql(index)};
         }
         for (const SearchTable &search : searchTables())
             addSearchTable(all, search);
+        all << historyObjects();
         return all;
     }
+
+    QList<SchemaObject> historyObjects() const override
+    {
+        QList<SchemaObject> all;
+        all << SchemaObject{u"table"_s, history::kTable,
+                            u"CREATE TABLE History (id INTEGER PRIMARY KEY, AtUtc TEXT NOT NULL, AtLocal TEXT NOT NULL, "
+                            "Account TEXT NOT NULL, Kind TEXT NOT NULL, Action TEXT NOT NULL CHECK (Action IN ('add', "
+                            "'change', 'remove', 'start', 'move')), RowKey TEXT, Before TEXT, After TEXT)"_s};
+        for (const IndexDefinition &index : indexModel()) {
+            if (holds(index) && index.table == history::kTable)
+                all << SchemaObject{u"index"_s, index.name, indexSql(index)};
+        }
+        all << SchemaObject{u"trigger"_s, kKeptChange,
+                            guardSql(kKeptChange, u"UPDATE"_s, u"The record history is kept as written: an entry is never changed."_s)};
+        all << SchemaObject{u"trigger"_s, kKeptRemoval, removalGuardSql()};
+        // Each kind's entries: the row's key and values as they are after the write (a removal:
+        // as they were), and what they were before it.
+        for (const RecordKind *kind : kinds::all()) {
+            const auto entry = [&](const QString &action, const QString &event, const QString &keyOf,
+                                   const QString &before, const QString &after) {
+                const QString name = kind->indexStem + u"_history_"_s + action;
+                // Put together by pieces: the moment's formats hold % signs of their own.
+                all << SchemaObject{u"trigger"_s, name,
+                                    u"CREATE TRIGGER "_s + name + u" AFTER "_s + event + u" ON "_s + kind->table +
+                                        u" BEGIN "_s + kEntryColumns + u" SELECT "_s + kMomentColumns +
+                                        u", velmora_account(), '"_s + kind->table + u"', '"_s + action + u"', "_s +
+                                        historyKeySql(*kind, keyOf) + u", "_s + before + u", "_s + after + u" FROM "_s +
+                                        kMoment + u"; END"_s};
+            };
+            const QString before = historyRowSql(*kind, u"old."_s);
+            const QString after = historyRowSql(*kind, u"new."_s);
+            entry(u"add"_s, u"INSERT"_s, u"new."_s, u"NULL"_s, after);
+            entry(u"change"_s, u"UPDATE"_s, u"new."_s, before, after);
+            entry(u"remove"_s, u"DELETE"_s, u"old."_s, before, u"NULL"_s);
+        }
+        return all;
+    }
+
+    QString historyRowSql(const RecordKind &kind, const QString &prefix) const override
+    {
+        QStringList pairs;
+        for (const QString &column : history::recordedColumns(kind))
+            pairs << u"'%1', %2%1"_s.arg(column, prefix);
+        return u"json_object(%1)"_s.arg(pairs.join(u", "_s));
+    }
+    QString historyKeySql(const RecordKind &kind, const QString &prefix) const override
+    {
+        return u"json_array(%1)"_s.arg(prefixed(prefix, kind.key));
+    }
+    // Both sides are written by json_object() and json_array(), so equal JSON is equal text.
+    QString historySame(const QString &left, const QString &right) const override
+    {
+        return u"%1 IS %2"_s.arg(left, right);
+    }
+    QString historyText(const QString &column) const override { return column; }
+    QString historyMarkerSql() const override
+    {
+        return kEntryColumns + u" SELECT "_s + kMomentColumns + u", velmora_account(), ?, ?, NULL, NULL, json(?) FROM "_s +
+               kMoment;
+    }
+    QStringList historyUnguarded() const override { return {u"DROP TRIGGER "_s + kKeptRemoval}; }
+    QStringList historyGuarded() const override { return {removalGuardSql()}; }
 
     const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table) const override
     {

@@ -1,6 +1,7 @@
 #include "store/Indexes.h"
 
 #include "store/Dialect.h"
+#include "store/History.h"
 
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +53,23 @@ void addColumnIndexes(QList<IndexDefinition> &all, const RecordKind &kind)
     }
 }
 
+// The record history's: a window reads its entries newest first, of one kind, of one account or
+// from a day on; check and the window find one row's entries by its key.
+void addHistoryIndexes(QList<IndexDefinition> &all)
+{
+    using namespace history;
+    const auto terms = [](const QStringList &columns) {
+        QList<IndexTerm> made;
+        for (const QString &column : columns)
+            made << IndexTerm{column};
+        return made;
+    };
+    all << IndexDefinition{.name = kIndexOfKind, .table = kTable, .terms = terms({columns::kKind, columns::kId})};
+    all << IndexDefinition{.name = kIndexOfAccount, .table = kTable, .terms = terms({columns::kAccount, columns::kId})};
+    all << IndexDefinition{.name = kIndexOfTime, .table = kTable, .terms = terms({columns::kAtUtc})};
+    all << IndexDefinition{.name = kIndexOfRow, .table = kTable, .terms = terms({columns::kKind, columns::kRowKey})};
+}
+
 // Scores are numbers: a "contains" on one reads the table (their text is the number's).
 SearchTable searchTableFor(const RecordKind &kind)
 {
@@ -82,6 +100,7 @@ const QList<IndexDefinition> &indexModel()
             addKeyIndexes(made, *kind);
         for (const RecordKind *kind : kinds::all())
             addColumnIndexes(made, *kind);
+        addHistoryIndexes(made);
         return made;
     }();
     return all;

@@ -39,7 +39,8 @@ struct IndexDefinition {
     bool onServer = true; // the server holds it
 };
 
-// Every index, in creation order: each kind's key indexes, then the compared columns'.
+// Every index, in creation order: each kind's key indexes, then the compared columns', then the
+// record history's (store/History.h).
 const QList<IndexDefinition> &indexModel();
 
 // The indexes an older file holds that the model no longer has, because another took their
@@ -53,14 +54,14 @@ QList<IndexTerm> duplicateTestTerms(const RecordKind &kind);
 
 // One object of the schema as the file's sqlite_master lists it.
 struct SchemaObject {
-    QString type; // "index", "table" (a search table) or "trigger"
+    QString type; // "index", "table" (a search table, the history), "trigger"; on the server "function"
     QString name;
     QString sql;  // the statement that creates it, as the file keeps it
     QString fill; // run once right after it is created, empty for none
 };
 
 // The index model as the file holds it (fileDialect().indexObjects()), in creation order: a
-// search table comes before its triggers.
+// search table comes before its triggers, the history table before its indexes and triggers.
 const QList<SchemaObject> &indexes();
 
 struct SearchTable {

@@ -40,7 +40,7 @@ const RecordKind &accounts()
         .table = u"Profile"_s,
         .indexStem = u"Profile"_s,
         .columns = {{.name = u"tUser"_s, .required = true},
-                    {.name = u"tPassword"_s},
+                    {.name = u"tPassword"_s, .secret = true},
                     {.name = u"Status"_s, .choices = {u"Administrator"_s, u"Users"_s}, .required = true}},
         .key = {u"tUser"_s},
     };

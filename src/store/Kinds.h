@@ -32,6 +32,7 @@ struct Column {
     QStringList choices = {}; // the entries a combo box bound to the column offers
     bool required = false;     // an entry refuses it blank (empty or only blanks, store/Blanks.h)
     bool remarksBlank = false; // an exactly empty value is stored as one blank
+    bool secret = false;       // never leaves its table: the record history holds no value of it
 };
 
 struct RecordKind {

@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Dialect.h"
+#include "store/History.h"
 #include "store/PrivateFile.h"
 
 #include <QFile>
@@ -28,6 +29,9 @@ Result<> createDatabaseFile(const QString &file, const QString &userName, const 
         db.setDatabaseName(file);
         if (!db.open()) {
             failure = db.lastError().text();
+        } else if (auto named = history::registerAccountFunction(db); !named) {
+            failure = named.reason();
+            db.close();
         } else {
             QSqlQuery query(db);
             // Write-ahead logging: a grid reading its rows never blocks a button's write. The

@@ -3,6 +3,7 @@
 #include "store/Dialect.h"
 #include "store/Engine.h"
 #include "store/StartupCheck.h"
+#include "store/History.h"
 #include "store/Indexes.h"
 #include "store/ServerConnection.h"
 #include "store/ServerResult.h"
@@ -15,6 +16,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace store {
 namespace {
+
+// The moment of an entry: in UTC, and in the session's own time zone with its offset.
+const QString kAtUtc = u"to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"_s;
+const QString kAtLocal = u"to_char(statement_timestamp(), 'YYYY-MM-DD\"T\"HH24:MI:SS.MSTZH:TZM')"_s;
+const QString kEntryColumns = u"INSERT INTO History (AtUtc, AtLocal, Account, Kind, Action, RowKey, Before, After)"_s;
+
+// The function that writes KIND's entries, with its owner's rights (the seats may not insert
+// into the history themselves), naming the session's login role.
+QString entryFunctionOf(const RecordKind &kind) { return u"velmora_history_"_s + kind.indexStem.toLower(); }
 
 class ServerDialect final : public Dialect {
 public:
@@ -50,11 +60,97 @@ public:
     {
         QList<SchemaObject> all;
         for (const IndexDefinition &index : indexModel()) {
-            if (holds(index))
+            if (holds(index) && index.table != history::kTable)
                 all << SchemaObject{u"index"_s, index.name, indexSql(index)};
         }
+        all << historyObjects();
         return all;
     }
+
+    QList<SchemaObject> historyObjects() const override
+    {
+        QList<SchemaObject> all;
+        all << SchemaObject{u"table"_s, history::kTable,
+                            u"CREATE TABLE History (id bigserial PRIMARY KEY, AtUtc text COLLATE \"C\" NOT NULL, "
+                            "AtLocal text NOT NULL, Account text NOT NULL, Kind text NOT NULL, Action text NOT NULL "
+                            "CHECK (Action IN ('add', 'change', 'remove', 'start', 'move')), RowKey jsonb, Before jsonb, "
+                            "After jsonb)"_s};
+        // Whoever may write the tables may read the history (grant-seat grants it), never
+        // change or remove an entry.
+        all << SchemaObject{u"grant"_s, history::kTable, u"REVOKE ALL ON History FROM PUBLIC"_s};
+        for (const IndexDefinition &index : indexModel()) {
+            if (holds(index) && index.table == history::kTable)
+                all << SchemaObject{u"index"_s, index.name, indexSql(index)};
+        }
+        // The owner's own changes are refused too; only a prune lifts the guard, in its transaction.
+        all << SchemaObject{u"function"_s, u"velmora_history_kept"_s,
+                            u"CREATE OR REPLACE FUNCTION velmora_history_kept() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                            "BEGIN RAISE EXCEPTION 'The record history is kept as written: an entry is never changed, "
+                            "and only velmora-admin history --prune removes old ones.'; END $body$"_s};
+        all << SchemaObject{u"trigger"_s, u"history_kept"_s,
+                            u"CREATE TRIGGER history_kept BEFORE UPDATE OR DELETE ON History FOR EACH ROW "
+                            "EXECUTE FUNCTION velmora_history_kept()"_s};
+        all << SchemaObject{u"trigger"_s, u"history_kept_whole"_s,
+                            u"CREATE TRIGGER history_kept_whole BEFORE TRUNCATE ON History FOR EACH STATEMENT "
+                            "EXECUTE FUNCTION velmora_history_kept()"_s};
+        QStringList functions{u"velmora_history_kept"_s};
+        for (const RecordKind *kind : kinds::all()) {
+            const QString function = entryFunctionOf(*kind);
+            functions << function;
+            const auto entry = [&](const QString &action, const QString &keyOf, const QString &before,
+                                   const QString &after) {
+                return kEntryColumns + u" VALUES ("_s + kAtUtc + u", "_s + kAtLocal + u", session_user, '"_s +
+                       kind->table + u"', '"_s + action + u"', "_s + historyKeySql(*kind, keyOf) + u", "_s + before +
+                       u", "_s + after + u");"_s;
+            };
+            const QString before = historyRowSql(*kind, u"OLD."_s);
+            const QString after = historyRowSql(*kind, u"NEW."_s);
+            all << SchemaObject{u"function"_s, function,
+                                u"CREATE OR REPLACE FUNCTION "_s + function +
+                                    u"() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $body$ BEGIN "
+                                    "IF TG_OP = 'INSERT' THEN "_s + entry(u"add"_s, u"NEW."_s, u"NULL"_s, after) +
+                                    u" ELSIF TG_OP = 'UPDATE' THEN "_s + entry(u"change"_s, u"NEW."_s, before, after) +
+                                    u" ELSE "_s + entry(u"remove"_s, u"OLD."_s, before, u"NULL"_s) +
+                                    u" END IF; RETURN NULL; END $body$"_s};
+            all << SchemaObject{u"trigger"_s, kind->indexStem + u"_history"_s,
+                                u"CREATE TRIGGER %1_history AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
+                                "EXECUTE FUNCTION %3()"_s.arg(kind->indexStem, kind->table, function)};
+        }
+        // A function that runs with its owner's rights finds its tables in the schema it was made
+        // in, and nowhere a caller could put others.
+        all << SchemaObject{u"function"_s, u"velmora_history_path"_s,
+                            u"DO $body$ DECLARE f text; BEGIN FOREACH f IN ARRAY ARRAY['"_s + functions.join(u"', '"_s) +
+                                u"'] LOOP EXECUTE format('ALTER FUNCTION %I() SET search_path = %I, pg_temp', f, "
+                                "current_schema()); END LOOP; END $body$"_s};
+        return all;
+    }
+
+    QString historyRowSql(const RecordKind &kind, const QString &prefix) const override
+    {
+        QStringList pairs;
+        for (const QString &column : history::recordedColumns(kind))
+            pairs << u"'%1', %2%1"_s.arg(column, prefix);
+        return u"jsonb_build_object(%1)"_s.arg(pairs.join(u", "_s));
+    }
+    QString historyKeySql(const RecordKind &kind, const QString &prefix) const override
+    {
+        QStringList columns;
+        for (const QString &column : kind.key)
+            columns << prefix + column;
+        return u"jsonb_build_array(%1)"_s.arg(columns.join(u", "_s));
+    }
+    QString historySame(const QString &left, const QString &right) const override
+    {
+        return u"%1 IS NOT DISTINCT FROM %2"_s.arg(left, right);
+    }
+    QString historyText(const QString &column) const override { return u"CAST(%1 AS text)"_s.arg(column); }
+    QString historyMarkerSql() const override
+    {
+        return kEntryColumns + u" VALUES ("_s + kAtUtc + u", "_s + kAtLocal +
+               u", session_user, CAST(? AS text), CAST(? AS text), NULL, NULL, CAST(? AS jsonb))"_s;
+    }
+    QStringList historyUnguarded() const override { return {u"ALTER TABLE History DISABLE TRIGGER history_kept"_s}; }
+    QStringList historyGuarded() const override { return {u"ALTER TABLE History ENABLE TRIGGER history_kept"_s}; }
 
     QStringList prelude() const override
     {
