@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,7 +27,8 @@ namespace {
 
 double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-// Frm_History opened until its first rows are drawn.
+// Frm_History opened until its first rows are drawn; then, as a preview's first page is taken,
+// a click on "Find" (no filter) until the first page of entries is drawn again.
 int measureOpen()
 {
     QElapsedTimer timer;
@@ -37,7 +39,12 @@ int measureOpen()
     auto *grid = window.findChild<ui::Grid *>(u"DataGrid1"_s);
     grid->viewport()->repaint();
     const double openMs = msSince(timer);
-    std::printf("%.3f %d\n", openMs, grid->rowCount());
+    timer.restart();
+    window.findChild<QPushButton *>(u"Command1"_s)->click();
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const double findMs = msSince(timer);
+    std::printf("%.3f %.3f %d\n", openMs, findMs, grid->rowCount());
     std::printf("first row: %s\n", qPrintable(grid->rowValues(0).join(u" | "_s)));
     return 0;
 }
@@ -81,20 +88,21 @@ bool makeFile(const QString &file, int entries)
 
 int drive(const QString &dir, int runs, const QList<int> &sizes)
 {
-    std::printf("Frm_History until its first rows are drawn, median of %d fresh processes, against the sqlite3 "
+    std::printf("Frm_History opened until its first rows are drawn, and its first page again after \"Find\", median of %d fresh processes, against the sqlite3 "
                 "shell's select count(*) from History (median of five):\n",
                 runs);
-    std::printf("%10s %10s %10s %7s\n", "entries", "open ms", "count ms", "ratio");
+    std::printf("%10s %10s %12s %10s %7s\n", "entries", "open ms", "first page ms", "count ms", "ratio");
     for (const int entries : sizes) {
         const QString file = QDir(dir).filePath(u"history-%1.mdb"_s.arg(entries));
         if (!makeFile(file, entries))
             return 1;
         QString first;
         const auto open = bench::childMedians({u"open"_s, file}, runs, &first);
-        if (open.empty())
+        if (open.size() < 2)
             return 1;
         const double count = bench::sqliteShellMs(file, u"select count(*) from History"_s);
-        std::printf("%10d %10.2f %10.2f %7.2f   (%s)\n", entries, open[0], count, open[0] / count, qPrintable(first));
+        std::printf("%10d %10.2f %12.2f %10.2f %7.2f   (%s)\n", entries, open[0], open[1], count, open[1] / count,
+                    qPrintable(first));
     }
     return 0;
 }
