@@ -144,6 +144,7 @@ Frm_History::Frm_History(QWidget *parent)
     fields->setSelectionBehavior(QAbstractItemView::SelectRows);
     fields->setTabKeyNavigation(false);
     fields->verticalHeader()->hide();
+    fields->verticalHeader()->setDefaultSectionSize(fields->fontMetrics().height() + 6);
     fields->horizontalHeader()->setStretchLastSection(true);
     fields->setColumnWidth(0, 24);
     fields->setColumnWidth(1, 160);
@@ -217,8 +218,15 @@ void Frm_History::find()
 {
     m_entry.reset();
     showEntry();
-    if (const auto shown = grid()->run(entriesQuery()); !shown)
+    if (const auto shown = grid()->run(entriesQuery()); !shown) {
         ui::databaseError(this, shown.reason());
+        return;
+    }
+    // Wide enough for a moment, an account and a kind's table; the key takes the rest.
+    const int widths[] = {60, 205, 150, 130, 70};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        grid()->setColumnWidth(column, widths[column]);
+    grid()->horizontalHeader()->setStretchLastSection(true);
 }
 
 // The accounts that wrote entries, each found by one step along the account index, so the list
@@ -294,6 +302,14 @@ void Frm_History::showEntry()
         table->setItem(row, 1, cell(field.column, field.changed, u"%1, %2"_s.arg(field.column, state)));
         table->setItem(row, 2, cell(before, field.changed, u"%1 before: %2"_s.arg(field.column, before)));
         table->setItem(row, 3, cell(after, field.changed, u"%1 after: %2"_s.arg(field.column, after)));
+    }
+    // The first changed field in view.
+    for (int row = 0; row < shown->size(); ++row) {
+        if (shown->at(row).changed) {
+            table->setCurrentCell(row, 1);
+            table->scrollToItem(table->item(row, 1), QAbstractItemView::PositionAtCenter);
+            break;
+        }
     }
 }
 
