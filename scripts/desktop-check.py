@@ -174,6 +174,8 @@ def report_preview():
     """A report's preview by keyboard alone, as a screen reader reads it: the page by its place
     and its rows, told when the page turns; its buttons reached with Tab, Close pressed with Enter."""
     with sqlite3.connect(DATABASE) as connection:
+        # A record's write names who writes it in the record history, as velmora's own do.
+        connection.create_function("velmora_account", 0, lambda: "desktop-check")
         connection.executemany("insert into Class_Table values (?, 'Printing', '30', 'Wang', ' ')",
                                [("P%03d" % i,) for i in range(100)])
     keys("alt+x", "r")
@@ -217,6 +219,7 @@ def report_preview():
         keys("Return")
     wait_for(MAIN)
     with sqlite3.connect(DATABASE) as connection:
+        connection.create_function("velmora_account", 0, lambda: "desktop-check")
         connection.execute("delete from Class_Table where Professional = 'Printing'")
 
 

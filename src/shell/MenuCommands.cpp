@@ -4,6 +4,7 @@
 #include "accounts/Frm_DelUser.h"
 #include "accounts/Frm_LiulanUser.h"
 #include "accounts/Frm_UpdatePass.h"
+#include "shell/Frm_History.h"
 #include "shell/RecordWindows.h"
 #include "shell/frm_About.h"
 #include "shell/frm_ShuoMing.h"
@@ -36,6 +37,10 @@ QList<MenuEntry> menuTree()
         {u"Mun_UpLogin"_s, u"Re -Login(&L)"_s, u"Mun_System"_s, u"Ctrl+L"_s},
         {u"Mun_fen"_s, u"-"_s, u"Mun_System"_s},
         {u"Mun_Exit"_s, u"ExitSystem(&X)"_s, u"Mun_System"_s, u"Ctrl+Q"_s},
+        // After the system's own entries: who changed which record, and a record brought back.
+        {u"Mun_fenHistory"_s, u"-"_s, u"Mun_System"_s},
+        {u"Mun_History"_s, u"Record history(&H)"_s, u"Mun_System"_s, {}, false, ui::factoryOf<Frm_History>(),
+         kAdministrator},
     };
     const QList<const reports::KindWindows *> kinds = recordWindows();
     for (const reports::KindWindows *kind : kinds) {

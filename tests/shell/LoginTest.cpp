@@ -79,6 +79,7 @@ private Q_SLOTS:
     void menuTreeKeepsItsCaptionsAndOrder();
     void menuItems_data();
     void menuItems();
+    void historyCommandByItsAccessKey();
     void statusBarPanels();
 };
 
@@ -321,7 +322,7 @@ void LoginTest::usersAccountGetsTheOrdinaryCommands()
     const QStringList disabled{u"Mun_LiulanUser"_s, u"Mun_DelUser"_s,     u"Mun_AddUser"_s,     u"Mun_AddClass"_s,
                                u"Mun_AddDangA"_s,   u"Mun_ShezGrean"_s,   u"Mun_AddChengJ"_s,   u"Mun_ChengJWeiG"_s,
                                u"Mun_AddJiaoF"_s,   u"Mun_ClassCount"_s,  u"Mun_DandACount"_s,  u"Mun_GreanCount"_s,
-                               u"Mun_ChengJCount"_s, u"Mun_JiaoFCount"_s};
+                               u"Mun_ChengJCount"_s, u"Mun_JiaoFCount"_s, u"Mun_History"_s};
     const QStringList enabled{u"Mun_Possword"_s,  u"Mun_Exit"_s,      u"Mun_FindClass"_s, u"Mun_FindDangA"_s,
                               u"Mun_FindGrean"_s, u"Mun_FindChengJ"_s, u"Mun_FindJiaoF"_s, u"Mun_Czsm"_s, u"Mun_About"_s};
     for (const QString &name : disabled)
@@ -412,7 +413,8 @@ void LoginTest::menuTreeKeepsItsCaptionsAndOrder()
     QStringList system;
     for (QAction *action : main.menu(u"Mun_System"_s)->actions())
         system << action->objectName();
-    QCOMPARE(system, (QStringList{u"Mun_User"_s, u"Mun_UpLogin"_s, u"Mun_fen"_s, u"Mun_Exit"_s}));
+    QCOMPARE(system, (QStringList{u"Mun_User"_s, u"Mun_UpLogin"_s, u"Mun_fen"_s, u"Mun_Exit"_s, u"Mun_fenHistory"_s,
+                                  u"Mun_History"_s}));
     QStringList users;
     for (QAction *action : main.menu(u"Mun_User"_s)->actions())
         users << action->text() + u' ' + action->shortcut().toString();
@@ -430,7 +432,8 @@ void LoginTest::menuItems_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("System") << u"Mun_System"_s
                             << QStringList{u"Mun_User|Users Management(&U)|"_s, u"Mun_UpLogin|Re -Login(&L)|Ctrl+L"_s,
-                                           u"Mun_fen|-|"_s, u"Mun_Exit|ExitSystem(&X)|Ctrl+Q"_s};
+                                           u"Mun_fen|-|"_s, u"Mun_Exit|ExitSystem(&X)|Ctrl+Q"_s,
+                                           u"Mun_fenHistory|-|"_s, u"Mun_History|Record history(&H)|"_s};
     QTest::newRow("Users") << u"Mun_User"_s
                            << QStringList{u"Mun_AddUser|IncreaseUsers(&A)|Ctrl+A"_s,
                                           u"Mun_Possword|Change Password(&P)|Ctrl+P"_s,
@@ -474,6 +477,31 @@ void LoginTest::menuItems()
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
     }
     QCOMPARE(shown, items);
+}
+
+// The record-history command has an access key of its own in the system menu, and for an
+// administrator it opens the window.
+void LoginTest::historyCommandByItsAccessKey()
+{
+    testing::TestDatabase db;
+    testing::ScriptedMessages boxes;
+    Frm_Main main;
+    QStringList keys;
+    for (QAction *action : main.menu(u"Mun_System"_s)->actions()) {
+        const qsizetype mark = action->text().indexOf(u'&');
+        if (action->isVisible() && mark >= 0)
+            keys << action->text().mid(mark + 1, 1).toUpper();
+    }
+    QCOMPARE(keys, (QStringList{u"U"_s, u"X"_s, u"H"_s}));
+    main.applyPermissions(true);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    testing::ModalRecorder windows;
+    QTest::keyClick(&main, Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(main.menu(u"Mun_System"_s)->isVisible());
+    QTest::keyClick(main.menu(u"Mun_System"_s), Qt::Key_H);
+    QTRY_COMPARE(windows.opened, QStringList{u"Frm_History"_s});
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void LoginTest::statusBarPanels()

@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 #include "store/Database.h"
 #include "store/FileLock.h"
+#include "store/History.h"
 #include "store/Location.h"
 #include "store/Password.h"
 #include "store/Schema.h"
@@ -274,7 +275,8 @@ void StartupTest::eachCauseIsNamedWithItsAdvice()
         createVelmoraFile(file);
         // Another program that keeps the file to itself while it writes.
         QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
-        QVERIFY(store::history::registerAccountFunction(writer));
+        // It names who writes, as every program that changes a record must.
+        QVERIFY(store::history::registerAccountFunction(writer).ok());
         QVERIFY(sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                                      "insert into Class_Table (Grade) values ('x')",
                              nullptr, nullptr, nullptr) == SQLITE_OK);
