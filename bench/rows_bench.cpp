@@ -370,7 +370,7 @@ int drive(const QString &dir, int runs, const QList<int> &sizes, bool onServer)
             if (preview.size() < 7 || early.size() < 7)
                 return 1;
             const double count = countMs(
-                rows, u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1)"_s.arg(
+                rows, u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1) as counted"_s.arg(
                                  belowSixty ? u" and ScoresSubjects < 60"_s : QString()));
             std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
                         preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,

@@ -5,12 +5,15 @@
 #include "store/Engine.h"
 #include "store/StartupCheck.h"
 #include "store/Indexes.h"
+#include "store/Kinds.h"
+#include "store/Connection.h"
 #include "store/ServerConnection.h"
 #include "store/ServerResult.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -130,9 +133,22 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &, const QString &) const override
+    // The columns of a select, read from it limited to no row: the server's driver reads a
+    // result whole, which for a statement over a million rows is most of a second.
+    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &database, const QString &sql) const override
     {
-        return std::nullopt;
+        // A statement with values to bind is run with them (its rows are then few, an index's).
+        if (!sql.trimmed().startsWith(u"select"_s, Qt::CaseInsensitive) || sql.contains(u'?'))
+            return std::nullopt;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!run(query, {u"select * from (%1) as probe limit 0"_s.arg(sql), {}}))
+            return std::nullopt; // run as it stands, where its own failure is told
+        QStringList names;
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            names << canonicalColumn(record.fieldName(i));
+        return names;
     }
     QString listingFile(const QSqlDatabase &) const override { return {}; }
 
