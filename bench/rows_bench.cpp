@@ -2,10 +2,17 @@
 // rows in every table (bench/README.md, "Large tables"). Every figure is taken in a fresh
 // process of its own that starts as velmora does (shell/Startup.h: the application's fonts, style
 // and icon set up, the database file checked) and reports its own peak memory (VmHWM) at its end.
-//   bench_rows [--dir DIR] [--runs R] [ROWS ...]
-// DIR keeps the sample files between runs (made with velmora-admin when missing).
+//   bench_rows [--dir DIR] [--runs R] [--server] [ROWS ...]
+// DIR keeps the sample files between runs (made with velmora-admin when missing). --server takes
+// the same figures on a throwaway PostgreSQL cluster (scripts/pg-cluster.sh, its Unix socket),
+// a database per size whose tables are filled with generate_series (bench/README.md, "The
+// server at a million rows"); the counts are psql's own (\timing).
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
+#include "store/Dialect.h"
+#include "store/Indexes.h"
+#include "store/Kinds.h"
+#include "store/ServerSchema.h"
 #include "store/Module1.h"
 #include "store/Query.h"
 #include "students/Frm_AddDangA.h"
@@ -29,6 +36,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -200,15 +208,135 @@ int measureQuery(const QString &kind)
     return rows >= 0 ? 0 : 1;
 }
 
+// --- the server's databases ---------------------------------------------------------------------
+
+// A throwaway cluster in a folder of its own, reached through its Unix socket, and stopped at the end.
+class Cluster {
+public:
+    bool start()
+    {
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeGroup | QFile::ExeOther);
+        m_path = m_dir.filePath(u"cluster"_s);
+        if (QProcess::execute(u"bash"_s, {script(), u"start"_s, m_path}) != 0)
+            return false;
+        qputenv("PGHOST", (m_path + u"/socket"_s).toUtf8());
+        qputenv("PGUSER", "velmora_admin");
+        qunsetenv("PGPORT");
+        return true;
+    }
+    ~Cluster()
+    {
+        if (!m_path.isEmpty())
+            QProcess::execute(u"bash"_s, {script(), u"stop"_s, m_path});
+    }
+
+private:
+    static QString script() { return QStringLiteral(VELMORA_SOURCE_DIR) + u"/scripts/pg-cluster.sh"_s; }
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+bool must(QSqlQuery &query, const QString &sql)
+{
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(store::reasonOf(query.lastError())));
+    return false;
+}
+
+// Each column's value in row I of a table filled by generate_series: keys unique, dates a day
+// of 1980 to 2007, scores 0 to 99, other texts one of a thousand.
+QString filledValue(const store::RecordKind &kind, const store::Column &column)
+{
+    switch (column.type) {
+    case store::ColumnType::Date: return u"to_char(date '1980-01-01' + (i % 10000), 'YYYY-MM-DD')"_s;
+    case store::ColumnType::Score: return u"(i % 100)"_s;
+    case store::ColumnType::Text: break;
+    }
+    if (kind.key.contains(column.name))
+        return u"'%1-' || lpad(i::text, 7, '0')"_s.arg(column.name.left(3));
+    return u"'%1 ' || (i % 1000)"_s.arg(column.name);
+}
+
+// The database velmora_rows<ROWS> with the six tables and ROWS rows in each record table; kept
+// when it is there already. Its indexes are made after the rows, as a restore makes them.
+QString serverDatabase(int rows)
+{
+    const QString name = u"velmora_rows%1"_s.arg(rows);
+    store::useServer(bench::serverOf(u"postgres"_s));
+    {
+        store::Connection connection;
+        QSqlQuery query(connection.database());
+        if (!query.exec(u"select 1 from pg_database where datname = '%1'"_s.arg(name)) || query.next())
+            return u"server:"_s + name;
+        if (!must(query, u"CREATE DATABASE %1"_s.arg(name)))
+            return {};
+    }
+    std::printf("filling %s (%d rows in every table) ...\n", qPrintable(name), rows);
+    std::fflush(stdout);
+    store::useServer(bench::serverOf(name));
+    store::Connection connection;
+    QSqlDatabase db = connection.database();
+    if (const auto made = store::schema::createServerTables(db, u"admin"_s, u"bench-password"_s); !made) {
+        std::fprintf(stderr, "%s\n", qPrintable(made.reason()));
+        return {};
+    }
+    QSqlQuery query(db);
+    const QList<store::SchemaObject> indexes = store::serverDialect().indexObjects();
+    if (!must(query, u"SET maintenance_work_mem = '1GB'"_s))
+        return {};
+    for (const store::SchemaObject &index : indexes) {
+        if (!must(query, u"DROP INDEX %1"_s.arg(index.name)))
+            return {};
+    }
+    for (const store::RecordKind *kind : store::kinds::records()) {
+        QStringList values;
+        for (const store::Column &column : kind->columns)
+            values << filledValue(*kind, column);
+        if (!must(query, u"INSERT INTO %1 (%2) SELECT %3 FROM generate_series(1, %4) AS i"_s.arg(
+                             kind->table, kind->columnNames().join(u", "_s), values.join(u", "_s)).arg(rows)))
+            return {};
+    }
+    for (const store::SchemaObject &index : indexes) {
+        if (!must(query, index.sql))
+            return {};
+    }
+    if (!must(query, u"VACUUM ANALYZE"_s))
+        return {};
+    return u"server:"_s + name;
+}
+
+// psql's own time (\timing) for SQL on the server's DATABASE, median of five runs.
+double psqlMs(const QString &database, const QString &sql)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QProcess shell;
+        shell.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-d"_s, database, u"-c"_s, u"\\timing on"_s, u"-c"_s, sql});
+        shell.waitForFinished(600000);
+        const auto match = QRegularExpression(u"Time: ([0-9.]+) ms"_s).match(QString::fromUtf8(shell.readAllStandardOutput()));
+        if (match.hasMatch())
+            times.push_back(match.captured(1).toDouble());
+    }
+    return bench::median(times);
+}
+
 // --- the driver -------------------------------------------------------------------------------
 
 using bench::childMedians;
 
-int drive(const QString &dir, int runs, const QList<int> &sizes)
+int drive(const QString &dir, int runs, const QList<int> &sizes, bool onServer)
 {
     std::map<int, QString> files;
-    for (const int rows : sizes)
-        files[rows] = bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
+    for (const int rows : sizes) {
+        files[rows] = onServer ? serverDatabase(rows) : bench::sampleFile(QDir(dir).filePath(u"rows%1.mdb"_s.arg(rows)), rows);
+        if (files[rows].isEmpty())
+            return 1;
+    }
+    // The count a database's own shell takes for SQL.
+    const auto countMs = [&](int rows, const QString &sql) {
+        return onServer ? psqlMs(files[rows].mid(7), sql) : bench::sqliteShellMs(files[rows], sql);
+    };
     const int smallest = sizes.first();
 
     std::printf("\nGrid of Frm_AddDangA (Student_records order by Xue), median of %d fresh processes: opened;\n"
@@ -241,8 +369,8 @@ int drive(const QString &dir, int runs, const QList<int> &sizes)
             const auto early = childMedians({u"preview"_s, files[rows], more, u"early"_s}, runs);
             if (preview.size() < 7 || early.size() < 7)
                 return 1;
-            const double count = bench::sqliteShellMs(
-                files[rows], u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1)"_s.arg(
+            const double count = countMs(
+                rows, u"select count(*) from (select * from Results_Table where Xue is not null and tName is not null%1) as counted"_s.arg(
                                  belowSixty ? u" and ScoresSubjects < 60"_s : QString()));
             std::printf("%10d %8.0f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.2f %7.2f\n", rows, preview[4],
                         preview[0], preview[1], preview[2], preview[3], preview[6], early[1], early[2], early[3], count,
@@ -283,12 +411,15 @@ int main(int argc, char *argv[])
         return *measured;
     QString dir;
     int runs = 3;
+    bool onServer = false;
     QList<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--dir"_s && i + 1 < args.size())
             dir = args[++i];
         else if (args[i] == u"--runs"_s && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == u"--server"_s)
+            onServer = true;
         else
             sizes << std::max(1, args[i].toInt());
     }
@@ -299,5 +430,8 @@ int main(int argc, char *argv[])
     if (dir.isEmpty())
         dir = temporary.path();
     QDir().mkpath(dir);
-    return drive(dir, runs, sizes);
+    Cluster cluster;
+    if (onServer && !cluster.start())
+        return 1;
+    return drive(dir, runs, sizes, onServer);
 }

@@ -50,6 +50,21 @@ public:
                 ok(index.name);
         }
 
+        // The trigram indexes: without one a "contains" reads the whole table.
+        for (const store::IndexDefinition &index : store::indexModel()) {
+            if (index.table != kind.table || !index.trigrams || !store::serverDialect().holds(index))
+                continue;
+            const auto found = rows(u"select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                    "where n.nspname = current_schema() and c.relname = lower(?)"_s,
+                                    {index.name});
+            if (!found)
+                fault(index.name, found.reason());
+            else if (found->value(0) != u"1"_s)
+                fault(index.name, u"missing: a \"contains\" reads the whole table (velmora-admin upgrade --server adds it)"_s);
+            else
+                ok(index.name);
+        }
+
         // The key as the entry windows compare it: trimmed where they trim, letter case ignored
         // by the columns' own collation.
         QStringList key;

@@ -6,6 +6,8 @@
 #include "ServerTables.h"
 #include "ServerTarget.h"
 #include "store/Database.h"
+#include "store/Dialect.h"
+#include "store/Indexes.h"
 #include "store/Kinds.h"
 #include "store/Password.h"
 #include "store/ServerSchema.h"
@@ -135,4 +137,50 @@ int runGrantSeat(const QCommandLineParser &line)
     tell(u"The role %1 may now read and write the six tables of %2, and change nothing else."_s.arg(
         role, store::whereTheRecordsAre()));
     return 0;
+}
+
+store::Result<QString> upgradeServer()
+{
+    store::Connection connection;
+    QSqlDatabase db = connection.database();
+    QSqlQuery query(db);
+    if (!db.transaction())
+        return store::Failure{store::reasonOf(db.lastError())};
+    const auto refused = [&](const QString &reason) -> store::Result<QString> {
+        db.rollback();
+        return store::Failure{u"%1\nNothing was changed."_s.arg(reason)};
+    };
+    // The collation, the day function and the extension: each made only where it is missing.
+    for (const QString &statement : store::serverDialect().prelude()) {
+        if (!query.exec(statement))
+            return refused(store::reasonOf(query.lastError()));
+    }
+    QStringList added;
+    for (const store::SchemaObject &index : store::serverDialect().indexObjects()) {
+        if (index.type != u"index"_s)
+            continue; // the record history's table, triggers and functions are made with the tables
+        if (auto ran = store::run(query, {u"select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                          "where n.nspname = current_schema() and c.relname = lower(?)"_s,
+                                          {index.name}});
+            !ran || !query.next())
+            return refused(ran ? store::reasonOf(query.lastError()) : ran.reason());
+        if (query.value(0).toInt() > 0)
+            continue;
+        query.finish();
+        if (!query.exec(index.sql))
+            return refused(store::reasonOf(query.lastError()));
+        added << index.name;
+    }
+    if (!db.commit())
+        return store::Failure{store::reasonOf(db.lastError())};
+    if (added.isEmpty())
+        return u"%1 has every index already; nothing was changed."_s.arg(store::whereTheRecordsAre());
+    return u"Added to %1 %2 indexes: %3."_s.arg(store::whereTheRecordsAre()).arg(added.size()).arg(added.join(u", "_s));
+}
+
+int runUpgradeOnServer(const QCommandLineParser &)
+{
+    if (!reached(reachServerWithTables()))
+        return 1;
+    return tellOutcome(upgradeServer());
 }

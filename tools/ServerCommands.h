@@ -15,6 +15,7 @@ int runBackupOnServer(const QCommandLineParser &line);
 int runRestoreOnServer(const QCommandLineParser &line);
 int runMoveToServer(const QCommandLineParser &line);
 int runGrantSeat(const QCommandLineParser &line);
+int runUpgradeOnServer(const QCommandLineParser &line);
 
 // The report of check --server: tables, columns, the unique key indexes, duplicate keys.
 CheckReport checkServer();
@@ -23,6 +24,9 @@ CheckReport checkServer();
 store::Result<QString> backupServer(const QString &dest);
 // Restores a dump made by backup into the server's database, which must not hold the six tables.
 store::Result<QString> restoreServer(const QString &dump);
+// Adds what a database made by an older init --server lacks: the trigram extension and every
+// index of the model the server holds that it does not have yet, in one transaction.
+store::Result<QString> upgradeServer();
 // Copies the six tables of FILE into the server's empty database in one transaction.
 store::Result<QString> moveToServer(const QString &file);
 // The statements that give ROLE the right to read and write the six tables and nothing else.

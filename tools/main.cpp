@@ -71,8 +71,9 @@ QList<AdminCommand> commands()
         {u"restore"_s, u"SRC [--server | FILE]"_s, u"Puts a sound copy in the place of the database, keeping the old one."_s, {server, username},
          {{u"SRC"_s, u"The copy to restore (made by backup)."_s}, file}, 1, 2, runRestore},
         {u"check"_s, u"[--server | FILE]"_s, u"Checks the file; exit status 0 only when all is well."_s, {server, username}, {file}, 0, 1, runCheck},
-        {u"upgrade"_s, u"[FILE]"_s, u"Adds what a file made by an older init lacks: indexes, the schema version."_s, {},
-         {file}, 0, 1, runUpgrade},
+        {u"upgrade"_s, u"[--server | FILE]"_s, u"Adds what a database made by an older init lacks: indexes, the schema version."_s,
+         {server, username}, {file}, 0, 1,
+         [](const QCommandLineParser &line) { return line.isSet(u"server"_s) ? runUpgradeOnServer(line) : runUpgrade(line); }},
         {u"export"_s, u"TABLE [--to CSV] [--raw] [FILE]"_s, u"Writes a table as CSV (standard output unless --to); a value that is no UTF-8 text is "
          "named and nothing is written."_s,
          {{u"to"_s, u"A new CSV file to write."_s, u"CSV"_s},

@@ -1,6 +1,8 @@
 #include "support/Measure.h"
 
 #include "shell/Startup.h"
+#include "store/StartupCheck.h"
+#include "ui/Application.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,6 +27,15 @@ std::optional<int> runMeasurement(const QStringList &arguments, const QList<Meas
     for (const Measurement &measurement : measurements) {
         if (arguments.value(0) != measurement.name)
             continue;
+        if (const QString target = arguments.value(1); target.startsWith(u"server:"_s)) {
+            // As the program starts on a server (shell/ServerStart.h): the application set up,
+            // the server chosen and its records checked.
+            ui::initialiseApplication();
+            store::useServer(serverOf(target.mid(7)));
+            if (const store::Diagnosis found = store::examineDatabase(); !found.usable())
+                qFatal("%s", qPrintable(found.reason));
+            return measurement.run(arguments.mid(2));
+        }
         if (const auto prepared = prepareApplication(arguments.value(1)); !prepared)
             qFatal("%s", qPrintable(prepared.reason()));
         return measurement.run(arguments.mid(2));
@@ -117,6 +128,14 @@ double sqliteShellMs(const QString &file, const QString &sql)
             times.push_back(match.captured(1).toDouble() * 1000.0);
     }
     return median(times);
+}
+
+store::ServerSettings serverOf(const QString &database)
+{
+    return {.host = qEnvironmentVariable("PGHOST"),
+            .port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432,
+            .name = database,
+            .user = qEnvironmentVariable("PGUSER", u"velmora_admin"_s)};
 }
 
 QString sampleFile(const QString &file, int rows)

@@ -6,6 +6,7 @@
 // ru_maxrss, does not carry over the launcher's memory across the exec).
 
 #include "store/Database.h"
+#include "store/Engine.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,8 @@ namespace bench {
 // The offscreen platform unless QT_QPA_PLATFORM names another; before the QApplication.
 void useOffscreenPlatform();
 
-// One figure a child process takes: "<name> <database file> [more arguments]".
+// One figure a child process takes: "<name> <database file> [more arguments]"; for a server,
+// "server:<database>" in the file's place (the server PGHOST names, as its superuser PGUSER).
 struct Measurement {
     QString name;
     std::function<int(const QStringList &more)> run;
@@ -47,6 +49,9 @@ QString withLiterals(const store::Statement &statement);
 
 // The sqlite3 shell's own time (.timer) for SQL on FILE, median of five runs.
 double sqliteShellMs(const QString &file, const QString &sql);
+
+// The server a child's "server:<database>" names.
+store::ServerSettings serverOf(const QString &database);
 
 // FILE, made with velmora-admin init and sample (ROWS in every table) where it does not exist.
 QString sampleFile(const QString &file, int rows);

@@ -82,6 +82,18 @@ SearchTable searchTableFor(const RecordKind &kind)
     return search;
 }
 
+// On the server, each text and date column a query window compares gets a trigram index of its
+// folded text, which a "contains" of it reads instead of the whole table.
+void addTrigramIndexes(QList<IndexDefinition> &all, const RecordKind &kind)
+{
+    for (const QString &column : searchTableFor(kind).columns) {
+        IndexTerm term = plain(kind, column);
+        term.folded = true;
+        all << IndexDefinition{.name = kind.indexStem + u"_"_s + column + u"_trigrams"_s, .table = kind.table,
+                               .terms = {term}, .onFile = false, .trigrams = true};
+    }
+}
+
 } // namespace
 
 QList<IndexTerm> duplicateTestTerms(const RecordKind &kind)
@@ -100,6 +112,8 @@ const QList<IndexDefinition> &indexModel()
             addKeyIndexes(made, *kind);
         for (const RecordKind *kind : kinds::all())
             addColumnIndexes(made, *kind);
+        for (const RecordKind *kind : kinds::all())
+            addTrigramIndexes(made, *kind);
         addHistoryIndexes(made);
         return made;
     }();

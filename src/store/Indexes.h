@@ -11,7 +11,9 @@
 // kind has on the file a text search index: a search table over the text and date columns its
 // query window compares, split into trigrams, with three triggers that keep it equal to the
 // table. A "contains" of three or more characters asks it for the few rows that may hold the
-// text and tests only those.
+// text and tests only those. The server has no search tables: there each of those columns has a
+// trigram index of its text folded to small letters (pg_trgm's, over the same expression the
+// "contains" test folds it with), which serves the same "contains" without any table of its own.
 
 #include "store/Kinds.h"
 
@@ -28,6 +30,7 @@ struct IndexTerm {
     QString column;
     ColumnType type = ColumnType::Text;
     bool trimmedCaseBlind = false;
+    bool folded = false; // folded to small letters as a "contains" folds it (a trigram index's)
 };
 
 struct IndexDefinition {
@@ -37,10 +40,11 @@ struct IndexDefinition {
     bool unique = false;
     bool onFile = true;   // the file holds it
     bool onServer = true; // the server holds it
+    bool trigrams = false; // an index of its terms' trigrams (the server's, for "contains"), not of their order
 };
 
-// Every index, in creation order: each kind's key indexes, then the compared columns', then the
-// record history's (store/History.h).
+// Every index, in creation order: each kind's key indexes, then the compared columns', then
+// the server's trigram indexes, then the record history's (store/History.h).
 const QList<IndexDefinition> &indexModel();
 
 // The indexes an older file holds that the model no longer has, because another took their

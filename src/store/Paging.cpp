@@ -241,6 +241,7 @@ Result<> PagedQuery::openByPosition()
 {
     m_mode = Mode::ByPosition;
     m_positioned = reads::positioned(m_query);
+    m_reversed = reads::reversed(m_query);
     const auto count = countOf(m_database, {u"select count(*) from (%1) as counted"_s.arg(m_statement.sql), m_statement.values});
     if (!count) {
         m_columns.clear();
@@ -479,6 +480,13 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
         if (!ids)
             return Failure{ids.reason()};
         return reads::rowsWithIds(m_database, *m_query.select(), int(m_columns.size()), *ids);
+    }
+    // A page in the second half is read from the end: Ctrl+End steps over one page, not the table.
+    if (m_reversed && first > m_count / 2) {
+        auto rows = reads::rowsAt(m_database, *m_reversed, int(m_columns.size()), m_count - first - count, count);
+        if (rows)
+            std::reverse(rows->begin(), rows->end());
+        return rows;
     }
     return reads::rowsAt(m_database, m_positioned, int(m_columns.size()), first, count);
 }

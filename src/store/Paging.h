@@ -144,6 +144,7 @@ private:
     QString m_order;   // without "order by"; "rowid" when the select gave none
     QStringList m_columns;
     Statement m_positioned; // ByPosition: the statement in an order that holds between reads
+    std::optional<Statement> m_reversed; // ByPosition: the same in the opposite order, where it turns
     Listing m_listWhen = Listing::AtOpen;
     // ListedIds: the selected rows' ids in order, all of them once m_listedAll. A read may list
     // more of them, so they and the count follow it even through a const read.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +101,25 @@ Statement positioned(const Query &query)
     const QString order = select->order.trimmed();
     ordered.order = (order.isEmpty() ? QString() : order + u", "_s) + dialect().rowId();
     return ordered.statement();
+}
+
+std::optional<Statement> reversed(const Query &query)
+{
+    const Select *select = query.select();
+    if (!dialect().ordersTiesByRowId() || !select || select->order.trimmed().isEmpty())
+        return std::nullopt;
+    QStringList terms;
+    for (const QString &term : select->order.split(u',')) {
+        const QString name = term.trimmed();
+        const bool bare = !name.isEmpty() && (name.front().isLetter() || name.front() == u'_') &&
+                          std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+        if (!bare)
+            return std::nullopt;
+        terms << name + u" desc"_s;
+    }
+    Select turned = *select;
+    turned.order = terms.join(u", "_s) + u", "_s + dialect().rowId() + u" desc"_s;
+    return turned.statement();
 }
 
 Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement &positioned, int width, int first,

@@ -29,6 +29,10 @@ Result<QList<QVariantList>> rowsWithIds(const QSqlDatabase &database, const Sele
 
 // By position. QUERY in an order that holds from one page's read to the next.
 Statement positioned(const Query &query);
+// QUERY in the very opposite of positioned()'s order, where it can be turned (a select in the
+// order of named columns, ties broken by the row identity): the rows near the end are then
+// read from the end, over as few rows as those near the top. Nullopt for any other.
+std::optional<Statement> reversed(const Query &query);
 // Rows FIRST … FIRST + COUNT - 1 of POSITIONED, each WIDTH values.
 Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement &positioned, int width, int first,
                                    int count);

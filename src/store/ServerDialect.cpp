@@ -6,12 +6,15 @@
 #include "store/StartupCheck.h"
 #include "store/History.h"
 #include "store/Indexes.h"
+#include "store/Kinds.h"
+#include "store/Connection.h"
 #include "store/ServerConnection.h"
 #include "store/ServerResult.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +29,19 @@ const QString kEntryColumns = u"INSERT INTO History (AtUtc, AtLocal, Account, Ki
 // The function that writes KIND's entries, with its owner's rights (the seats may not insert
 // into the history themselves), naming the session's login role.
 QString entryFunctionOf(const RecordKind &kind) { return u"velmora_history_"_s + kind.indexStem.toLower(); }
+
+// A text folded to small letters by the case-blind collation's own rules (ICU's case mapping,
+// whatever the database's locale: lower() follows the collation it is given), then compared
+// bytewise. A "contains" and its trigram index fold alike, so that the index serves it.
+QString folded(const QString &expr) { return u"(lower(%1 COLLATE velmora_nocase) COLLATE \"C\")"_s.arg(expr); }
+
+// The bound value as a LIKE pattern that finds it anywhere: folded, its backslash, % and _ taken as
+// plain characters.
+QString anywherePattern()
+{
+    return u"('%' || replace(replace(replace(%1, '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%')"_s.arg(
+        folded(u"CAST(? AS text)"_s));
+}
 
 class ServerDialect final : public Dialect {
 public:
@@ -50,6 +66,8 @@ public:
     // (dateRange()), and its index orders it so.
     QString termSql(const IndexTerm &term) const override
     {
+        if (term.folded)
+            return folded(term.column);
         if (term.trimmedCaseBlind)
             return trimmed(term.column);
         return term.type == ColumnType::Date ? term.column + u" COLLATE \"C\""_s : term.column;
@@ -62,7 +80,7 @@ public:
         QList<SchemaObject> all;
         for (const IndexDefinition &index : indexModel()) {
             if (holds(index) && index.table != history::kTable)
-                all << SchemaObject{u"index"_s, index.name, indexSql(index)};
+                all << SchemaObject{u"index"_s, index.name, index.trigrams ? trigramIndexSql(index) : indexSql(index)};
         }
         all << historyObjects();
         return all;
@@ -156,6 +174,9 @@ public:
     QStringList prelude() const override
     {
         return {
+            // The trigram indexes' operator classes (a trusted extension: the database's owner
+            // may create it). Once per database, where every schema's search path finds it.
+            u"CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"_s,
             u"CREATE COLLATION IF NOT EXISTS velmora_nocase (provider = icu, locale = 'und-u-ks-level2', "
             "deterministic = false)"_s,
             // The day a text names: yyyy-mm-dd, optionally followed by a time; null for any other
@@ -184,8 +205,9 @@ public:
     QString exactEquals(const QString &expr) const override { return expr + u" COLLATE \"C\" = ?"_s; }
     QString contains(const QString &column) const override
     {
-        // A case-blind collation allows no substring search; the folded texts are compared bytewise.
-        return u"(%1 <> '' and strpos(lower(%1) COLLATE \"C\", lower(CAST(? AS text)) COLLATE \"C\") > 0)"_s.arg(column);
+        // A case-blind collation allows no substring search; the folded texts are compared
+        // bytewise, as a pattern that the column's trigram index serves.
+        return u"(%1 <> '' and %2 LIKE %3)"_s.arg(column, folded(column), anywherePattern());
     }
     QString dateRange(const QString &column) const override
     {
@@ -207,9 +229,22 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &, const QString &) const override
+    // The columns of a select, read from it limited to no row: the server's driver reads a
+    // result whole, which for a statement over a million rows is most of a second.
+    std::optional<Result<QStringList>> columnNames(const QSqlDatabase &database, const QString &sql) const override
     {
-        return std::nullopt;
+        // A statement with values to bind is run with them (its rows are then few, an index's).
+        if (!sql.trimmed().startsWith(u"select"_s, Qt::CaseInsensitive) || sql.contains(u'?'))
+            return std::nullopt;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!run(query, {u"select * from (%1) as probe limit 0"_s.arg(sql), {}}))
+            return std::nullopt; // run as it stands, where its own failure is told
+        QStringList names;
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            names << canonicalColumn(record.fieldName(i));
+        return names;
     }
     QString listingFile(const QSqlDatabase &) const override { return {}; }
 
@@ -281,6 +316,16 @@ public:
     }
 
     const AccountStore &accounts() const override { return serverAccountStore(); }
+
+private:
+    // "CREATE INDEX <name> ON <table> USING gin (<term> gin_trgm_ops, ...)".
+    QString trigramIndexSql(const IndexDefinition &index) const
+    {
+        QStringList terms;
+        for (const IndexTerm &term : index.terms)
+            terms << termSql(term) + u" gin_trgm_ops"_s;
+        return u"CREATE INDEX %1 ON %2 USING gin (%3)"_s.arg(index.name, index.table, terms.join(u", "_s));
+    }
 };
 
 } // namespace

@@ -1,16 +1,22 @@
 // A "contains" narrowed by the search table selects exactly the rows the plain statement
 // selects, on one file, after inserts, corrections and removals; and a file without the
-// search table (or with one of its triggers gone) is queried the plain way.
+// search table (or with one of its triggers gone) is queried the plain way. On a server, a
+// "contains" read through its trigram index selects the rows a plain scan of the folded texts
+// selects, on a database of a UTF-8 locale and on one of the C locale alike.
 #include "forms/QueryBuilder.h"
+#include "store/Connection.h"
 #include "store/Indexes.h"
+#include "store/ServerSchema.h"
 #include "store/Module1.h"
 #include "students/Frm_FindDangA.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Controls.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +57,98 @@ const store::SearchTable &studentSearch()
     const store::SearchTable *search = store::searchTableOf(u"Student_records"_s);
     Q_ASSERT(search);
     return *search;
+}
+
+// Names in several scripts and letter cases, and texts that a LIKE pattern would read as more
+// than characters. Each row's key is its place in this list.
+const QStringList kFoldedNames{
+    u"Ärztin Müller"_s, u"ärztin"_s, u"ARZT"_s, u"Straße"_s, u"STRASSE"_s, u"İstanbul"_s, u"ISTANBUL"_s,
+    u"istanbul"_s, u"ΣΊΣΥΦΟΣ"_s, u"σίσυφος"_s, u"ДМИТРИЙ"_s, u"Дмитрий"_s, u"50% off"_s, u"a_b"_s, u"a\\b"_s,
+    u"axb"_s, u"O'Neil \"Jr\""_s, u"张三丰"_s, u""_s, u"Long "_s + QString(300, u'x') + u" Needle"_s};
+
+// A server database of its own with the six tables, in LOCALE, made current while it lives.
+class LocaleDatabase {
+public:
+    explicit LocaleDatabase(const QString &locale)
+    {
+        // A name of its own each time: the office's roles the tables come with are named after it.
+        static int counter = 0;
+        m_name = u"velmora_fold_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++counter);
+        runShared(u"CREATE DATABASE %1 TEMPLATE template0 LOCALE '%2' ENCODING 'UTF8'"_s.arg(m_name, locale));
+        store::ServerSettings own = *testing::testServer();
+        own.name = m_name;
+        store::useServer(own);
+        store::Connection connection;
+        QSqlDatabase db = connection.database();
+        if (const auto created = store::schema::createServerTables(db, u"admin"_s, u"secret"_s); !created)
+            qFatal("could not create the tables: %s", qPrintable(created.reason()));
+    }
+    ~LocaleDatabase()
+    {
+        runShared(u"DROP DATABASE %1 WITH (FORCE)"_s.arg(m_name));
+        store::useFile();
+    }
+
+private:
+    static void runShared(const QString &sql)
+    {
+        store::useServer(*testing::testServer());
+        store::Connection connection;
+        QSqlQuery query(connection.database());
+        if (!query.exec(sql))
+            qFatal("the test server refused %s: %s", qPrintable(sql), qPrintable(store::reasonOf(query.lastError())));
+    }
+    QString m_name;
+};
+
+// The keys of the rows STATEMENT selects, in order; the table scan is ruled out while it runs,
+// so the trigram index serves it.
+QStringList keysThroughIndex(const store::Statement &statement)
+{
+    store::Connection connection;
+    QSqlQuery query(connection.database());
+    QStringList keys;
+    if (!query.exec(u"SET enable_seqscan = off"_s))
+        return {store::reasonOf(query.lastError())};
+    if (const auto ran = store::run(query, {u"select Xue from ("_s + statement.sql + u") as found order by Xue"_s,
+                                            statement.values});
+        !ran)
+        keys << ran.reason();
+    while (query.next())
+        keys << query.value(0).toString();
+    query.finish();
+    query.exec(u"RESET enable_seqscan"_s);
+    return keys;
+}
+
+// The keys of the rows whose tName holds VALUE, by a plain scan: both texts folded to small
+// letters and searched for bytewise.
+QStringList keysByPlainScan(const QString &value)
+{
+    store::Connection connection;
+    QSqlQuery query(connection.database());
+    QStringList keys;
+    if (const auto ran = store::run(
+            query, {u"select Xue from Student_records where tName <> '' and "
+                    "strpos(lower(tName COLLATE velmora_nocase) COLLATE \"C\", "
+                    "lower(CAST(? AS text) COLLATE velmora_nocase) COLLATE \"C\") > 0 order by Xue"_s,
+                    {value}});
+        !ran)
+        keys << ran.reason();
+    while (query.next())
+        keys << query.value(0).toString();
+    return keys;
+}
+
+void addFoldedNames()
+{
+    store::Connection connection;
+    for (int i = 0; i < kFoldedNames.size(); ++i) {
+        const auto added = connection.execute(
+            {u"insert into Student_records (Xue, tName) values (?, ?)"_s, {u"F%1"_s.arg(i, 2, 10, u'0'), kFoldedNames[i]}});
+        QVERIFY2(added, qPrintable(added ? QString() : added.reason()));
+    }
+    QVERIFY(connection.execute({u"insert into Student_records (Xue) values ('F99')"_s, {}}));
 }
 
 } // namespace
@@ -172,6 +270,61 @@ private Q_SLOTS:
         const store::Statement accepted = Module1::LastQuery.statement();
         QCOMPARE(db.rows(u"select Xue from ("_s + accepted.sql + u") order by Xue"_s, accepted.values),
                  (QList<QStringList>{{u"S1"_s}, {u"S10"_s}, {u"S2"_s}}));
+    }
+
+    // Letter case is ignored by the case-blind collation's own rules whatever the database's
+    // locale, and the value is only characters: a pattern's %, _ and \\ find themselves.
+    void serverFoldsOnEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale"); // empty: the tests' own database (C.UTF-8)
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        const QList<std::tuple<const char *, QString, int>> cases{
+            {"capitals beyond ASCII", u"ÄRZTIN"_s, 2},
+            {"small letters", u"ärztin"_s, 2},
+            {"a is not ä", u"ARZT"_s, 1},
+            {"sharp s", u"straße"_s, 1},
+            {"capital sharp s", u"STRAẞE"_s, 1},
+            {"double s", u"ss"_s, 1},
+            {"dotted capital I", u"İ"_s, 1},
+            {"dotless i", u"ISTANBUL"_s, 2},
+            {"Greek final sigma", u"ΣΊΣΥΦΟΣ"_s, 2},
+            {"Cyrillic", u"дмитрий"_s, 2},
+            {"percent", u"%"_s, 1},
+            {"underscore", u"_"_s, 1},
+            {"backslash", u"\\"_s, 1},
+            {"underscore inside", u"A_B"_s, 1},
+            {"quotes", u"'Neil \"J"_s, 1},
+            {"two characters", u"张三"_s, 1},
+            {"one character", u"x"_s, 2},
+            {"long", QString(200, u'X') + u" nee"_s, 1},
+            {"longer than any", u"Long "_s + QString(301, u'x'), 0},
+        };
+        for (const QString &locale : {QString(), u"C"_s}) {
+            for (const auto &[name, value, rows] : cases)
+                QTest::addRow("%s, %s", locale.isEmpty() ? "UTF-8" : "C", name) << locale << value << rows;
+        }
+    }
+    void serverFoldsOnEveryLocale()
+    {
+        if (!testing::onTestServer())
+            QSKIP("a server's trigram indexes");
+        QFETCH(QString, locale);
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        std::optional<testing::TestDatabase> shared;
+        std::optional<LocaleDatabase> own;
+        if (locale.isEmpty())
+            shared.emplace();
+        else
+            own.emplace(locale);
+        addFoldedNames();
+        const auto select = forms::query::category(u"Student_records"_s, {}, kListed,
+                                                   {Condition{u"tName"_s, Operator::Contains, value}});
+        QVERIFY(select);
+        const QStringList expected = keysByPlainScan(value);
+        QCOMPARE(expected.size(), rows);
+        QCOMPARE(keysThroughIndex(select->statement()), expected);
     }
 };
 

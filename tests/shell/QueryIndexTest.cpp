@@ -1,7 +1,8 @@
 // Every column a query window offers is served by an index: an equality (and a date range) that
 // matches few rows reads few rows however long the table. Checked through each window of the
 // program, so a column added to a window without an index shows up here, on the file and on the
-// server: the database's own plan for the window's statement names an index of that column.
+// server: the database's own plan for the window's statement names an index of that column. On
+// the server a "contains" of a text or date column is served by the column's trigram index.
 #include "shell/EveryWindow.h"
 #include "store/Dialect.h"
 #include "store/Engine.h"
@@ -93,8 +94,19 @@ QStringList indexesLeadingWith(const QString &column)
 {
     QStringList names;
     for (const store::IndexDefinition &index : store::indexModel()) {
-        if (store::dialect().holds(index) && !index.terms.isEmpty() && index.terms.first().column == column &&
-            !index.terms.first().trimmedCaseBlind)
+        if (store::dialect().holds(index) && !index.trigrams && !index.terms.isEmpty() &&
+            index.terms.first().column == column && !index.terms.first().trimmedCaseBlind)
+            names << index.name;
+    }
+    return names;
+}
+
+// The server's trigram indexes of COLUMN.
+QStringList trigramIndexesOf(const QString &column)
+{
+    QStringList names;
+    for (const store::IndexDefinition &index : store::indexModel()) {
+        if (index.trigrams && store::dialect().holds(index) && index.terms.first().column == column)
             names << index.name;
     }
     return names;
@@ -124,6 +136,7 @@ private Q_SLOTS:
         testing::TestDatabase db;
         testing::ScriptedMessages messages;
         int windows = 0;
+        int containsPlans = 0;
         for (const NamedWindow &named : everyWindow()) {
             if (!named.className.startsWith(u"Frm_Find"_s))
                 continue;
@@ -145,6 +158,26 @@ private Q_SLOTS:
                 const QString plan = planOf(db, statement);
                 QVERIFY2(usesOneOf(plan, indexesLeadingWith(column)),
                          qPrintable(named.className + u" "_s + column + u": "_s + plan));
+                const QStringList trigrams = trigramIndexesOf(column);
+                if (trigrams.isEmpty())
+                    continue; // the file's search tables are tested by ContainsSearchTest
+                const qsizetype told = messages.shown.size();
+                const auto contains = accepted(named, [&](QWidget *window) {
+                    choose(window, u"categor"_s);
+                    set(window, u"Combo1"_s, column);
+                    set(window, u"Combo2"_s, u"like"_s);
+                    set(window, u"Text1"_s, u"ÄRZTIN 50%_"_s);
+                });
+                if (contains.sql.isEmpty()) {
+                    // A window that takes no "like" asks for the categories again.
+                    QCOMPARE(messages.shown.size(), told + 1);
+                    messages.shown.removeLast();
+                    continue;
+                }
+                const QString containsPlan = planOf(db, contains);
+                QVERIFY2(usesOneOf(containsPlan, trigrams),
+                         qPrintable(named.className + u" "_s + column + u" contains: "_s + containsPlan));
+                ++containsPlans;
             }
             for (const QString &column : dateColumns) {
                 const auto statement = accepted(named, [&](QWidget *window) {
@@ -165,6 +198,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(windows >= 4);
+        QVERIFY(!testing::onTestServer() || containsPlans > 0);
         QCOMPARE(messages.texts(), QStringList{});
     }
 };

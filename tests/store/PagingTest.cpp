@@ -87,6 +87,10 @@ private Q_SLOTS:
         store::Select inAnotherOrder = kCondition;
         inAnotherOrder.order = u"tName"_s;
         QTest::newRow("in another order") << store::Query(inAnotherOrder) << QString() << 0 << true;
+        // Read from the end where a page lies past the middle (by position, on a server).
+        store::Select inTwoColumns = kCondition;
+        inTwoColumns.order = u"tName, ScoresSubjects"_s;
+        QTest::newRow("in the order of two columns") << store::Query(inTwoColumns) << QString() << 0 << true;
         const store::Select whole{.table = u"Results_Table"_s};
         QTest::newRow("the whole table") << store::Query(whole) << QString() << 0 << true;
         // A statement quoted whole that is no plain one-table select is read by position.

@@ -194,6 +194,7 @@ private Q_SLOTS:
     void initMakesTablesAndAdministrator();
     void checkFindsWhatIsWrong_data();
     void checkFindsWhatIsWrong();
+    void upgradeAddsWhatAnOlderInitLacks();
     void backupRestoresEveryRow();
     void restoreRefusesBadDump_data();
     void restoreRefusesBadDump();
@@ -267,6 +268,29 @@ void ServerToolTest::checkFindsWhatIsWrong()
     const Run check = db.admin({u"check"_s, u"--server"_s});
     QCOMPARE(check.exitCode, 1);
     QVERIFY2(check.out.contains(QRegularExpression(finding)) && check.out.contains(u"problems found"_s), qPrintable(check.output));
+}
+
+// A database made before the trigram indexes: check names them, upgrade --server adds them
+// (and the extension) and leaves the rows as they were, and a second upgrade changes nothing.
+void ServerToolTest::upgradeAddsWhatAnOlderInitLacks()
+{
+    ScratchDatabase db;
+    QCOMPARE(db.admin({u"init"_s, u"--server"_s}, "secret-word\n").exitCode, 0);
+    QCOMPARE(db.admin({u"sample"_s, u"--rows"_s, u"20"_s, u"--server"_s}).exitCode, 0);
+    const QStringList counts = db.counts();
+    mustRun(db.name(), u"DROP EXTENSION pg_trgm CASCADE"_s);
+    const Run check = db.admin({u"check"_s, u"--server"_s});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.out.contains(QRegularExpression(uR"(Student_Origin_trigrams \.+ missing)"_s)), qPrintable(check.output));
+    const Run upgrade = db.admin({u"upgrade"_s, u"--server"_s});
+    QCOMPARE(upgrade.exitCode, 0);
+    QVERIFY2(upgrade.output.contains(u"Student_Origin_trigrams"_s), qPrintable(upgrade.output));
+    QCOMPARE(db.admin({u"check"_s, u"--server"_s}).exitCode, 0);
+    QCOMPARE(db.counts(), counts);
+    const Run again = db.admin({u"upgrade"_s, u"--server"_s});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.output.contains(u"nothing was changed"_s), qPrintable(again.output));
+    QCOMPARE(db.admin({u"upgrade"_s, u"--server"_s, u"Information.mdb"_s}).exitCode, 64);
 }
 
 void ServerToolTest::backupRestoresEveryRow()
