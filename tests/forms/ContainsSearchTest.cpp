@@ -100,6 +100,10 @@ private Q_SLOTS:
         QTest::newRow("a quote inside three characters") << u"tName"_s << u"O\"N"_s << 1;
         QTest::newRow("only quotes") << u"tName"_s << u"\"\"\""_s << 0;
         QTest::newRow("a long text") << u"Origin"_s << QString(400, u'w') << 0;
+        QStringList numbers;
+        for (int i = 0; i < 400; ++i)
+            numbers << QString::number(i);
+        QTest::newRow("a long text of many trigrams") << u"Tel"_s << numbers.join(u' ') << 0;
         QTest::newRow("inside a word") << u"tName"_s << u"rde"_s << 2;
         QTest::newRow("accented capitals are not folded") << u"tName"_s << u"Émile"_s << 1;
         QTest::newRow("accented small letters") << u"tName"_s << u"éclair"_s << 1;
