@@ -172,11 +172,22 @@ int measureQuery(const QString &kind)
                 set(&query, box, text);
         } else {
             query.findChild<QRadioButton *>(u"Option1"_s)->setChecked(true);
-            // Values no row holds: a name nobody has, a place of origin no row contains.
-            const bool equal = kind == u"equal"_s;
-            set(&query, u"Combo1"_s, equal ? u"tName"_s : u"Origin"_s);
-            set(&query, u"Combo2"_s, equal ? u"="_s : u"like"_s);
-            set(&query, u"Text1"_s, equal ? u"Nobody Here"_s : u"Nowhere Town"_s);
+            // Values no row holds: a name nobody has, a place of origin no row contains; and two
+            // more contains: a place of origin one row in nine holds ("often"), and a text no
+            // name holds that another column holds in every row ("elsewhere").
+            struct Condition {
+                QString column, op, value;
+            };
+            const std::map<QString, Condition> conditions{
+                {u"equal"_s, {u"tName"_s, u"="_s, u"Nobody Here"_s}},
+                {u"contains"_s, {u"Origin"_s, u"like"_s, u"Nowhere Town"_s}},
+                {u"often"_s, {u"Origin"_s, u"like"_s, u"Town 7"_s}},
+                {u"elsewhere"_s, {u"tName"_s, u"like"_s, u"Nowhere"_s}},
+            };
+            const Condition &condition = conditions.at(kind);
+            set(&query, u"Combo1"_s, condition.column);
+            set(&query, u"Combo2"_s, condition.op);
+            set(&query, u"Text1"_s, condition.value);
         }
         query.show();
         QCoreApplication::processEvents();
@@ -382,7 +393,7 @@ int drive(const QString &dir, int runs, const QList<int> &sizes, bool onServer)
     std::printf("%10s %-9s %14s %14s %8s   %s\n", "rows", "query", "click->rows ms", "statement ms", "rows",
                 "statement");
     for (const int rows : sizes) {
-        for (const QString &kind : {u"equal"_s, u"contains"_s, u"date"_s}) {
+        for (const QString &kind : {u"equal"_s, u"contains"_s, u"often"_s, u"elsewhere"_s, u"date"_s}) {
             QString sql;
             const auto query = childMedians({u"query"_s, files[rows], kind}, runs, &sql);
             if (query.size() < 3)

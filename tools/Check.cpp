@@ -40,6 +40,14 @@ QString groupName(const QString &path)
     return QString::number(status.st_gid);
 }
 
+// Whether the search table NAME is one of the current model's.
+bool isSearchedNow(const QString &name)
+{
+    const auto &current = store::searchTables();
+    return std::any_of(current.begin(), current.end(),
+                       [&](const store::SearchTable &search) { return search.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 const QString kRestoreAdvice = kIndent + u"Stop using the file; put back a backup (velmora-admin restore)."_s;
 
 class Checker {
@@ -146,6 +154,19 @@ public:
         m_upgradable += int(m_compared.missing.size());
         for (const QString &name : m_compared.altered)
             faults << u"%1 is defined differently from the current one"_s.arg(name);
+        // A search table and its triggers of an older form, told as one.
+        for (const store::SearchTable &search : store::olderSearchTables()) {
+            const bool older = std::any_of(m_compared.outdated.begin(), m_compared.outdated.end(), [&](const QString &name) {
+                return name.startsWith(search.name, Qt::CaseInsensitive);
+            });
+            if (!older)
+                continue;
+            faults << (isSearchedNow(search.name)
+                           ? u"the search table %1 is of an older form (velmora-admin upgrade rebuilds it)"_s
+                           : u"the search table %1 is no longer searched (velmora-admin upgrade removes it)"_s)
+                          .arg(search.name);
+            ++m_upgradable;
+        }
         report(u"indexes"_s, faults);
     }
 
@@ -405,6 +426,29 @@ store::Result<QString> upgradeFile(const QString &file)
         (void)opened.exec(u"ROLLBACK"_s);
         return single.failure();
     }
+    // Search tables of an older form, and their triggers, make way for the current ones, which
+    // the loop below creates and fills from the records.
+    QStringList rebuilt, removed;
+    {
+        const auto schema = store::readStoredSchema(opened);
+        if (!schema) {
+            (void)opened.exec(u"ROLLBACK"_s);
+            return store::Failure{schema.reason()};
+        }
+        const QStringList outdated = store::compareSchema(*schema).outdated;
+        for (const QString &type : {u"trigger"_s, u"table"_s}) {
+            for (const store::StoredObject &object : *schema) {
+                if (object.type != type || !outdated.contains(object.name))
+                    continue;
+                if (auto dropped = opened.exec(u"DROP %1 %2"_s.arg(type, object.name)); !dropped) {
+                    (void)opened.exec(u"ROLLBACK"_s);
+                    return store::Failure{u"%1\nNothing was changed."_s.arg(dropped.reason())};
+                }
+                if (type == u"table"_s)
+                    (isSearchedNow(object.name) ? rebuilt : removed) << object.name;
+            }
+        }
+    }
     for (const store::SchemaObject &index : store::indexes()) {
         const auto present = opened.column(u"select 1 from sqlite_master where type = ? and name = ?"_s, {index.type, index.name});
         if (!present) {
@@ -421,7 +465,10 @@ store::Result<QString> upgradeFile(const QString &file)
                 return store::Failure{u"%1\nNothing was changed."_s.arg(created.reason())};
             }
         }
-        added << index.name;
+        const bool ofRebuilt = std::any_of(rebuilt.begin(), rebuilt.end(),
+                                           [&](const QString &table) { return index.name.startsWith(table); });
+        if (!ofRebuilt)
+            added << index.name;
         historyBegins = historyBegins || index.name == store::history::kTable;
     }
     // A history added now begins with the rows the tables hold: each table's start marker
@@ -453,11 +500,15 @@ store::Result<QString> upgradeFile(const QString &file)
         (void)opened.exec(u"ROLLBACK"_s);
         return store::Failure{u"%1\nNothing was changed."_s.arg(committed.reason())};
     }
-    if (added.isEmpty() && !versionChanged)
+    if (added.isEmpty() && rebuilt.isEmpty() && removed.isEmpty() && !versionChanged)
         return u"%1 is up to date (schema version %2); nothing was changed."_s.arg(file).arg(store::schema::kVersion);
     QString done = u"Upgraded %1 to schema version %2."_s.arg(file).arg(store::schema::kVersion);
     if (!added.isEmpty())
         done += u" Added the indexes %1."_s.arg(added.join(u", "_s));
+    if (!rebuilt.isEmpty())
+        done += u" Rebuilt the search tables %1 in their current form."_s.arg(rebuilt.join(u", "_s));
+    if (!removed.isEmpty())
+        done += u" Removed the search tables %1, which no window searches."_s.arg(removed.join(u", "_s));
     if (historyBegins)
         done += u" The record history begins now."_s;
     return done;

@@ -30,6 +30,7 @@ const store::RecordKind &recordKind()
         .key = {u"Xue"_s},
         .queried = {u"Xue"_s, u"tName"_s, u"Grade"_s, u"Professional"_s, u"ExaminationTime"_s, u"TestSite"_s,
                     u"naturecourses"_s, u"ScoresSubjects"_s, u"Semester"_s},
+        .containsOffered = false, // its query window compares by equality alone
         .duplicateTest = store::KeyMatch::AsTyped,
         .sampleRow = [](int i) -> QVariantList {
             using namespace kinds::sample;

@@ -27,13 +27,17 @@ QString prefixed(const QString &prefix, const QStringList &columns)
 }
 
 // The search table reads its texts from the kind's table by row id (nothing is stored twice);
-// the triggers hand it every insert, delete and update, old texts out and new ones in.
+// the triggers hand it every insert, delete and update, old texts out and new ones in. It keeps
+// for each trigram the rows and the columns that hold it, not where in them (detail=column),
+// and not each row's lengths (columnsize=0, which only ranking reads): a "contains" asks for
+// a column holding all of a text's trigrams. The older form kept both.
 void addSearchTable(QList<SchemaObject> &all, const SearchTable &search)
 {
     const QString columns = search.columns.join(u", "_s);
+    const QString kept = search.positions ? QString() : u", detail=column, columnsize=0"_s;
     all << SchemaObject{u"table"_s, search.name,
                         u"CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='rowid', "
-                        "tokenize='trigram')"_s.arg(search.name, columns, search.table),
+                        "tokenize='trigram'%4)"_s.arg(search.name, columns, search.table, kept),
                         u"INSERT INTO %1 (%1) VALUES ('rebuild')"_s.arg(search.name)};
     const QString in = u"INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);"_s.arg(search.name, columns,
                                                                                   prefixed(u"new."_s, search.columns));
@@ -71,6 +75,31 @@ QString removalGuardSql()
 {
     return guardSql(kKeptRemoval, u"DELETE"_s,
                     u"The record history is kept as written: only velmora-admin history --prune removes old entries."_s);
+}
+
+// Whether DATABASE holds SEARCH and each of its triggers exactly as OBJECTS draws them: one
+// missing trigger would let the search table fall behind the table, and a search table that
+// misses a row would lose that row from the results.
+bool holdsWhole(const QStringList &stored, const SearchTable &search, const QList<SchemaObject> &objects)
+{
+    bool any = false;
+    for (const SchemaObject &object : objects) {
+        if (!object.name.startsWith(search.name))
+            continue;
+        if (!stored.contains(object.type + u' ' + object.name + u' ' + object.sql))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+const SearchTable *searchTableIn(const QList<SearchTable> &tables, const QString &table)
+{
+    for (const SearchTable &search : tables) {
+        if (search.table == table)
+            return &search;
+    }
+    return nullptr;
 }
 
 class FileDialect final : public Dialect {
@@ -180,30 +209,29 @@ public:
     QStringList historyUnguarded() const override { return {u"DROP TRIGGER "_s + kKeptRemoval}; }
     QStringList historyGuarded() const override { return {removalGuardSql()}; }
 
+    // The search table in the current form, or else in the older one (a file not yet upgraded).
     const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table) const override
     {
-        const SearchTable *search = searchTableOf(table);
-        if (!search)
+        const SearchTable *current = searchTableOf(table);
+        const SearchTable *older = searchTableIn(olderSearchTables(), table);
+        if (!current && !older)
             return nullptr;
-        // The search table and each of its triggers, as defined here: one missing trigger would
-        // let the search table fall behind the table, and a search table that misses a row would
-        // lose that row from the results.
+        const QString name = current ? current->name : older->name;
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.prepare(u"select type, name, sql from sqlite_master where name = ? or tbl_name = ?"_s);
-        query.addBindValue(search->name);
-        query.addBindValue(search->table);
+        query.addBindValue(name);
+        query.addBindValue(table);
         if (!query.exec())
             return nullptr;
         QStringList stored;
         while (query.next())
             stored << query.value(0).toString() + u' ' + query.value(1).toString() + u' ' + query.value(2).toString();
-        for (const SchemaObject &object : indexes()) {
-            if (object.name.startsWith(search->name) &&
-                !stored.contains(object.type + u' ' + object.name + u' ' + object.sql))
-                return nullptr;
-        }
-        return search;
+        if (current && holdsWhole(stored, *current, indexes()))
+            return current;
+        if (older && holdsWhole(stored, *older, olderSearchObjects()))
+            return older;
+        return nullptr;
     }
 
     QString trimmed(const QString &column) const override { return trimmedSql(column); }
@@ -333,6 +361,17 @@ const Dialect &fileDialect()
 {
     static const FileDialect dialect;
     return dialect;
+}
+
+const QList<SchemaObject> &olderSearchObjects()
+{
+    static const QList<SchemaObject> all = [] {
+        QList<SchemaObject> drawn;
+        for (const SearchTable &search : olderSearchTables())
+            addSearchTable(drawn, search);
+        return drawn;
+    }();
+    return all;
 }
 
 } // namespace store

@@ -70,10 +70,24 @@ void addHistoryIndexes(QList<IndexDefinition> &all)
     all << IndexDefinition{.name = kIndexOfRow, .table = kTable, .terms = terms({columns::kKind, columns::kRowKey})};
 }
 
-// Scores are numbers: a "contains" on one reads the table (their text is the number's).
+// The text columns a query window compares, where it offers "contains": no window offers it on
+// a date column (a date is found by the time query), and a "contains" on a score reads the table
+// (its text is the number's).
 SearchTable searchTableFor(const RecordKind &kind)
 {
     SearchTable search{kind.indexStem + u"_search"_s, kind.table, {}};
+    for (const QString &column : kind.queried) {
+        const Column *found = kind.column(column);
+        if (kind.containsOffered && found && found->type == ColumnType::Text)
+            search.columns << column;
+    }
+    return search;
+}
+
+// The form of schema versions 3 to 5: every kind, its text and date columns.
+SearchTable olderSearchTableFor(const RecordKind &kind)
+{
+    SearchTable search{kind.indexStem + u"_search"_s, kind.table, {}, true};
     for (const QString &column : kind.queried) {
         const Column *found = kind.column(column);
         if (found && found->type != ColumnType::Score)
@@ -92,6 +106,28 @@ void addTrigramIndexes(QList<IndexDefinition> &all, const RecordKind &kind)
         all << IndexDefinition{.name = kind.indexStem + u"_"_s + column + u"_trigrams"_s, .table = kind.table,
                                .terms = {term}, .onFile = false, .trigrams = true};
     }
+}
+
+// One phrase of the search table's query language: the text in double quotes, a quote in it
+// doubled, so that no character of it is read as an operator.
+QString phraseOf(const QString &text)
+{
+    QString quoted = text;
+    return u"\""_s + quoted.replace(u"\""_s, u"\"\""_s) + u"\""_s;
+}
+
+// Each distinct run of three characters of VALUE as a phrase of its own, blank between them:
+// the rows that hold every one of them.
+QString trigramPhrases(const QString &value)
+{
+    const QList<uint> characters = value.toUcs4();
+    QStringList phrases;
+    for (qsizetype i = 0; i + 3 <= characters.size(); ++i) {
+        const QString phrase = phraseOf(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData() + i), 3));
+        if (!phrases.contains(phrase))
+            phrases << phrase;
+    }
+    return phrases.join(u' ');
 }
 
 } // namespace
@@ -126,6 +162,19 @@ const QList<SearchTable> &searchTables()
         QList<SearchTable> made;
         for (const RecordKind *kind : kinds::all()) {
             if (SearchTable search = searchTableFor(*kind); !search.columns.isEmpty())
+                made << search;
+        }
+        return made;
+    }();
+    return all;
+}
+
+const QList<SearchTable> &olderSearchTables()
+{
+    static const QList<SearchTable> all = [] {
+        QList<SearchTable> made;
+        for (const RecordKind *kind : kinds::all()) {
+            if (SearchTable search = olderSearchTableFor(*kind); !search.columns.isEmpty())
                 made << search;
         }
         return made;
@@ -170,12 +219,10 @@ QString narrowing(const SearchTable &search, const QString &column)
     return u"rowid in (select rowid from %1 where %1.%2 match ?)"_s.arg(search.name, column);
 }
 
-// One phrase of the search table's query language: the text in double quotes, a quote in it
-// doubled, so that no character of it is read as an operator.
-QString phraseOf(const QString &value)
+// A table that keeps no positions takes no phrase of more than one trigram.
+QString matchOf(const SearchTable &search, const QString &value)
 {
-    QString text = value;
-    return u"\""_s + text.replace(u"\""_s, u"\"\""_s) + u"\""_s;
+    return search.positions ? phraseOf(value) : trigramPhrases(value);
 }
 
 } // namespace store

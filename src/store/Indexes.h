@@ -8,12 +8,13 @@
 // keys were unique keeps working as it did).
 //
 // Besides the plain indexes (each kind's key, and each column a query window compares), each
-// kind has on the file a text search index: a search table over the text and date columns its
-// query window compares, split into trigrams, with three triggers that keep it equal to the
-// table. A "contains" of three or more characters asks it for the few rows that may hold the
-// text and tests only those. The server has no search tables: there each of those columns has a
-// trigram index of its text folded to small letters (pg_trgm's, over the same expression the
-// "contains" test folds it with), which serves the same "contains" without any table of its own.
+// kind whose query window offers "contains" has on the file a text search index: a search table
+// over the text columns its query window compares, split into trigrams, with three triggers that
+// keep it equal to the table. A "contains" of three or more characters asks it for the few rows
+// that may hold the text and tests only those. The server has no search
+// tables: there each of those columns has a trigram index of its text folded to small letters
+// (pg_trgm's, over the same expression the "contains" test folds it with), which serves the same
+// "contains" without any table of its own.
 
 #include "store/Kinds.h"
 
@@ -72,26 +73,40 @@ struct SearchTable {
     QString name;    // <stem>_search
     QString table;   // the kind's table
     QStringList columns;
+    // Whether it keeps where in its column each trigram stands, as the search tables of schema
+    // versions 3 to 5 do (and a text is then asked for as one phrase). The current form keeps
+    // only which columns hold a trigram: less than half the room, and a text is asked for as
+    // all of its trigrams in the column.
+    bool positions = false;
 };
 
-// The file's search tables, one for each kind whose query window compares text or dates.
+// The file's search tables, one for each kind whose query window offers "contains".
 const QList<SearchTable> &searchTables();
 
-// The kind's search table, or nullptr where no column of its query window takes one.
+// The kind's search table, or nullptr where its query window offers no "contains".
 const SearchTable *searchTableOf(const QString &table);
 
-// TABLE's search table when the open database holds it and its triggers as defined here;
-// nullptr otherwise (a server, a file made before they were added), and the query then reads
-// every row.
+// The search tables of schema versions 3 to 5: one for every kind, over the text and date
+// columns its query windows compare, each trigram's positions kept. A file that holds them
+// works as it did until velmora-admin upgrade rebuilds them in the current form.
+const QList<SearchTable> &olderSearchTables();
+// Those tables and their triggers as the file holds them (drawn by the file's dialect, as
+// indexes() is), in creation order.
+const QList<SchemaObject> &olderSearchObjects();
+
+// TABLE's search table when the open database holds it and its triggers as defined here, in
+// the current form or the older one; nullptr otherwise (a server, a file made before they were
+// added, one that lost a trigger), and the query then reads every row.
 const SearchTable *usableSearchTable(const QSqlDatabase &database, const QString &table);
 
 // Whether the search table can narrow a "contains" of VALUE: it finds texts of three or more
 // characters.
 bool narrows(const QString &value);
 // "rowid in (select rowid from <search> where <search>.<column> match ?)", to be bound to
-// phraseOf(value): the rows whose COLUMN may contain the value (every row that does, letter
-// case ignored, and possibly a few more, which the plain condition beside it then leaves out).
+// matchOf(search, value): the rows whose COLUMN may contain the value (every row that does,
+// letter case ignored, and possibly a few more, which the plain condition beside it then leaves
+// out: in the current form, rows whose column holds each of the value's trigrams elsewhere).
 QString narrowing(const SearchTable &search, const QString &column);
-QString phraseOf(const QString &value);
+QString matchOf(const SearchTable &search, const QString &value);
 
 } // namespace store

@@ -41,8 +41,9 @@ struct RecordKind {
     QList<Column> columns;
     QStringList key;     // the columns that together name one record
     // The columns its query windows let the user compare: each has an index of its own, and
-    // the text and date ones make up its search table.
+    // the text ones make up its search table where its query window offers "contains".
     QStringList queried = {};
+    bool containsOffered = true; // its query window takes "like" as an operator
     KeyMatch duplicateTest = KeyMatch::Trimmed;
     // The I-th fictitious row (made-up names and numbers, never real people's), its values in
     // column order; a kind without one gets no sample rows.

@@ -14,7 +14,7 @@ Test Test::contains(const QString &column, const QString &value, const SearchTab
     Test test{Kind::Contains, column, {value}};
     if (search && search->columns.contains(column) && narrows(value)) {
         test.narrowedBy = search;
-        test.values << phraseOf(value);
+        test.values << matchOf(*search, value);
     }
     return test;
 }

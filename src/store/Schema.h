@@ -15,8 +15,10 @@ namespace store::schema {
 // column a query window compares; 3: a text search index for each kind; 4: an index of the
 // first key column alone, the grids' order; 5: the keys unique, as the duplicate tests compare
 // them (<stem>_keyUnique in place of <stem>_keyTrimmed); 6: the record history (store/History.h),
-// its table, indexes and triggers.
-inline constexpr int kVersion = 6;
+// its table, indexes and triggers; 7: the search tables over the text columns a "contains"
+// compares, keeping which columns hold a trigram and not where (store::olderSearchObjects() is
+// the form before).
+inline constexpr int kVersion = 7;
 
 // The statements that create the tables and their indexes (store/Indexes.h), in order.
 QStringList statements();

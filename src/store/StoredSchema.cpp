@@ -55,6 +55,13 @@ SchemaComparison compareSchema(const QList<StoredObject> &stored)
     QHash<QString, bool> retired;
     for (const QString &name : retiredIndexes())
         retired.insert(name.toLower(), true);
+    QHash<QString, const SchemaObject *> older;
+    for (const SchemaObject &object : olderSearchObjects())
+        older.insert(object.name.toLower(), &object);
+    const auto isOlder = [&](const StoredObject &object, const QString &key) {
+        const SchemaObject *form = older.value(key);
+        return form && form->type == object.type && sameSql(object.sql, form->sql);
+    };
 
     SchemaComparison found;
     QHash<QString, bool> present;
@@ -68,12 +75,16 @@ SchemaComparison compareSchema(const QList<StoredObject> &stored)
         if (object.type == u"index"_s && retired.contains(key))
             continue;
         const SchemaObject *ours = model.value(key);
+        if (ours && ours->type == object.type && sameSql(object.sql, ours->sql))
+            continue;
+        if (isOlder(object, key)) {
+            found.outdated << object.name;
+            continue;
+        }
         if (!ours || ours->type != object.type) {
             found.foreign << describe(object);
             continue;
         }
-        if (sameSql(object.sql, ours->sql))
-            continue;
         if (object.type == u"index"_s)
             found.altered << object.name;
         else

@@ -37,6 +37,9 @@ struct SchemaComparison {
     QStringList altered;
     // The names of the index model's objects the file lacks; velmora-admin upgrade adds them.
     QStringList missing;
+    // The names of the search tables and triggers in the form an older init made them
+    // (store::olderSearchObjects()); they work as they did, and velmora-admin upgrade rebuilds them.
+    QStringList outdated;
 
     // What start-up refuses: anything that may change records behind the program's back.
     QStringList notTheProgramsOwn() const { return foreign + rewritten; }

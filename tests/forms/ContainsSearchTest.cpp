@@ -1,8 +1,9 @@
 // A "contains" narrowed by the search table selects exactly the rows the plain statement
-// selects, on one file, after inserts, corrections and removals; and a file without the
-// search table (or with one of its triggers gone) is queried the plain way. On a server, a
-// "contains" read through its trigram index selects the rows a plain scan of the folded texts
-// selects, on a database of a UTF-8 locale and on one of the C locale alike.
+// selects, on one file, after inserts, corrections and removals, in the current form and in the
+// older one a file not yet upgraded holds; and a file without the search table (or with one of
+// its triggers gone) is queried the plain way. On a server, a "contains" read through its trigram
+// index selects the rows a plain scan of the folded texts selects, on a database of a UTF-8
+// locale and on one of the C locale alike.
 #include "forms/QueryBuilder.h"
 #include "store/Connection.h"
 #include "store/Indexes.h"
@@ -42,6 +43,9 @@ void addStudents(testing::TestDatabase &db)
         {u"S7"_s, u"  Bo  Brisk  "_s, u""_s, QVariant(), u"1985-01-02"_s},
         {u"S8"_s, QVariant(), QVariant(), u""_s, QVariant()},
         {u"S9"_s, u"Cai NEAR(Calder)"_s, u"Town-7"_s, u"555-0109"_s, u"1999-09-09"_s},
+        // Each trigram of "Abcd" and of "Town 7" in the column, but not the texts themselves.
+        {u"S11"_s, u"Abc Bcd"_s, u"Town 17 own 7 Tow"_s, u"555-0111"_s, u"1999-09-10"_s},
+        {u"S12"_s, u"Ōtomo 𝄞𝄞𝄞 Straße"_s, u"ÅRHUS"_s, u"555-0112"_s, u"1999-09-11"_s},
     };
     for (const QVariantList &row : students)
         db.exec(u"insert into Student_records (Xue, tName, Origin, Tel, DateBirth) values (?, ?, ?, ?, ?)"_s, row);
@@ -150,6 +154,22 @@ void addFoldedNames()
     }
     QVERIFY(connection.execute({u"insert into Student_records (Xue) values ('F99')"_s, {}}));
 }
+// Puts in place of the current search tables and triggers those of the form before
+// (store::olderSearchObjects()), filled from the rows as an older init left them.
+void makeSearchTablesOlder(testing::TestDatabase &db)
+{
+    for (const store::SchemaObject &object : store::indexes()) {
+        if (object.type != u"index"_s && object.name.contains(u"_search"_s))
+            db.exec(u"drop %1 %2"_s.arg(object.type, object.name));
+    }
+    for (const store::SchemaObject &object : store::olderSearchObjects()) {
+        db.exec(object.sql);
+        if (!object.fill.isEmpty())
+            db.exec(object.fill);
+    }
+}
+
+enum class Form { Current, Older };
 
 } // namespace
 
@@ -162,6 +182,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("rows");
         QTest::newRow("letter case") << u"tName"_s << u"ada arden"_s << 2;
+        QTest::newRow("three characters, one trigram") << u"tName"_s << u"ARD"_s << 2;
+        QTest::newRow("every trigram, not the text") << u"tName"_s << u"Abcd"_s << 0;
+        QTest::newRow("every trigram of a longer text, apart") << u"Origin"_s << u"Town 7"_s << 0;
+        QTest::newRow("the text, trigrams apart in another row") << u"Origin"_s << u"own 7"_s << 1;
+        QTest::newRow("held by another column only") << u"Origin"_s << u"Arden"_s << 0;
+        QTest::newRow("beyond the basic plane") << u"tName"_s << u"𝄞𝄞"_s << 1;
+        QTest::newRow("beyond the basic plane, trigram") << u"tName"_s << u"o 𝄞𝄞𝄞 S"_s << 1;
+        QTest::newRow("sharp s and macron") << u"tName"_s << u"Straße"_s << 1;
+        QTest::newRow("ring above, capitals as typed") << u"Origin"_s << u"ÅRH"_s << 1;
+        QTest::newRow("ring above, small letters not folded") << u"Origin"_s << u"århus"_s << 0;
+        QTest::newRow("a repeated trigram") << u"tName"_s << u"𝄞𝄞𝄞𝄞"_s << 0;
+        QTest::newRow("a quote inside three characters") << u"tName"_s << u"O\"N"_s << 1;
+        QTest::newRow("only quotes") << u"tName"_s << u"\"\"\""_s << 0;
+        QTest::newRow("a long text") << u"Origin"_s << QString(400, u'w') << 0;
+        QStringList numbers;
+        for (int i = 0; i < 400; ++i)
+            numbers << QString::number(i);
+        QTest::newRow("a long text of many trigrams") << u"Tel"_s << numbers.join(u' ') << 0;
         QTest::newRow("inside a word") << u"tName"_s << u"rde"_s << 2;
         QTest::newRow("accented capitals are not folded") << u"tName"_s << u"Émile"_s << 1;
         QTest::newRow("accented small letters") << u"tName"_s << u"éclair"_s << 1;
@@ -183,23 +221,54 @@ private Q_SLOTS:
         QTest::newRow("the whole text") << u"Origin"_s << u"north town"_s << 2;
         QTest::newRow("longer than any text") << u"Origin"_s << u"North Town and far beyond"_s << 0;
     }
+    // Each case in both forms: the search table that the query window would find on the file.
+    // A date column is in the older form's search table only (no window offers a contains on
+    // one); in the current form it is read the plain way.
     void sameRowsAsThePlainStatement()
     {
         VELMORA_FILE_ONLY("a file's search tables");
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(int, rows);
+        for (const Form form : {Form::Current, Form::Older}) {
+            testing::TestDatabase db;
+            addStudents(db);
+            if (form == Form::Older)
+                makeSearchTablesOlder(db);
+            const store::Connection connection;
+            const store::SearchTable *search = store::usableSearchTable(connection.database(), u"Student_records"_s);
+            QVERIFY(search);
+            QCOMPARE(search->positions, form == Form::Older);
+            const QList<Condition> conditions{Condition{column, Operator::Contains, value}};
+            const auto plain = forms::query::category(u"Student_records"_s, {}, kListed, conditions);
+            const auto narrowed =
+                forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join::And, search);
+            QVERIFY(plain && narrowed);
+            QCOMPARE(narrowed->where.tests.first().narrowedBy != nullptr,
+                     store::narrows(value) && search->columns.contains(column));
+            const QList<QStringList> expected = rowsOf(db, plain->statement());
+            QCOMPARE(expected.size(), rows);
+            QCOMPARE(rowsOf(db, narrowed->statement()), expected);
+        }
+    }
+
+    // The search table may offer rows that do not hold the text, never miss one that does: each
+    // row holding every trigram of the text in the column is offered.
+    void offersEveryRowThatHoldsTheText()
+    {
+        VELMORA_FILE_ONLY("a file's search tables");
         testing::TestDatabase db;
         addStudents(db);
-        const QList<Condition> conditions{Condition{column, Operator::Contains, value}};
-        const auto plain = forms::query::category(u"Student_records"_s, {}, kListed, conditions);
-        const auto narrowed = forms::query::category(u"Student_records"_s, {}, kListed, conditions, Join::And,
-                                                     &studentSearch());
-        QVERIFY(plain && narrowed);
-        QCOMPARE(narrowed->where.tests.first().narrowedBy != nullptr, store::narrows(value));
-        const QList<QStringList> expected = rowsOf(db, plain->statement());
-        QCOMPARE(expected.size(), rows);
-        QCOMPARE(rowsOf(db, narrowed->statement()), expected);
+        const store::SearchTable &search = studentSearch();
+        const auto offered = [&](const QString &column, const QString &value) {
+            return db.rows(u"select Xue from Student_records where "_s + store::narrowing(search, column) + u" order by rowid"_s,
+                           {store::matchOf(search, value)});
+        };
+        QCOMPARE(offered(u"Origin"_s, u"Town 7"_s), (QList<QStringList>{{u"S11"_s}}));
+        QCOMPARE(offered(u"tName"_s, u"Abcd"_s), (QList<QStringList>{{u"S11"_s}}));
+        QCOMPARE(offered(u"Origin"_s, u"TOWN"_s),
+                 (QList<QStringList>{{u"S1"_s}, {u"S2"_s}, {u"S6"_s}, {u"S9"_s}, {u"S11"_s}}));
+        QCOMPARE(offered(u"Origin"_s, u"Arden"_s), QList<QStringList>());
     }
 
     // Corrections and removals reach the search table through its triggers: after them both

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList());
         QVariantList values{value};
         if (op == u"like"_s && store::narrows(value) && !testing::onTestServer())
-            values << store::phraseOf(value);
+            values << store::matchOf(*store::searchTableOf(u"Student_records"_s), value);
         QCOMPARE(Module1::LastQuery.statement().values, values);
         QCOMPARE(lastQueryKeys(), keys);
         QCOMPARE(db.rows(u"select count(*) from Student_records"_s).value(0).value(0), u"7"_s);

@@ -5,7 +5,11 @@
 #include "store/Dialect.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "store/Schema.h"
+#include "store/SqliteFile.h"
+#include "store/StartupCheck.h"
+#include "store/StoredSchema.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -28,6 +32,7 @@ private Q_SLOTS:
     void upgradeAddsWhatAnOlderFileLacksAndNothingElse();
     void upgradeRefusesAFileWhoseKeysTwoRowsHold();
     void upgradeBeginsTheHistoryOfAVersion5File();
+    void upgradeRebuildsTheOlderSearchTables();
 };
 
 namespace {
@@ -195,7 +200,8 @@ void CheckTest::upgradeAddsWhatAnOlderFileLacksAndNothingElse()
         if (index.type == u"table"_s && index.name != store::history::kTable)
             db.exec(u"insert into %1 (%1, rank) values ('integrity-check', 1)"_s.arg(index.name));
     }
-    QCOMPARE(db.rows(u"select count(*) from Student_search where Student_search.tName match '\"Arden\"'"_s),
+    QCOMPARE(db.rows(u"select count(*) from Student_search where Student_search.tName match ?"_s,
+                     {store::matchOf(*store::searchTableOf(u"Student_records"_s), u"Arden"_s)}),
              db.rows(u"select count(*) from Student_records where tName like '%Arden%'"_s));
     const Run again = admin({u"upgrade"_s, db.path()});
     QVERIFY2(again.exitCode == 0 && again.output.contains(u"up to date"_s), qPrintable(again.output));
@@ -279,6 +285,83 @@ void CheckTest::upgradeRefusesAFileWhoseKeysTwoRowsHold()
     store::Connection connection;
     const auto twin = connection.execute({u"insert into Class_Table (Grade, Professional) values ('k1 ', 'maj')"_s, {}});
     QVERIFY(!twin && twin.keyTaken());
+}
+
+// A file of version 5 holds the search tables of the form before (every kind, dates too, each
+// trigram's positions kept): the program starts on it, check tells to upgrade, and upgrade
+// rebuilds them in the current form in one go; a "contains" finds the same rows before and after.
+void CheckTest::upgradeRebuildsTheOlderSearchTables()
+{
+    testing::TestDatabase db;
+    QCOMPARE(admin({u"sample"_s, u"--rows"_s, u"40"_s, db.path()}).exitCode, 0);
+    db.exec(u"insert into Student_records (Xue, tName, Origin) values ('X1', 'Ōtomo \"Jr\"', 'Town 17 own 7')"_s);
+    for (const store::SchemaObject &object : store::indexes()) {
+        if (object.type != u"index"_s && object.name.contains(u"_search"_s))
+            db.exec(u"drop %1 %2"_s.arg(object.type, object.name));
+    }
+    for (const store::SchemaObject &object : store::olderSearchObjects()) {
+        db.exec(object.sql);
+        if (!object.fill.isEmpty())
+            db.exec(object.fill);
+    }
+    db.exec(u"PRAGMA user_version = 5"_s);
+    const QString schema = u"select type, name, sql from sqlite_master where name like '%\\_search%' escape '\\' "
+                           "and (type = 'trigger' or sql like 'create virtual table%') order by name"_s;
+    const auto drawn = [](const QList<store::SchemaObject> &objects) {
+        QList<QStringList> rows;
+        for (const store::SchemaObject &object : objects) {
+            if (object.type != u"index"_s && object.name.contains(u"_search"_s))
+                rows << QStringList{object.type, object.name, object.sql};
+        }
+        std::sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) { return a[1] < b[1]; });
+        return rows;
+    };
+    QCOMPARE(db.rows(schema), drawn(store::olderSearchObjects()));
+    // What a contains finds, through the search table the query window would use.
+    const auto found = [&](const QString &column, const QString &value) {
+        store::Connection connection;
+        const store::SearchTable *search = store::usableSearchTable(connection.database(), u"Student_records"_s);
+        if (!search)
+            return QList<QStringList>{{u"no search table"_s}};
+        const store::Statement narrowed = store::Test::contains(column, value, search).sql();
+        return db.rows(u"select rowid from Student_records where %1 order by rowid"_s.arg(narrowed.sql), narrowed.values);
+    };
+    const QList<std::pair<QString, QString>> contains{
+        {u"tName"_s, u"Ōtomo \"j"_s}, {u"Origin"_s, u"own 7"_s}, {u"Origin"_s, u"Town 7"_s}, {u"tName"_s, u"Na"_s}, {u"Xue"_s, u"0001"_s}};
+    QList<QList<QStringList>> before;
+    for (const auto &[column, value] : contains)
+        before << found(column, value);
+    QVERIFY(!before[0].isEmpty() && !before[1].isEmpty() && !before[2].isEmpty());
+
+    QVERIFY2(store::checkDatabase(), qPrintable(store::checkDatabase().reason()));
+    {
+        store::SqliteFile file(db.path());
+        const auto stored = store::readStoredSchema(file);
+        QVERIFY(stored);
+        QCOMPARE(store::compareSchema(*stored).notTheProgramsOwn(), QStringList());
+    }
+    const Run checked = admin({u"check"_s, db.path()});
+    QCOMPARE(checked.exitCode, 1);
+    for (const QString &told : {u"the search table Student_search is of an older form (velmora-admin upgrade rebuilds it)"_s,
+                                u"the search table Results_search is no longer searched (velmora-admin upgrade removes it)"_s,
+                                u"velmora-admin upgrade brings it to"_s})
+        QVERIFY2(checked.out.contains(told), qPrintable(checked.output));
+    QVERIFY2(!checked.out.contains(u"init does not make"_s) && !checked.out.contains(u"not the one init makes"_s),
+             qPrintable(checked.output));
+
+    const Run upgraded = admin({u"upgrade"_s, db.path()});
+    QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.output));
+    QVERIFY2(upgraded.output.contains(u"Rebuilt the search tables"_s) && upgraded.output.contains(u"Student_search"_s)
+                 && upgraded.output.contains(u"Removed the search tables Results_search"_s),
+             qPrintable(upgraded.output));
+    QVERIFY2(!upgraded.output.contains(u"Added the indexes"_s), qPrintable(upgraded.output));
+    QCOMPARE(db.rows(schema), drawn(store::indexes()));
+    for (const store::SearchTable &search : store::searchTables())
+        db.exec(u"insert into %1 (%1, rank) values ('integrity-check', 1)"_s.arg(search.name));
+    const Run clean = admin({u"check"_s, db.path()});
+    QVERIFY2(clean.exitCode == 0, qPrintable(clean.output));
+    for (qsizetype i = 0; i < contains.size(); ++i)
+        QCOMPARE(found(contains[i].first, contains[i].second), before[i]);
 }
 
 VELMORA_TEST(CheckTest)
