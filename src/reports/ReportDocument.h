@@ -45,8 +45,10 @@ public:
     // cannot be read. A failure is not kept: asking again reads again.
     const store::Result<PageModel> &page(int index) const;
 
-    // True while the rows are still being listed (RowSource::listing()).
-    bool listing() const { return m_rows->listing(); }
+    // True while the rows are still being listed (RowSource::listing()), and while a listing that
+    // a page read ended has a count the pages do not follow yet: the next listMore() lays them
+    // out again for it.
+    bool listing() const { return m_rows->listing() || m_rows->rowCount() != m_pagination.rowCount(); }
     // Lists one more slice of the rows, or all that are left with TO_END. When their count
     // then differs from the one the pages were laid out for (rows came or went since they were
     // counted), the pages are laid out again for it and the answer is true.
