@@ -5,6 +5,7 @@
 #include "store/FileConnection.h"
 #include "store/Kinds.h"
 #include "store/Schema.h"
+#include "store/SoundFiles.h"
 #include "store/SqliteFile.h"
 #include "store/StoredSchema.h"
 
@@ -76,33 +77,18 @@ Diagnosis diagnoseFailure(const QString &path, const SqliteFile &file)
     return diagnoseFailure(path, file.errorCode(), file.errorMessage());
 }
 
-} // namespace
+// The file's header: its first 100 bytes.
+constexpr qint64 kHeaderBytes = 100;
 
-Diagnosis examineFile(const QString &path, int waitMs)
+// Whether the header says the file is in write-ahead logging (its read and write versions 2).
+// SQLite itself decides from these bytes of the file, so a log not yet copied in cannot hide them.
+bool keepsWriteAheadLog(const QByteArray &head) { return head.size() == kHeaderBytes && head[18] == 2 && head[19] == 2; }
+
+// The whole look at an opened file: its log, its table list against the program's model, its
+// version. No problem found means the schema is the program's own.
+Diagnosis examineSchema(const QString &path, SqliteFile &opened)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(path));
-    if (!info.isFile())
-        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(path));
-    const QByteArray head = file.read(16);
-    file.close();
-    if (head != QByteArray("SQLite format 3\0", 16))
-        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(path)
-                                                        : u"%1 is not a Velmora database file."_s.arg(path));
-    if (!folderTakesFiles(path))
-        return problem(Problem::FolderNotWritable,
-                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
-                       "file beside it."_s.arg(info.absolutePath(), path));
-    if (const qint64 free = freeBytesBeside(path); free >= 0 && free < kLeastFreeBytes)
-        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
-
-    // Opened as a Connection opens it: an existing file only, read and write.
-    SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
-    if (!opened.opened() || !ensureWriteAheadLog(opened))
+    if (!ensureWriteAheadLog(opened))
         return diagnoseFailure(path, opened);
     const auto stored = readStoredSchema(opened);
     if (!stored)
@@ -131,6 +117,50 @@ Diagnosis examineFile(const QString &path, int waitMs)
         return problem(Problem::ForeignObjects,
                        u"The database file %1 holds what Velmora did not make: %2. It could change or remove "
                        "records without the program knowing."_s.arg(path, named));
+    }
+    return {};
+}
+
+} // namespace
+
+Diagnosis examineFile(const QString &path, int waitMs)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(path));
+    if (!info.isFile())
+        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(path));
+    const QByteArray head = file.read(kHeaderBytes);
+    file.close();
+    if (!head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(path)
+                                                        : u"%1 is not a Velmora database file."_s.arg(path));
+    if (!folderTakesFiles(path))
+        return problem(Problem::FolderNotWritable,
+                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
+                       "file beside it."_s.arg(info.absolutePath(), path));
+    if (const qint64 free = freeBytesBeside(path); free >= 0 && free < kLeastFreeBytes)
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+
+    // Opened as a Connection opens it: an existing file only, read and write.
+    SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
+    if (!opened.opened())
+        return diagnoseFailure(path, opened);
+    // Taken before the look, so that a change to the schema made while it looks leaves a stamp
+    // that no longer matches, and the next start looks again.
+    const std::optional<FileStamp> stamp = stampOf(path, opened);
+    if (!stamp)
+        return diagnoseFailure(path, opened);
+    const SoundFiles remembered;
+    // A file left in write-ahead logging that this build found sound as it is now needs no
+    // second look; any other takes the whole one.
+    if (!keepsWriteAheadLog(head) || !remembered.holds(*stamp)) {
+        if (const Diagnosis found = examineSchema(path, opened); found.problem != Problem::None)
+            return found;
+        remembered.remember(*stamp);
     }
     if (opened.isReadOnly())
         return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "
