@@ -23,6 +23,8 @@ constexpr QByteArrayView kHeading = "velmora sound files 1\n";
 // Files remembered at most (a person works with one; the newest are kept).
 constexpr int kMostFiles = 8;
 
+QString g_recordFile; // another record than the user's, for tests
+
 int noteBuildId(dl_phdr_info *info, size_t, void *data)
 {
     auto *found = static_cast<QByteArray *>(data);
@@ -110,8 +112,12 @@ SoundFiles::SoundFiles(QString recordFile)
 
 QString SoundFiles::defaultRecordFile()
 {
+    if (!g_recordFile.isEmpty())
+        return g_recordFile;
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/sound-files"_s;
 }
+
+void SoundFiles::useRecordFile(const QString &recordFile) { g_recordFile = recordFile; }
 
 QString SoundFiles::buildIdentity()
 {

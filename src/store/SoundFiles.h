@@ -44,7 +44,10 @@ public:
     // when the record cannot be written (it is a shortcut, never needed).
     void remember(const FileStamp &stamp) const;
 
+    // The record this run uses: the one in the user's cache folder unless useRecordFile() named another.
     static QString defaultRecordFile();
+    // Points this run at RECORDFILE (a test's own); empty: the user's again.
+    static void useRecordFile(const QString &recordFile);
     // This build's identity (its linker's build id), empty where the program has none: then
     // nothing is remembered.
     static QString buildIdentity();
