@@ -82,7 +82,10 @@ QList<QByteArray> readLines(const QString &recordFile)
 
 } // namespace
 
-std::optional<FileStamp> stampOf(const QString &path, SqliteFile &file)
+namespace {
+
+// PATH's identity in the file system; empty when it cannot be found.
+std::optional<FileStamp> identityOf(const QString &path)
 {
     FileStamp stamp;
     stamp.path = QFileInfo(path).absoluteFilePath();
@@ -93,6 +96,22 @@ std::optional<FileStamp> stampOf(const QString &path, SqliteFile &file)
     stamp.inode = found.stx_ino;
     if (found.stx_mask & STATX_BTIME)
         stamp.bornNs = qint64(found.stx_btime.tv_sec) * 1000000000 + found.stx_btime.tv_nsec;
+    return stamp;
+}
+
+qint32 bigEndianAt(const QByteArray &bytes, int at)
+{
+    return qint32(quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16
+                  | quint32(uchar(bytes[at + 2])) << 8 | quint32(uchar(bytes[at + 3])));
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString &path, SqliteFile &file)
+{
+    std::optional<FileStamp> stamp = identityOf(path);
+    if (!stamp)
+        return std::nullopt;
     // Both are read from the header, through the log, and neither makes SQLite read the schema.
     const auto cookie = file.column(u"PRAGMA schema_version"_s);
     if (!cookie || cookie->isEmpty())
@@ -100,8 +119,20 @@ std::optional<FileStamp> stampOf(const QString &path, SqliteFile &file)
     const auto version = file.column(u"PRAGMA user_version"_s);
     if (!version || version->isEmpty())
         return std::nullopt;
-    stamp.cookie = cookie->constFirst().toLongLong();
-    stamp.userVersion = version->constFirst().toLongLong();
+    stamp->cookie = cookie->constFirst().toInt();
+    stamp->userVersion = version->constFirst().toInt();
+    return stamp;
+}
+
+std::optional<FileStamp> stampOf(const QString &path, const QByteArray &header)
+{
+    if (header.size() < 64)
+        return std::nullopt;
+    std::optional<FileStamp> stamp = identityOf(path);
+    if (!stamp)
+        return std::nullopt;
+    stamp->cookie = bigEndianAt(header, 40);
+    stamp->userVersion = bigEndianAt(header, 60);
     return stamp;
 }
 

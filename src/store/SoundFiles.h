@@ -23,8 +23,8 @@ struct FileStamp {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 bornNs = 0;      // creation time where the file system keeps one, else 0
-    qint64 cookie = 0;      // PRAGMA schema_version
-    qint64 userVersion = 0; // PRAGMA user_version
+    qint32 cookie = 0;      // PRAGMA schema_version (bytes 40 to 43 of the header)
+    qint32 userVersion = 0; // PRAGMA user_version (bytes 60 to 63)
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
@@ -32,6 +32,10 @@ struct FileStamp {
 // the header as SQLite sees it (the log included), without reading the schema. Empty when the
 // file or a number cannot be read (FILE's errorCode() then says why).
 std::optional<FileStamp> stampOf(const QString &path, SqliteFile &file);
+// The stamp of the file at PATH from HEADER, its first 100 bytes as read from the file itself:
+// the same as SQLite reads while no log holds pages not yet copied into the file (the caller
+// makes sure of that). Empty when the file cannot be found or the header is short.
+std::optional<FileStamp> stampOf(const QString &path, const QByteArray &header);
 
 class SoundFiles {
 public:

@@ -36,6 +36,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +170,7 @@ private Q_SLOTS:
     void anOlderFileStartsAsBefore();
     void aChangeAfterACleanStartIsFoundOnTheNext_data();
     void aChangeAfterACleanStartIsFoundOnTheNext();
+    void aFileKeptByAnotherProgramAfterACleanStartIsInUse();
     void refusedLookupGivesTheDatabasesReason();
 };
 
@@ -584,6 +586,59 @@ void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext()
     testing::ScriptedMessages boxes;
     QVERIFY(!startApplication(folder.path()));
     QVERIFY2(boxes.only().text.contains(cause), qPrintable(boxes.only().text));
+    QVERIFY(!shownLogin());
+    store::releaseProgramLock();
+}
+
+// The next start on a remembered file reads its header alone; another program that keeps the
+// file to itself by then is still found (SQLite's own locks, held by another process).
+void StartupTest::aFileKeptByAnotherProgramAfterACleanStartIsInUse()
+{
+    QTemporaryDir folder;
+    store::SoundFiles::useRecordFile(QDir(folder.path()).filePath(u"record/sound-files"_s));
+    const auto useUsersRecord = qScopeGuard([] { store::SoundFiles::useRecordFile({}); });
+    const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
+    createVelmoraFile(file);
+    {
+        testing::ScriptedMessages boxes;
+        QVERIFY(startApplication(folder.path()));
+        QCOMPARE(boxes.texts(), QStringList());
+        delete shownLogin();
+        store::releaseProgramLock();
+    }
+    int ready[2], release[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+    const pid_t holder = ::fork();
+    QVERIFY(holder >= 0);
+    if (holder == 0) {
+        // The other program: takes the file to itself, says so, and keeps it until told.
+        ::close(ready[0]);
+        ::close(release[1]);
+        sqlite3 *writer = nullptr;
+        const bool held = sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK
+                          && store::history::registerAccountFunction(writer).ok()
+                          && sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                                  "insert into Class_Table (Grade) values ('x')",
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        char said = held ? 'y' : 'n';
+        (void)::write(ready[1], &said, 1);
+        (void)::read(release[0], &said, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char said = 0;
+    const auto endHolder = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::close(release[1]);
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+    });
+    QCOMPARE(::read(ready[0], &said, 1), ssize_t(1));
+    QCOMPARE(said, 'y');
+    testing::ScriptedMessages boxes;
+    QVERIFY(!startApplication(folder.path()));
+    QVERIFY2(boxes.only().text.contains(u"in use by another program"_s), qPrintable(boxes.only().text));
     QVERIFY(!shownLogin());
     store::releaseProgramLock();
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,8 +142,8 @@ void SoundFilesTest::theStampFollowsTheSchemaNotTheRecords()
     const auto before = stampNow(file);
     QVERIFY(before);
     // Changed while a reader keeps the file open, so the change may still be in the log only.
-    store::SqliteFile reader(file);
-    QVERIFY(reader.column(u"PRAGMA schema_version"_s));
+    std::optional<store::SqliteFile> reader(std::in_place, file);
+    QVERIFY(reader->column(u"PRAGMA schema_version"_s));
     sqlite3 *writer = nullptr;
     QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK);
     QVERIFY(store::history::registerAccountFunction(writer).ok());
@@ -152,6 +153,14 @@ void SoundFilesTest::theStampFollowsTheSchemaNotTheRecords()
     sqlite3_close(writer);
     QVERIFY(after);
     QCOMPARE(*after == *before, sameStamp);
+    // Once no log is left, the header read from the file itself gives the same stamp.
+    reader.reset();
+    QVERIFY(!QFile::exists(file + u"-wal"_s));
+    QFile header(file);
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    const auto fromHeader = store::stampOf(file, header.read(100));
+    QVERIFY(fromHeader);
+    QVERIFY(*fromHeader == *after);
 }
 
 VELMORA_TEST(SoundFilesTest)
