@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sqlite3.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -119,7 +119,7 @@ bool keptToItselfByAnother(int fd)
 bool noneOrEmpty(const QString &path, const char *suffix)
 {
     struct stat found {};
-    if (::stat(QFile::encodeName(path).constData() + QByteArray(suffix), &found) != 0)
+    if (::stat((QFile::encodeName(path) + suffix).constData(), &found) != 0)
         return errno == ENOENT;
     return found.st_size == 0;
 }
