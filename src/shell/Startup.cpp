@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,13 +115,15 @@ store::Result<> prepareApplication(const QString &databaseFile)
 bool startApplication(const QString &folder)
 {
     // A setting may point this computer at the office's database server instead of the file.
-    if (const auto server = store::serverFromSettings())
+    // The settings are read once for both questions asked of them here.
+    QSettings settings(u"Velmora"_s, u"Velmora"_s);
+    if (const auto server = store::serverFromSettings(settings))
         return startOnServer(*server);
     const QString file = store::defaultDatabaseFile(folder);
     store::Diagnosis found = prepare(file);
     // Settings that name a server but no engine are most likely a mistake: the seat would keep
     // records of its own apart from the office's. Told, and the file is used as the settings say.
-    if (const QString unused = store::settingsWithoutEngine(); !unused.isEmpty())
+    if (const QString unused = store::settingsWithoutEngine(settings); !unused.isEmpty())
         tell(unused);
     if (found.problem == store::Problem::Missing) {
         if (!offerToCreate(found, folder))

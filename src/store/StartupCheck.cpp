@@ -5,13 +5,17 @@
 #include "store/FileConnection.h"
 #include "store/Kinds.h"
 #include "store/Schema.h"
+#include "store/SoundFiles.h"
 #include "store/SqliteFile.h"
 #include "store/StoredSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -76,33 +80,64 @@ Diagnosis diagnoseFailure(const QString &path, const SqliteFile &file)
     return diagnoseFailure(path, file.errorCode(), file.errorMessage());
 }
 
-} // namespace
+// The file's header: its first 100 bytes.
+constexpr qint64 kHeaderBytes = 100;
 
-Diagnosis examineFile(const QString &path, int waitMs)
+// Whether the header says the file is in write-ahead logging (its read and write versions 2).
+// SQLite itself decides from these bytes of the file, so a log not yet copied in cannot hide them.
+bool keepsWriteAheadLog(const QByteArray &head) { return head.size() == kHeaderBytes && head[18] == 2 && head[19] == 2; }
+
+// What SQLite itself requires of a header before it reads a page: a page size that is a power
+// of two from 512 to 65536 (1 stands for 65536), the fixed payload fractions, room on a page.
+bool headerIsSane(const QByteArray &head)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(path));
-    if (!info.isFile())
-        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(path));
-    const QByteArray head = file.read(16);
-    file.close();
-    if (head != QByteArray("SQLite format 3\0", 16))
-        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(path)
-                                                        : u"%1 is not a Velmora database file."_s.arg(path));
-    if (!folderTakesFiles(path))
-        return problem(Problem::FolderNotWritable,
-                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
-                       "file beside it."_s.arg(info.absolutePath(), path));
-    if (const qint64 free = freeBytesBeside(path); free >= 0 && free < kLeastFreeBytes)
-        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+    if (head.size() != kHeaderBytes)
+        return false;
+    const auto byte = [&](int at) { return int(uchar(head[at])); };
+    const int pageSize = byte(16) == 0 && byte(17) == 1 ? 65536 : byte(16) << 8 | byte(17);
+    return pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 && byte(21) == 64
+           && byte(22) == 32 && byte(23) == 32 && pageSize - byte(20) >= 480;
+}
 
-    // Opened as a Connection opens it: an existing file only, read and write.
-    SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
-    if (!opened.opened() || !ensureWriteAheadLog(opened))
+// SQLite's lock bytes (its file format's lock-byte page, offset 1 GiB): the pending and
+// reserved bytes and the shared range. A program that keeps the file to itself holds a write
+// lock there; readers and writers in write-ahead logging hold read locks only.
+constexpr off_t kLockBytes = 0x40000000;
+constexpr off_t kLockBytesLength = 2 + 510;
+
+bool keptToItselfByAnother(int fd)
+{
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kLockBytes;
+    probe.l_len = kLockBytesLength;
+    return ::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+}
+
+// Whether the file beside PATH named SUFFIX is missing or empty.
+bool noneOrEmpty(const QString &path, const char *suffix)
+{
+    struct stat found {};
+    if (::stat((QFile::encodeName(path) + suffix).constData(), &found) != 0)
+        return errno == ENOENT;
+    return found.st_size == 0;
+}
+
+// Whether the file itself tells its whole state, as SQLite would read it: a sound header in
+// write-ahead logging, no log or journal beside it holding pages not yet copied in, no other
+// program keeping it to itself, and writable (what a read-only file allows, SQLite says).
+bool tellsItsStateAlone(const QString &path, const QByteArray &head, int fd)
+{
+    return headerIsSane(head) && keepsWriteAheadLog(head) && noneOrEmpty(path, "-wal") && noneOrEmpty(path, "-journal")
+           && !keptToItselfByAnother(fd) && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The whole look at an opened file: its log, its table list against the program's model, its
+// version. No problem found means the schema is the program's own.
+Diagnosis examineSchema(const QString &path, SqliteFile &opened)
+{
+    if (!ensureWriteAheadLog(opened))
         return diagnoseFailure(path, opened);
     const auto stored = readStoredSchema(opened);
     if (!stored)
@@ -131,6 +166,57 @@ Diagnosis examineFile(const QString &path, int waitMs)
         return problem(Problem::ForeignObjects,
                        u"The database file %1 holds what Velmora did not make: %2. It could change or remove "
                        "records without the program knowing."_s.arg(path, named));
+    }
+    return {};
+}
+
+} // namespace
+
+Diagnosis examineFile(const QString &path, int waitMs)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return problem(Problem::Missing, u"The database file %1 does not exist."_s.arg(path));
+    if (!info.isFile())
+        return problem(Problem::NotOurs, u"%1 is not a Velmora database file: it is not a file at all."_s.arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return problem(Problem::NoAccess, u"You are not allowed to read the database file %1."_s.arg(path));
+    const QByteArray head = file.read(kHeaderBytes);
+    const bool alone = tellsItsStateAlone(path, head, file.handle());
+    file.close();
+    if (!head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return problem(Problem::NotOurs, head.isEmpty() ? u"%1 is not a Velmora database file: it is empty."_s.arg(path)
+                                                        : u"%1 is not a Velmora database file."_s.arg(path));
+    if (!folderTakesFiles(path))
+        return problem(Problem::FolderNotWritable,
+                       u"The folder %1 does not let the program write in it; the database file %2 needs its log "
+                       "file beside it."_s.arg(info.absolutePath(), path));
+    if (const qint64 free = freeBytesBeside(path); free >= 0 && free < kLeastFreeBytes)
+        return problem(Problem::DiskFull, u"The disk that holds the database file %1 is full."_s.arg(path));
+
+    // A file this build found sound as it is now needs no second look. When the file alone
+    // tells its state, its header says whether it is as it was, and SQLite is not needed at all.
+    const SoundFiles remembered;
+    if (alone) {
+        if (const auto stamp = stampOf(path, head); stamp && remembered.holds(*stamp))
+            return {};
+    }
+    // Opened as a Connection opens it: an existing file only, read and write.
+    SqliteFile opened(info.absoluteFilePath(), SqliteFile::Open::Existing, waitMs);
+    if (!opened.opened())
+        return diagnoseFailure(path, opened);
+    // Taken before the look, so that a change to the schema made while it looks leaves a stamp
+    // that no longer matches, and the next start looks again.
+    const std::optional<FileStamp> stamp = stampOf(path, opened);
+    if (!stamp)
+        return diagnoseFailure(path, opened);
+    // Read through SQLite, with its log: a file in write-ahead logging found as it was needs no
+    // second look either; any other takes the whole one.
+    if (!keepsWriteAheadLog(head) || !remembered.holds(*stamp)) {
+        if (const Diagnosis found = examineSchema(path, opened); found.problem != Problem::None)
+            return found;
+        remembered.remember(*stamp);
     }
     if (opened.isReadOnly())
         return problem(Problem::ReadOnly, u"The database file %1 can only be read: nothing can be added, changed or "

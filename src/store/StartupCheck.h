@@ -38,7 +38,8 @@ Diagnosis examineDatabase(int waitMs = 1000);
 Result<> checkDatabase();
 
 // The file's look (the file dialect's): with SQLite itself, without loading Qt's
-// database driver, which the first Connection loads.
+// database driver, which the first Connection loads. A file this build found sound before, and
+// whose schema has not changed since (store/SoundFiles.h), is not read through again.
 Diagnosis examineFile(const QString &path, int waitMs);
 
 } // namespace store

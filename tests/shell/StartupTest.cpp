@@ -13,6 +13,8 @@
 #include "store/Location.h"
 #include "store/Password.h"
 #include "store/Schema.h"
+#include "store/SoundFiles.h"
+#include "store/SqliteFile.h"
 #include "support/Driving.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -34,6 +36,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,6 +44,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The ways a file or its folder can stand in the way at start-up.
+// Where a change lands after a clean start: on the file, or on another file that then takes its
+// place by a rename (another inode) or by copying its bytes over it (the same inode).
+enum class ChangedFile { Same, RenamedOver, CopiedOver };
+
 enum class Setup { Missing, Text, Empty, ForeignDatabase, DamagedHeader, InUseByRestore, InUseByWriter,
                    FolderNotWritable, ReadOnlyFile, DiskFull, NewerVersion, ForeignTrigger, ForeignView,
                    RewrittenTrigger };
@@ -161,6 +168,9 @@ private Q_SLOTS:
     void declinedOrCancelledCreatesNothing_data();
     void declinedOrCancelledCreatesNothing();
     void anOlderFileStartsAsBefore();
+    void aChangeAfterACleanStartIsFoundOnTheNext_data();
+    void aChangeAfterACleanStartIsFoundOnTheNext();
+    void aFileKeptByAnotherProgramAfterACleanStartIsInUse();
     void refusedLookupGivesTheDatabasesReason();
 };
 
@@ -506,6 +516,130 @@ void StartupTest::anOlderFileStartsAsBefore()
     Frm_Login *login = shownLogin();
     QVERIFY(login);
     delete login;
+    store::releaseProgramLock();
+}
+
+void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext_data()
+{
+    QTest::addColumn<ChangedFile>("where");
+    QTest::addColumn<QByteArray>("change"); // run on that file with SQLite itself
+    QTest::addColumn<QString>("cause");     // the words of the message on the next start
+    const QByteArray trigger = "create trigger wipe after insert on Class_Table begin delete from Profile; end";
+    const QString wipe = u"the trigger wipe on Class_Table"_s;
+    QTest::newRow("a trigger of its own") << ChangedFile::Same << trigger << wipe;
+    QTest::newRow("a view of its own")
+        << ChangedFile::Same << QByteArray("create view Everyone as select * from Profile") << u"the view Everyone"_s;
+    QTest::newRow("a search trigger rewritten")
+        << ChangedFile::Same
+        << QByteArray("drop trigger Class_search_update; create trigger Class_search_update after update on "
+                      "Class_Table begin select raise(ignore); end")
+        << u"the trigger Class_search_update on Class_Table"_s;
+    QTest::newRow("a table removed") << ChangedFile::Same << QByteArray("drop table Class_Table")
+                                     << u"it has no table Class_Table"_s;
+    QTest::newRow("made by a newer program")
+        << ChangedFile::Same << QByteArray("PRAGMA user_version = 99") << u"made by a newer Velmora"_s;
+    QTest::newRow("another file renamed over it") << ChangedFile::RenamedOver << trigger << wipe;
+    QTest::newRow("another file copied over it") << ChangedFile::CopiedOver << trigger << wipe;
+}
+
+// A start that found the file sound is remembered, so the next start need not read the whole
+// schema again; whatever changed the schema since, or put another file there, is still found.
+void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext()
+{
+    QFETCH(ChangedFile, where);
+    QFETCH(QByteArray, change);
+    QFETCH(QString, cause);
+    QTemporaryDir folder;
+    store::SoundFiles::useRecordFile(QDir(folder.path()).filePath(u"record/sound-files"_s));
+    const auto useUsersRecord = qScopeGuard([] { store::SoundFiles::useRecordFile({}); });
+    const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
+    createVelmoraFile(file);
+    {
+        testing::ScriptedMessages boxes;
+        QVERIFY(startApplication(folder.path()));
+        QCOMPARE(boxes.texts(), QStringList());
+        delete shownLogin();
+        store::releaseProgramLock();
+    }
+    {
+        store::SqliteFile opened(file);
+        const auto stamp = store::stampOf(file, opened);
+        QVERIFY(stamp);
+        QVERIFY2(store::SoundFiles().holds(*stamp), "the clean start was not remembered");
+    }
+    const QString changed = where == ChangedFile::Same ? file : QDir(folder.path()).filePath(u"other.mdb"_s);
+    if (where != ChangedFile::Same)
+        createVelmoraFile(changed);
+    sqlite3 *writer = nullptr;
+    QVERIFY(sqlite3_open(QFile::encodeName(changed).constData(), &writer) == SQLITE_OK);
+    const int rc = sqlite3_exec(writer, change.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    QCOMPARE(rc, SQLITE_OK);
+    if (where == ChangedFile::RenamedOver) {
+        QVERIFY(::rename(QFile::encodeName(changed).constData(), QFile::encodeName(file).constData()) == 0);
+    } else if (where == ChangedFile::CopiedOver) {
+        QFile from(changed), to(file);
+        QVERIFY(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QVERIFY(to.write(from.readAll()) == from.size());
+    }
+
+    testing::ScriptedMessages boxes;
+    QVERIFY(!startApplication(folder.path()));
+    QVERIFY2(boxes.only().text.contains(cause), qPrintable(boxes.only().text));
+    QVERIFY(!shownLogin());
+    store::releaseProgramLock();
+}
+
+// The next start on a remembered file reads its header alone; another program that keeps the
+// file to itself by then is still found (SQLite's own locks, held by another process).
+void StartupTest::aFileKeptByAnotherProgramAfterACleanStartIsInUse()
+{
+    QTemporaryDir folder;
+    store::SoundFiles::useRecordFile(QDir(folder.path()).filePath(u"record/sound-files"_s));
+    const auto useUsersRecord = qScopeGuard([] { store::SoundFiles::useRecordFile({}); });
+    const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
+    createVelmoraFile(file);
+    {
+        testing::ScriptedMessages boxes;
+        QVERIFY(startApplication(folder.path()));
+        QCOMPARE(boxes.texts(), QStringList());
+        delete shownLogin();
+        store::releaseProgramLock();
+    }
+    int ready[2], release[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+    const pid_t holder = ::fork();
+    QVERIFY(holder >= 0);
+    if (holder == 0) {
+        // The other program: takes the file to itself, says so, and keeps it until told.
+        ::close(ready[0]);
+        ::close(release[1]);
+        sqlite3 *writer = nullptr;
+        const bool held = sqlite3_open(QFile::encodeName(file).constData(), &writer) == SQLITE_OK
+                          && store::history::registerAccountFunction(writer).ok()
+                          && sqlite3_exec(writer, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                                  "insert into Class_Table (Grade) values ('x')",
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        char said = held ? 'y' : 'n';
+        (void)::write(ready[1], &said, 1);
+        (void)::read(release[0], &said, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char said = 0;
+    const auto endHolder = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::close(release[1]);
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+    });
+    QCOMPARE(::read(ready[0], &said, 1), ssize_t(1));
+    QCOMPARE(said, 'y');
+    testing::ScriptedMessages boxes;
+    QVERIFY(!startApplication(folder.path()));
+    QVERIFY2(boxes.only().text.contains(u"in use by another program"_s), qPrintable(boxes.only().text));
+    QVERIFY(!shownLogin());
     store::releaseProgramLock();
 }
 
