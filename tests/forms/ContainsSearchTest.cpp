@@ -149,7 +149,8 @@ void addFoldedNames()
     store::Connection connection;
     for (int i = 0; i < kFoldedNames.size(); ++i) {
         const auto added = connection.execute(
-            {u"insert into Student_records (Xue, tName) values (?, ?)"_s, {u"F%1"_s.arg(i, 2, 10, u'0'), kFoldedNames[i]}});
+            {u"insert into Student_records (Xue, tName) values (?, ?)"_s,
+             {u"F%1"_s.arg(i, 2, 10, QChar(u'0')), kFoldedNames[i]}});
         QVERIFY2(added, qPrintable(added ? QString() : added.reason()));
     }
     QVERIFY(connection.execute({u"insert into Student_records (Xue) values ('F99')"_s, {}}));

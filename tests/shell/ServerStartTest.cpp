@@ -47,7 +47,7 @@ private Q_SLOTS:
         QFETCH(bool, server);
         QFETCH(QString, name);
         testing::ScopedEnvironment environment; // libpq's variables would win over the settings
-        for (const QByteArray &variable : {"PGHOST", "PGPORT", "PGDATABASE", "PGUSER"})
+        for (const char *variable : {"PGHOST", "PGPORT", "PGDATABASE", "PGUSER"})
             environment.set(variable, std::nullopt);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"Velmora.conf"_s);

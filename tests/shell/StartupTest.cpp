@@ -621,8 +621,8 @@ void StartupTest::aFileKeptByAnotherProgramAfterACleanStartIsInUse()
                                                   "insert into Class_Table (Grade) values ('x')",
                                           nullptr, nullptr, nullptr) == SQLITE_OK;
         char said = held ? 'y' : 'n';
-        (void)::write(ready[1], &said, 1);
-        (void)::read(release[0], &said, 1);
+        if (::write(ready[1], &said, 1) == 1)
+            (void)!::read(release[0], &said, 1);
         ::_exit(0);
     }
     ::close(ready[1]);
