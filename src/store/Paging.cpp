@@ -47,8 +47,16 @@ void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
 void PagedQuery::setThreadSpan(qint64 rowIds) { g_threadSpan = rowIds > 0 ? rowIds : kThreadSpan; }
-void PagedQuery::holdCounting() { OrderSampler::hold(); }
-void PagedQuery::releaseCounting() { OrderSampler::release(); }
+void PagedQuery::holdCounting()
+{
+    OrderSampler::hold();
+    reads::KeyWalker::hold();
+}
+void PagedQuery::releaseCounting()
+{
+    OrderSampler::release();
+    reads::KeyWalker::release();
+}
 
 void PagedQuery::countInBackground(std::function<void()> whenCounted)
 {
@@ -72,8 +80,11 @@ Result<> PagedQuery::open()
 {
     endWorker();
     m_sampler.reset();
+    m_walker.reset();
     m_sampled = true;
+    m_countEstimated = false;
     m_anchors.clear();
+    m_keyAnchors.clear();
     m_workerFailure.reset();
     m_columns.clear();
     m_ids.clear();
@@ -87,6 +98,17 @@ Result<> PagedQuery::open()
     // A dialect without row ids to read by (a server) reads every query by position, as it
     // does a statement quoted whole.
     const Dialect &dialect = store::dialect();
+    // Without row ids, a select in its kind's key order is read by that key.
+    if (const Select *keyed = dialect.pagesByRowId() ? nullptr : m_query.select()) {
+        if (const QStringList key = dialect.seekKey(m_database, *keyed); !key.isEmpty()) {
+            m_columns = *columns;
+            if (auto opened = openSought(*keyed, key); !opened) {
+                m_columns.clear();
+                return opened;
+            }
+            return {};
+        }
+    }
     const Select *select = dialect.pagesByRowId() ? m_query.select() : nullptr;
     if (!select) {
         m_columns = *columns;
@@ -211,6 +233,14 @@ bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
 
 bool PagedQuery::takeCount() const
 {
+    if (m_mode == Mode::Sought) {
+        if (m_sampled || !m_walker)
+            return false;
+        auto taken = m_walker->take(0);
+        if (!taken || !*taken)
+            return false; // still walking, held, or to be walked again here when it is needed
+        return adoptKeys(std::move(*taken));
+    }
     if (m_sampled || !m_sampler)
         return false;
     auto taken = m_sampler->take(0);
@@ -223,6 +253,20 @@ Result<bool> PagedQuery::settleCount() const
 {
     if (m_sampled)
         return false;
+    if (m_mode == Mode::Sought) {
+        if (m_walker) {
+            auto taken = m_walker->take(-1);
+            if (taken && *taken)
+                return adoptKeys(std::move(*taken));
+        }
+        // No thread, held (by a test) or failed: walked here, where a failure is told.
+        auto sample = reads::sampleKeys(m_database, m_seek);
+        if (!sample) {
+            adoptKeys(sample);
+            return Failure{sample.reason()};
+        }
+        return adoptKeys(std::move(sample));
+    }
     if (m_sampler) {
         auto taken = m_sampler->take(-1);
         if (taken && taken->sample)
@@ -341,6 +385,7 @@ void PagedQuery::stopListing()
 {
     stopWorker();
     m_sampler.reset(); // what it did not walk is walked when it is needed
+    m_walker.reset();
 }
 
 void PagedQuery::stopWorker() const
@@ -356,6 +401,15 @@ void PagedQuery::stopWorker() const
 
 Result<> PagedQuery::listMore(int most)
 {
+    if (!m_sampled && m_walker) {
+        auto taken = m_walker->take(kTakeWaitMs);
+        if (!taken && !m_walker->isHeld())
+            return {}; // still walking
+        if (taken && *taken) {
+            adoptKeys(std::move(*taken));
+            return {};
+        }
+    }
     if (!m_sampled) {
         if (m_sampler) {
             auto taken = m_sampler->take(kTakeWaitMs);
@@ -475,6 +529,8 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     count = std::min(count, m_count - first);
     if (count <= 0)
         return QList<QVariantList>{};
+    if (m_mode == Mode::Sought)
+        return readSought(first, count);
     if (m_mode != Mode::ByPosition) {
         auto ids = idsAt(first, count);
         if (!ids)
@@ -489,6 +545,90 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
         return rows;
     }
     return reads::rowsAt(m_database, m_positioned, int(m_columns.size()), first, count);
+}
+
+// --- A server's reads by key ----------------------------------------------------------------
+
+Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
+{
+    m_mode = Mode::Sought;
+    m_seek = reads::KeySeek{select.table, key, select.shown(), select.where.sql()};
+    // A short result is counted at once and read from the top. A longer one is walked on a
+    // thread of its own; counted here meanwhile, or, in background, first given the table's
+    // own estimate of its rows (a scroll bar's span until the walk has the count; a move past
+    // the first rows waits for it).
+    const auto few = countOf(m_database, m_seek.countUpTo(reads::kAnchorEvery + 1));
+    if (!few)
+        return Failure{few.reason()};
+    m_count = clampCount(*few);
+    if (*few <= reads::kAnchorEvery)
+        return {};
+    m_sampled = false;
+    std::optional<qint64> estimate;
+    if (m_countLater && m_seek.where.sql.isEmpty()) {
+        const auto rows = countOf(m_database, {u"select cast(reltuples as bigint) from pg_class where oid = "
+                                               "to_regclass(?)"_s, {m_seek.table}});
+        if (rows && *rows > *few)
+            estimate = *rows;
+    }
+    m_countEstimated = estimate.has_value();
+    if (estimate) {
+        m_count = clampCount(*estimate);
+    } else {
+        const auto count = countOf(m_database, m_seek.count());
+        if (!count)
+            return Failure{count.reason()};
+        m_count = clampCount(*count);
+    }
+    m_walker = reads::KeyWalker::start(m_seek, m_whenCounted);
+    return {};
+}
+
+bool PagedQuery::adoptKeys(Result<reads::KeySample> sample) const
+{
+    m_walker.reset();
+    m_sampled = true;
+    if (!sample)
+        return false;
+    m_keyAnchors = std::move(sample->anchors);
+    m_keyAnchors.shrink_to_fit();
+    const int before = m_count;
+    m_count = clampCount(sample->count);
+    return m_count != before;
+}
+
+Result<QList<QVariantList>> PagedQuery::readSought(int first, int count) const
+{
+    const int width = int(m_columns.size());
+    const qint64 end = qint64(first) + count;
+    // The first rows from the top, the last ones from the end (once the count is the count).
+    if (end <= reads::kAnchorEvery)
+        return reads::rowsAt(m_database, m_seek.top(), width, first, count);
+    const auto fromEnd = [&]() -> Result<QList<QVariantList>> {
+        auto rows = reads::rowsAt(m_database, m_seek.fromEnd(), width, m_count - first - count, count);
+        if (rows)
+            std::reverse(rows->begin(), rows->end());
+        return rows;
+    };
+    if (counted() && qint64(m_count) - first <= reads::kAnchorEvery)
+        return fromEnd();
+    if (!m_sampled) {
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        count = std::min(count, m_count - first);
+        if (count <= 0)
+            return QList<QVariantList>{};
+        if (qint64(m_count) - first <= reads::kAnchorEvery)
+            return fromEnd();
+    }
+    // From the nearest anchor at or before the page, else from the top.
+    const qint64 before = qint64(first) / reads::kAnchorEvery;
+    if (before > 0 && !m_keyAnchors.empty()) {
+        const size_t at = size_t(std::min<qint64>(before, qint64(m_keyAnchors.size()))) - 1;
+        const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
+        return reads::rowsAt(m_database, m_seek.from(m_keyAnchors[at]), width, int(first - place), count);
+    }
+    return reads::rowsAt(m_database, m_seek.top(), width, first, count);
 }
 
 } // namespace store

@@ -40,6 +40,7 @@
 // that opened the query calls it; the worker touches nothing but its own connection.
 
 #include "store/Database.h"
+#include "store/KeySeeks.h"
 #include "store/Query.h"
 #include "store/RowReads.h"
 
@@ -73,7 +74,7 @@ public:
     // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
     void countInBackground(std::function<void()> whenCounted);
     // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
-    bool counted() const { return m_sampled || !m_countLater; }
+    bool counted() const { return m_sampled || (m_mode == Mode::Sought ? !m_countEstimated : !m_countLater); }
     // Takes the walk's count and anchors when it has them; true when rowCount() changed.
     bool takeCount() const;
     // Waits for the walk (or walks here) until the count and anchors are there; true when
@@ -119,7 +120,7 @@ public:
     static void releaseCounting();
 
 private:
-    enum class Mode { WholeTable, Keyed, ListedIds, ByPosition };
+    enum class Mode { WholeTable, Keyed, ListedIds, ByPosition, Sought };
 
     Result<> openByPosition();
     Result<> listAfter(qint64 most) const;
@@ -133,6 +134,10 @@ private:
     bool adopt(Result<reads::OrderSample> sample) const;
     void endWorker() const;
     void stopWorker() const;
+    // Sought: a server's select read by its kind's key (store/KeySeeks.h).
+    Result<> openSought(const Select &select, const QStringList &key);
+    bool adoptKeys(Result<reads::KeySample> sample) const;
+    Result<QList<QVariantList>> readSought(int first, int count) const;
 
     QSqlDatabase m_database;
     Query m_query;
@@ -162,6 +167,12 @@ private:
     mutable bool m_sampled = true;
     mutable std::vector<reads::Anchor> m_anchors;
     mutable std::unique_ptr<OrderSampler> m_sampler;
+    // Sought: the key read by, the key of every kAnchorEvery-th row once the walk has them
+    // (its count and its sampled flag are those above), and the walk on its thread.
+    reads::KeySeek m_seek;
+    mutable std::vector<QVariantList> m_keyAnchors;
+    mutable std::unique_ptr<reads::KeyWalker> m_walker;
+    bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
 };
 
 } // namespace store
