@@ -77,15 +77,29 @@ Statement KeySeek::countUpTo(qint64 most) const
 
 Statement KeySeek::count() const { return {u"select count(*) from %1%2"_s.arg(table, selected({})), where.values}; }
 
-// One pass along the key's index (a row's other columns read only where the condition needs
-// them), numbering the rows as it goes.
+// Step by step along the key's index, each step a seek past the last key found that passes over
+// kAnchorEvery entries (and reads a row's other columns only where the condition needs them),
+// all of it in one statement on the server.
 Statement KeySeek::walk() const
 {
+    QStringList next, tied;
+    for (const QString &column : key) {
+        next << u"ahead."_s + column;
+        tied << u"%1.%2"_s.arg(table, column);
+    }
+    QStringList previous;
+    for (const QString &column : key)
+        previous << u"walked."_s + column;
     const QString columns = key.join(u", "_s);
-    return {u"select %1 from (select %1, row_number() over (order by %2) - 1 as place from %3%4) as walked "
-            "where place > 0 and place % %5 = 0 order by place"_s.arg(columns, orderBy(false), table, selected({}),
-                                                                     QString::number(kAnchorEvery)),
-            where.values};
+    const QString step = u"(%1) >= (%2)"_s.arg(tied.join(u", "_s), previous.join(u", "_s));
+    const QString skip = QString::number(kAnchorEvery);
+    return {u"with recursive walked(%1, step) as ("
+            "(select %1, 1 from %2%3 order by %4 offset %5 limit 1) "
+            "union all "
+            "(select %6, walked.step + 1 from walked, lateral (select %1 from %2%7 order by %4 offset %5 limit 1) as ahead)"
+            ") select %1 from walked order by step"_s.arg(columns, table, selected({}), orderBy(false), skip,
+                                                          next.join(u", "_s), selected(step)),
+            where.values + where.values};
 }
 
 Select asRead(const QSqlDatabase &database, const Select &select)
@@ -112,16 +126,9 @@ Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek)
             (void)query.exec(u"COMMIT"_s);
     };
     KeySample sample;
-    const auto count = countOf(database, seek.count());
-    if (!count) {
-        finished();
-        return Failure{count.reason()};
-    }
-    sample.count = *count;
     const int width = int(seek.key.size());
     auto walked = run(query, seek.walk());
     if (walked) {
-        sample.anchors.reserve(size_t(sample.count / kAnchorEvery));
         while (query.next()) {
             QVariantList key;
             key.reserve(width);
@@ -133,9 +140,23 @@ Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek)
             walked = Failure{reasonOf(query.lastError())};
     }
     query.finish();
+    // The count: the rows from the last anchor on (fewer than kAnchorEvery + 1), after its place.
+    const qint64 lastPlace = qint64(sample.anchors.size()) * kAnchorEvery;
+    Result<qint64> count = qint64(0);
+    if (walked) {
+        if (sample.anchors.empty()) {
+            count = countOf(database, seek.count());
+        } else {
+            const Statement from = seek.from(sample.anchors.back());
+            count = countOf(database, {u"select count(*) from (%1) as rest"_s.arg(from.sql), from.values});
+        }
+    }
     finished();
     if (!walked)
         return Failure{walked.reason()};
+    if (!count)
+        return Failure{count.reason()};
+    sample.count = lastPlace + *count;
     return sample;
 }
 

@@ -9,7 +9,15 @@
 // index serves it); with a condition one pass lists the ids of the rows it selects. A select
 // without an order keeps the table's order (the order rows were entered). A condition narrowed
 // by a search table (store/Indexes.h) is read by row id the same way. A statement quoted whole,
-// and every query on a server, is counted and read by position.
+// and any other query on a server, is counted and read by position.
+//
+// On a server (no row ids), a select over one table in its kind's key order, or in none, is
+// read by that key (store/KeySeeks.h), the way a whole table is read by key on the file: the
+// first rows from the top, the last ones from the end, the rest from the nearest of the anchors
+// that one walk finds on a thread of its own (with a connection of its own). With
+// countInBackground() and no condition, rowCount() is first the table's own estimate of its
+// rows; otherwise open() counts. Rows that tie in the order column come in the order of the
+// rest of the key.
 //
 // Listing the ids of a condition in the table's order can also wait (Listing::Later): open()
 // then only counts the rows with the database, and the ids are listed afterwards a slice at a
