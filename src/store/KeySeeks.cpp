@@ -115,60 +115,118 @@ Select asRead(const QSqlDatabase &database, const Select &select)
     return ordered;
 }
 
-Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek)
+namespace {
+
+// The walk of SEEK on DATABASE. WITHFIRST: the first row is an anchor too (where a part begins).
+Result<KeySample> walkOf(const QSqlDatabase &database, const KeySeek &seek, bool withFirst)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    // One snapshot for both statements; where a transaction is open already, read within it.
-    const bool ownSnapshot = query.exec(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
-    const auto finished = [&] {
-        if (ownSnapshot)
-            (void)query.exec(u"COMMIT"_s);
-    };
     KeySample sample;
     const int width = int(seek.key.size());
-    auto walked = run(query, seek.walk());
-    if (walked) {
+    const auto keysOf = [&](const Statement &statement, qint64 place, qint64 step) -> Result<> {
+        if (auto ran = run(query, statement); !ran)
+            return ran;
         while (query.next()) {
             QVariantList key;
             key.reserve(width);
             for (int i = 0; i < width; ++i)
                 key << query.value(i);
-            sample.anchors.push_back(std::move(key));
+            sample.anchors.push_back(KeyAnchor{place, std::move(key)});
+            place += step;
         }
         if (query.lastError().isValid())
-            walked = Failure{reasonOf(query.lastError())};
+            return Failure{reasonOf(query.lastError())};
+        query.finish();
+        return {};
+    };
+    if (withFirst) {
+        KeySeek keys = seek;
+        keys.shown = seek.key.join(u", "_s);
+        Statement first = keys.top();
+        first.sql += u" limit 1"_s;
+        if (auto read = keysOf(first, 0, 0); !read)
+            return Failure{read.reason()};
+        if (sample.anchors.empty())
+            return sample; // an empty part
     }
-    query.finish();
-    // The count: the rows from the last anchor on (fewer than kAnchorEvery + 1), after its place.
-    const qint64 lastPlace = qint64(sample.anchors.size()) * kAnchorEvery;
-    Result<qint64> count = qint64(0);
-    if (walked) {
-        if (sample.anchors.empty()) {
-            count = countOf(database, seek.count());
-        } else {
-            const Statement from = seek.from(sample.anchors.back());
-            count = countOf(database, {u"select count(*) from (%1) as rest"_s.arg(from.sql), from.values});
-        }
-    }
-    finished();
-    if (!walked)
+    if (auto walked = keysOf(seek.walk(), kAnchorEvery, kAnchorEvery); !walked)
         return Failure{walked.reason()};
-    if (!count)
-        return Failure{count.reason()};
-    sample.count = lastPlace + *count;
+    // The count: the rows from the last anchor on (at most kAnchorEvery), after its place.
+    if (sample.anchors.empty()) {
+        const auto count = countOf(database, seek.count());
+        if (!count)
+            return Failure{count.reason()};
+        sample.count = *count;
+        return sample;
+    }
+    const Statement from = seek.from(sample.anchors.back().key);
+    const auto rest = countOf(database, {u"select count(*) from (%1) as rest"_s.arg(from.sql), from.values});
+    if (!rest)
+        return Failure{rest.reason()};
+    sample.count = sample.anchors.back().place + *rest;
     return sample;
 }
 
-std::unique_ptr<KeyWalker> KeyWalker::start(KeySeek seek, std::function<void()> whenDone)
+} // namespace
+
+Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek) { return walkOf(database, seek, false); }
+
+std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most)
+{
+    if (most <= 1 || seek.key.isEmpty())
+        return {seek};
+    // The statistics' bounds divide the column's rows into buckets of about the same count.
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    const Statement bounds{u"select b from pg_stats, unnest(cast(cast(histogram_bounds as text) as text[])) with ordinality "
+                           "as h(b, n) where schemaname = current_schema() and tablename = lower(?) and attname = lower(?) "
+                           "order by n"_s,
+                           {seek.table, seek.key.first()}};
+    QStringList found;
+    if (run(query, bounds)) {
+        while (query.next())
+            found << query.value(0).toString();
+    }
+    if (found.size() < 2 * most)
+        return {seek};
+    std::vector<KeySeek> parts;
+    QVariant from;
+    for (int k = 1; k <= most; ++k) {
+        const QVariant to = k < most ? QVariant(found.at(qsizetype(found.size()) * k / most)) : QVariant();
+        KeySeek part = seek;
+        QStringList tests;
+        if (!part.where.sql.isEmpty())
+            tests << u"(%1)"_s.arg(part.where.sql);
+        if (from.isValid()) {
+            tests << u"%1 >= ?"_s.arg(seek.key.first());
+            part.where.values << from;
+        }
+        if (to.isValid()) {
+            tests << u"%1 < ?"_s.arg(seek.key.first());
+            part.where.values << to;
+        }
+        part.where.sql = tests.join(u" and "_s);
+        parts.push_back(std::move(part));
+        from = to;
+    }
+    return parts;
+}
+
+std::unique_ptr<KeyWalker> KeyWalker::start(std::vector<KeySeek> parts, std::function<void()> whenDone)
 {
     std::unique_ptr<KeyWalker> walker(new KeyWalker);
-    walker->m_seek = std::move(seek);
+    walker->m_parts = std::move(parts);
     walker->m_whenDone = std::move(whenDone);
+    const size_t count = walker->m_parts.size();
+    walker->m_samples.resize(count);
+    walker->m_cancels.resize(count);
+    walker->m_left = count;
     try {
-        walker->m_thread = std::thread(&KeyWalker::run, walker.get());
+        for (size_t part = 0; part < count; ++part)
+            walker->m_threads.emplace_back(&KeyWalker::run, walker.get(), part);
     } catch (const std::system_error &) {
-        return nullptr;
+        return nullptr; // the threads started stop with it
     }
     return walker;
 }
@@ -178,24 +236,28 @@ KeyWalker::~KeyWalker()
     m_stop = true;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_cancel)
-            m_cancel();
+        for (const auto &cancel : m_cancels) {
+            if (cancel)
+                cancel();
+        }
     }
     {
         const std::lock_guard hold(g_holdMutex);
         g_holdChanged.notify_all();
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread &thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
 }
 
-void KeyWalker::run()
+void KeyWalker::run(size_t part)
 {
     Result<KeySample> sample = Failure{u"The rows' count was not finished."_s};
-    const QString name = u"velmora-key-walk-%1"_s.arg(quintptr(this), 0, 16);
+    const QString name = u"velmora-key-walk-%1-%2"_s.arg(quintptr(this), 0, 16).arg(part);
     {
         // The run's server, as the caller's connections reach it (set before any window opens).
-        if (auto opened = openServerConnection(name, server()); !opened) {
+        if (auto opened = m_stop ? Result<>(Failure{QString()}) : openServerConnection(name, server()); !opened) {
             sample = Failure{opened.reason()};
         } else {
             QSqlDatabase database = QSqlDatabase::database(name, false);
@@ -203,17 +265,27 @@ void KeyWalker::run()
                 const ServerCancel cancel(database.driver());
                 {
                     const std::lock_guard lock(m_mutex);
-                    m_cancel = [&cancel] { cancel.cancel(); };
+                    m_cancels[part] = [&cancel] { cancel.cancel(); };
                 }
-                if (!m_stop)
-                    sample = sampleKeys(database, m_seek);
+                // One snapshot for the walk and its count.
+                QSqlQuery snapshot(database);
+                if (!m_stop && snapshot.exec(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s)) {
+                    sample = walkOf(database, m_parts[part], part > 0);
+                    (void)snapshot.exec(u"COMMIT"_s);
+                }
                 const std::lock_guard lock(m_mutex);
-                m_cancel = {};
+                m_cancels[part] = {};
             }
             database.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_samples[part] = std::move(sample);
+        if (--m_left > 0)
+            return; // the last part to end hands the whole over
+    }
     {
         std::unique_lock hold(g_holdMutex);
         if (g_held && !m_stop) {
@@ -228,11 +300,26 @@ void KeyWalker::run()
     {
         const std::lock_guard lock(m_mutex);
         m_held = false;
-        m_taken = std::move(sample);
+        m_taken = joined();
     }
     m_changed.notify_all();
     if (m_whenDone && !m_stop)
         m_whenDone();
+}
+
+Result<KeySample> KeyWalker::joined()
+{
+    KeySample whole;
+    for (auto &part : m_samples) {
+        if (!part || !*part)
+            return part ? Failure{part->reason()} : Failure{u"The rows' count was not finished."_s};
+        for (KeyAnchor &anchor : (*part)->anchors) {
+            anchor.place += whole.count;
+            whole.anchors.push_back(std::move(anchor));
+        }
+        whole.count += (*part)->count;
+    }
+    return whole;
 }
 
 std::optional<Result<KeySample>> KeyWalker::take(int waitMs)

@@ -52,24 +52,36 @@ private:
 // id, or a server's row identity).
 Select asRead(const QSqlDatabase &database, const Select &select);
 
-// A walk along the key: the rows' count and the key of the row at every kAnchorEvery-th place
-// (anchors[i] stands at place (i + 1) * kAnchorEvery).
-struct KeySample {
-    qint64 count = 0;
-    std::vector<QVariantList> anchors;
+// A row's place in the key order and its key.
+struct KeyAnchor {
+    qint64 place = 0;
+    QVariantList key;
 };
 
-// The walk on DATABASE's connection, in one snapshot so that the count and the keys agree.
+// A walk along the key: the rows' count and the key of a row at least every kAnchorEvery-th
+// place, in order (a walk made in parts has one where each part begins).
+struct KeySample {
+    qint64 count = 0;
+    std::vector<KeyAnchor> anchors;
+};
+
+// The walk on DATABASE's connection (the caller's: as it stands, no snapshot of its own).
 Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek);
 
-// The same walk on a thread of its own, through a server connection of its own that it opens
-// to AT and closes when done. WHENDONE is called on the thread when the sample is there (or the
-// walk failed); the caller takes it on its own, and walks again on its own connection after a
-// failure (where it is told).
+// SEEK in at most MOST parts that follow one another in the key order, split where the
+// server's statistics of the first key column divide its rows evenly; SEEK alone where it has
+// none. Each part is SEEK with a range of the first key column added to its condition.
+std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most);
+
+// The walk of PARTS on threads of their own, one each, all at once, each through a server
+// connection of its own (to the run's server) in a snapshot of its own, closed when done; the
+// parts' samples are joined in order. WHENDONE is called on a thread when the sample is there
+// (or the walk failed); the caller takes it on its own, and walks again on its own connection
+// after a failure (where it is told).
 class KeyWalker {
 public:
-    static std::unique_ptr<KeyWalker> start(KeySeek seek, std::function<void()> whenDone);
-    ~KeyWalker(); // stops the walk on the server and waits for the thread
+    static std::unique_ptr<KeyWalker> start(std::vector<KeySeek> parts, std::function<void()> whenDone);
+    ~KeyWalker(); // stops the walk on the server and waits for the threads
 
     // The sample, waiting at most WAITMS for it (-1: until the walk ends); nullopt while the
     // walk goes on or is held.
@@ -83,19 +95,25 @@ public:
 
 private:
     KeyWalker() = default;
-    void run();
+    void run(size_t part);
+    // The parts' samples joined, once the last is there (under the mutex).
+    Result<KeySample> joined();
 
-    KeySeek m_seek;
+    std::vector<KeySeek> m_parts;
     std::function<void()> m_whenDone;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<Result<KeySample>> m_taken; // under the mutex
+    // Under the mutex: each part's sample as it comes, how many are left, what stops each
+    // part's statement, the joined sample.
+    std::vector<std::optional<Result<KeySample>>> m_samples;
+    size_t m_left = 0;
+    std::vector<std::function<void()>> m_cancels;
+    std::optional<Result<KeySample>> m_taken;
     bool m_held = false;
-    std::function<void()> m_cancel; // under the mutex: stops the statement the walk runs
 
     std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace store::reads

@@ -580,7 +580,9 @@ Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
             return Failure{count.reason()};
         m_count = clampCount(*count);
     }
-    m_walker = reads::KeyWalker::start(m_seek, m_whenCounted);
+    // One part a thread, each of some 65,536 rows at the least, at most 8 of them at once.
+    const int parts = int(std::clamp<qint64>(qint64(m_count) / (4 * g_threadSpan), 1, kMostListingThreads));
+    m_walker = reads::KeyWalker::start(reads::partsOf(m_database, m_seek, parts), m_whenCounted);
     return {};
 }
 
@@ -622,11 +624,11 @@ Result<QList<QVariantList>> PagedQuery::readSought(int first, int count) const
             return fromEnd();
     }
     // From the nearest anchor at or before the page, else from the top.
-    const qint64 before = qint64(first) / reads::kAnchorEvery;
-    if (before > 0 && !m_keyAnchors.empty()) {
-        const size_t at = size_t(std::min<qint64>(before, qint64(m_keyAnchors.size()))) - 1;
-        const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
-        return reads::rowsAt(m_database, m_seek.from(m_keyAnchors[at]), width, int(first - place), count);
+    const auto after = std::upper_bound(m_keyAnchors.begin(), m_keyAnchors.end(), qint64(first),
+                                        [](qint64 place, const reads::KeyAnchor &anchor) { return place < anchor.place; });
+    if (after != m_keyAnchors.begin()) {
+        const reads::KeyAnchor &at = *std::prev(after);
+        return reads::rowsAt(m_database, m_seek.from(at.key), width, int(first - at.place), count);
     }
     return reads::rowsAt(m_database, m_seek.top(), width, first, count);
 }

@@ -178,7 +178,7 @@ private:
     // Sought: the key read by, the key of every kAnchorEvery-th row once the walk has them
     // (its count and its sampled flag are those above), and the walk on its thread.
     reads::KeySeek m_seek;
-    mutable std::vector<QVariantList> m_keyAnchors;
+    mutable std::vector<reads::KeyAnchor> m_keyAnchors;
     mutable std::unique_ptr<reads::KeyWalker> m_walker;
     bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
 };

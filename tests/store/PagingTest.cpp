@@ -378,14 +378,18 @@ private Q_SLOTS:
     void longSelectsHoldEveryRowOnce_data()
     {
         QTest::addColumn<store::Query>("asked");
-        QTest::addColumn<int>("walk"); // 0: on its thread, 1: here, the thread held back
+        // 0: on its thread, 1: here, the thread held back, 2: in parts on several threads (a
+        // server's, split where its statistics divide the rows; one on the file)
+        QTest::addColumn<int>("walk");
         QTest::addColumn<bool>("inBackground"); // counted in background, as a grid counts
         const store::Select grid{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = u"Xue"_s};
         const store::Select statistics{.table = u"Results_Table"_s,
                                        .where = {{store::Test::below(u"ScoresSubjects"_s, 80)}}};
         const store::Select wholeResults{.table = u"Results_Table"_s};
-        for (const int walk : {0, 1}) {
-            const QString where = walk == 0 ? u", walked on its thread"_s : u", walked here"_s;
+        for (const int walk : {0, 1, 2}) {
+            const QString where = walk == 0 ? u", walked on its thread"_s
+                                  : walk == 1 ? u", walked here"_s
+                                              : u", walked in parts"_s;
             QTest::newRow(qPrintable(u"a grid whose order column ties"_s + where)) << store::Query(grid) << walk << false;
             QTest::newRow(qPrintable(u"the same counted in background"_s + where)) << store::Query(grid) << walk << true;
             QTest::newRow(qPrintable(u"a condition without an order"_s + where)) << store::Query(statistics) << walk << false;
@@ -413,7 +417,10 @@ private Q_SLOTS:
 
         if (walk == 1)
             store::PagedQuery::holdCounting();
+        if (walk == 2)
+            store::PagedQuery::setThreadSpan(300); // 6,000 rows are worth five threads
         const auto release = qScopeGuard([&] {
+            store::PagedQuery::setThreadSpan(0);
             if (walk == 1)
                 store::PagedQuery::releaseCounting();
         });
