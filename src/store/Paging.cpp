@@ -81,6 +81,7 @@ Result<> PagedQuery::open()
     endWorker();
     m_sampler.reset();
     m_walker.reset();
+    m_walkPending = false;
     m_sampled = true;
     m_countEstimated = false;
     m_anchors.clear();
@@ -254,6 +255,7 @@ Result<bool> PagedQuery::settleCount() const
     if (m_sampled)
         return false;
     if (m_mode == Mode::Sought) {
+        startWalk();
         if (m_walker) {
             auto taken = m_walker->take(-1);
             if (taken && *taken)
@@ -401,6 +403,8 @@ void PagedQuery::stopWorker() const
 
 Result<> PagedQuery::listMore(int most)
 {
+    if (!m_sampled && m_mode == Mode::Sought)
+        startWalk();
     if (!m_sampled && m_walker) {
         auto taken = m_walker->take(kTakeWaitMs);
         if (!taken && !m_walker->isHeld())
@@ -580,10 +584,20 @@ Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
             return Failure{count.reason()};
         m_count = clampCount(*count);
     }
+    // Started by the first read, once the first rows are there: its threads' connections then
+    // take nothing from the first page's statements.
+    m_walkPending = true;
+    return {};
+}
+
+void PagedQuery::startWalk() const
+{
+    if (!m_walkPending)
+        return;
+    m_walkPending = false;
     // One part a thread, each of some 65,536 rows at the least, at most 8 of them at once.
     const int parts = int(std::clamp<qint64>(qint64(m_count) / (4 * g_threadSpan), 1, kMostListingThreads));
     m_walker = reads::KeyWalker::start(reads::partsOf(m_database, m_seek, parts), m_whenCounted);
-    return {};
 }
 
 bool PagedQuery::adoptKeys(Result<reads::KeySample> sample) const
@@ -604,16 +618,22 @@ Result<QList<QVariantList>> PagedQuery::readSought(int first, int count) const
     const int width = int(m_columns.size());
     const qint64 end = qint64(first) + count;
     // The first rows from the top, the last ones from the end (once the count is the count).
-    if (end <= reads::kAnchorEvery)
-        return reads::rowsAt(m_database, m_seek.top(), width, first, count);
+    if (end <= reads::kAnchorEvery) {
+        auto rows = reads::rowsAt(m_database, m_seek.top(), width, first, count);
+        startWalk();
+        return rows;
+    }
     const auto fromEnd = [&]() -> Result<QList<QVariantList>> {
         auto rows = reads::rowsAt(m_database, m_seek.fromEnd(), width, m_count - first - count, count);
         if (rows)
             std::reverse(rows->begin(), rows->end());
         return rows;
     };
-    if (counted() && qint64(m_count) - first <= reads::kAnchorEvery)
-        return fromEnd();
+    if (counted() && qint64(m_count) - first <= reads::kAnchorEvery) {
+        auto rows = fromEnd();
+        startWalk();
+        return rows;
+    }
     if (!m_sampled) {
         if (auto settled = settleCount(); !settled)
             return Failure{settled.reason()};

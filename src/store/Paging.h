@@ -146,6 +146,8 @@ private:
     Result<> openSought(const Select &select, const QStringList &key);
     bool adoptKeys(Result<reads::KeySample> sample) const;
     Result<QList<QVariantList>> readSought(int first, int count) const;
+    // Starts the walk when it waits to be started.
+    void startWalk() const;
 
     QSqlDatabase m_database;
     Query m_query;
@@ -181,6 +183,7 @@ private:
     mutable std::vector<reads::KeyAnchor> m_keyAnchors;
     mutable std::unique_ptr<reads::KeyWalker> m_walker;
     bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
+    mutable bool m_walkPending = false; // the walk waits for the first read to start it
 };
 
 } // namespace store
