@@ -7,6 +7,7 @@
 #include "store/ServerConnection.h"
 #include "store/ServerResult.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -172,11 +173,12 @@ Result<KeySample> walkOf(const QSqlDatabase &database, const KeySeek &seek, bool
 
 Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek) { return walkOf(database, seek, false); }
 
-std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most)
+namespace {
+
+// The bounds of the statistics' histogram of SEEK's first key column, in order; none where the
+// server has no histogram of it (a table never analysed, a column of few values).
+QStringList boundsOf(const QSqlDatabase &database, const KeySeek &seek)
 {
-    if (most <= 1 || seek.key.isEmpty())
-        return {seek};
-    // The statistics' bounds divide the column's rows into buckets of about the same count.
     QSqlQuery query(database);
     query.setForwardOnly(true);
     const Statement bounds{u"select b from pg_stats, unnest(cast(cast(histogram_bounds as text) as text[])) with ordinality "
@@ -187,6 +189,32 @@ std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, 
     if (run(query, bounds)) {
         while (query.next())
             found << query.value(0).toString();
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most)
+{
+    if (most <= 1 || seek.key.isEmpty())
+        return {seek};
+    // The statistics' bounds divide the column's rows into buckets of about the same count. They
+    // are read once a run for each table: where they split the walk changes only how evenly its
+    // threads share it, never what it finds.
+    static std::mutex knownMutex;
+    static QHash<QString, QStringList> known;
+    const QString asked = dialect().connectionTarget() + u'/' + seek.table + u'/' + seek.key.first();
+    QStringList found;
+    {
+        const std::lock_guard lock(knownMutex);
+        if (const auto at = known.constFind(asked); at != known.constEnd())
+            found = *at;
+    }
+    if (found.isEmpty()) {
+        found = boundsOf(database, seek);
+        const std::lock_guard lock(knownMutex);
+        known.insert(asked, found);
     }
     if (found.size() < 2 * most)
         return {seek};
