@@ -76,6 +76,11 @@ Statement KeySeek::countUpTo(qint64 most) const
             where.values + QVariantList{QVariant::fromValue(most)}};
 }
 
+Statement KeySeek::estimate() const
+{
+    return {u"select cast(reltuples as bigint) from pg_class where oid = to_regclass(?)"_s, {table}};
+}
+
 Statement KeySeek::count() const { return {u"select count(*) from %1%2"_s.arg(table, selected({})), where.values}; }
 
 // Step by step along the key's index, each step a seek past the last key found that passes over

@@ -39,6 +39,8 @@ struct KeySeek {
     // How many rows there are, at most MOST of them (a short table's count), and all of them.
     Statement countUpTo(qint64 most) const;
     Statement count() const;
+    // The server's own estimate of the table's rows (as its statistics last found them).
+    Statement estimate() const;
     // The key of the row at every kAnchorEvery-th place (counted from 0), the first one not.
     Statement walk() const;
 

@@ -96,10 +96,9 @@ Result<> PagedQuery::open()
     if (!columns)
         return Failure{columns.reason()};
 
-    // A dialect without row ids to read by (a server) reads every query by position, as it
-    // does a statement quoted whole.
+    // A dialect without row ids to read by (a server) reads a select in its kind's key order
+    // by that key, and every other query by position, as it does a statement quoted whole.
     const Dialect &dialect = store::dialect();
-    // Without row ids, a select in its kind's key order is read by that key.
     if (const Select *keyed = dialect.pagesByRowId() ? nullptr : m_query.select()) {
         if (const QStringList key = dialect.seekKey(m_database, *keyed); !key.isEmpty()) {
             m_columns = *columns;
@@ -557,8 +556,8 @@ Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
 {
     m_mode = Mode::Sought;
     m_seek = reads::KeySeek{select.table, key, select.shown(), select.where.sql()};
-    // A short result is counted at once and read from the top. A longer one is walked on a
-    // thread of its own; counted here meanwhile, or, in background, first given the table's
+    // A short result is counted at once and read from the top. A longer one is walked on
+    // threads of their own; counted here meanwhile, or, in background, first given the table's
     // own estimate of its rows (a scroll bar's span until the walk has the count; a move past
     // the first rows waits for it).
     const auto few = countOf(m_database, m_seek.countUpTo(reads::kAnchorEvery + 1));
@@ -570,8 +569,7 @@ Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
     m_sampled = false;
     std::optional<qint64> estimate;
     if (m_countLater && m_seek.where.sql.isEmpty()) {
-        const auto rows = countOf(m_database, {u"select cast(reltuples as bigint) from pg_class where oid = "
-                                               "to_regclass(?)"_s, {m_seek.table}});
+        const auto rows = countOf(m_database, m_seek.estimate());
         if (rows && *rows > *few)
             estimate = *rows;
     }
