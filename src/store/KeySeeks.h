@@ -4,8 +4,9 @@
 // select's order column first (store::Dialect::seekKey()). The key's index holds that order and
 // a row keeps its place in it when another of its columns changes, so a read seeks to a known
 // row's key and steps over at most reads::kAnchorEvery rows from there, as the file's reads by
-// key do: a walk finds the key of the row at every kAnchorEvery-th place and the count, in one
-// statement on the server; pages near the top are read from the top, near the end from the end.
+// key do: a walk finds the key of the row at every kAnchorEvery-th place and the count (one
+// recursive statement on the server for each part of the key's range, the parts on threads of
+// their own at once); pages near the top are read from the top, near the end from the end.
 
 #include "store/Database.h"
 #include "store/RowReads.h"
