@@ -293,7 +293,12 @@ QString serverDatabase(int rows)
         return {};
     }
     QSqlQuery query(db);
-    const QList<store::SchemaObject> indexes = store::serverDialect().indexObjects();
+    // The indexes alone: the history's table, functions and triggers stay as made.
+    QList<store::SchemaObject> indexes;
+    for (const store::SchemaObject &object : store::serverDialect().indexObjects()) {
+        if (object.type == u"index"_s)
+            indexes << object;
+    }
     if (!must(query, u"SET maintenance_work_mem = '1GB'"_s))
         return {};
     for (const store::SchemaObject &index : indexes) {

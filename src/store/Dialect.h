@@ -33,6 +33,7 @@ struct IndexTerm;
 struct RecordKind;
 struct SchemaObject;
 struct SearchTable;
+struct Select;
 struct Statement;
 
 class AccountStore;
@@ -102,6 +103,11 @@ public:
                                                                 const Statement &statement) const = 0;
     // The column names of SQL, prepared but not run; nullopt where the statement must be run.
     virtual std::optional<Result<QStringList>> columnNames(const QSqlDatabase &database, const QString &sql) const = 0;
+    // The key a select over one table is read by where the engine has no row ids to read by
+    // (store/KeySeeks.h): its kind's unique key, the select's order column first, when the
+    // database holds that key's unique index and no row lacks a key value; empty where the
+    // select is read otherwise (by row id, or by position).
+    virtual QStringList seekKey(const QSqlDatabase &, const Select &) const { return {}; }
     // The file a listing worker may open for reading only, with a connection of its own; empty
     // when there is none (a server, a database in memory).
     virtual QString listingFile(const QSqlDatabase &database) const = 0;

@@ -47,8 +47,16 @@ void PagedQuery::releaseListing() { ListingWorker::release(); }
 int PagedQuery::heldWorkers() { return ListingWorker::held(); }
 int PagedQuery::runningWorkers() { return ListingWorker::running(); }
 void PagedQuery::setThreadSpan(qint64 rowIds) { g_threadSpan = rowIds > 0 ? rowIds : kThreadSpan; }
-void PagedQuery::holdCounting() { OrderSampler::hold(); }
-void PagedQuery::releaseCounting() { OrderSampler::release(); }
+void PagedQuery::holdCounting()
+{
+    OrderSampler::hold();
+    reads::KeyWalker::hold();
+}
+void PagedQuery::releaseCounting()
+{
+    OrderSampler::release();
+    reads::KeyWalker::release();
+}
 
 void PagedQuery::countInBackground(std::function<void()> whenCounted)
 {
@@ -72,8 +80,12 @@ Result<> PagedQuery::open()
 {
     endWorker();
     m_sampler.reset();
+    m_walker.reset();
+    m_walkPending = false;
     m_sampled = true;
+    m_countEstimated = false;
     m_anchors.clear();
+    m_keyAnchors.clear();
     m_workerFailure.reset();
     m_columns.clear();
     m_ids.clear();
@@ -84,9 +96,19 @@ Result<> PagedQuery::open()
     if (!columns)
         return Failure{columns.reason()};
 
-    // A dialect without row ids to read by (a server) reads every query by position, as it
-    // does a statement quoted whole.
+    // A dialect without row ids to read by (a server) reads a select in its kind's key order
+    // by that key, and every other query by position, as it does a statement quoted whole.
     const Dialect &dialect = store::dialect();
+    if (const Select *keyed = dialect.pagesByRowId() ? nullptr : m_query.select()) {
+        if (const QStringList key = dialect.seekKey(m_database, *keyed); !key.isEmpty()) {
+            m_columns = *columns;
+            if (auto opened = openSought(*keyed, key); !opened) {
+                m_columns.clear();
+                return opened;
+            }
+            return {};
+        }
+    }
     const Select *select = dialect.pagesByRowId() ? m_query.select() : nullptr;
     if (!select) {
         m_columns = *columns;
@@ -211,6 +233,14 @@ bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
 
 bool PagedQuery::takeCount() const
 {
+    if (m_mode == Mode::Sought) {
+        if (m_sampled || !m_walker)
+            return false;
+        auto taken = m_walker->take(0);
+        if (!taken || !*taken)
+            return false; // still walking, held, or to be walked again here when it is needed
+        return adoptKeys(std::move(*taken));
+    }
     if (m_sampled || !m_sampler)
         return false;
     auto taken = m_sampler->take(0);
@@ -223,6 +253,21 @@ Result<bool> PagedQuery::settleCount() const
 {
     if (m_sampled)
         return false;
+    if (m_mode == Mode::Sought) {
+        startWalk();
+        if (m_walker) {
+            auto taken = m_walker->take(-1);
+            if (taken && *taken)
+                return adoptKeys(std::move(*taken));
+        }
+        // No thread, held (by a test) or failed: walked here, where a failure is told.
+        auto sample = reads::sampleKeys(m_database, m_seek);
+        if (!sample) {
+            adoptKeys(sample);
+            return Failure{sample.reason()};
+        }
+        return adoptKeys(std::move(sample));
+    }
     if (m_sampler) {
         auto taken = m_sampler->take(-1);
         if (taken && taken->sample)
@@ -341,6 +386,7 @@ void PagedQuery::stopListing()
 {
     stopWorker();
     m_sampler.reset(); // what it did not walk is walked when it is needed
+    m_walker.reset();
 }
 
 void PagedQuery::stopWorker() const
@@ -356,6 +402,17 @@ void PagedQuery::stopWorker() const
 
 Result<> PagedQuery::listMore(int most)
 {
+    if (!m_sampled && m_mode == Mode::Sought)
+        startWalk();
+    if (!m_sampled && m_walker) {
+        auto taken = m_walker->take(kTakeWaitMs);
+        if (!taken && !m_walker->isHeld())
+            return {}; // still walking
+        if (taken && *taken) {
+            adoptKeys(std::move(*taken));
+            return {};
+        }
+    }
     if (!m_sampled) {
         if (m_sampler) {
             auto taken = m_sampler->take(kTakeWaitMs);
@@ -475,6 +532,8 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     count = std::min(count, m_count - first);
     if (count <= 0)
         return QList<QVariantList>{};
+    if (m_mode == Mode::Sought)
+        return readSought(first, count);
     if (m_mode != Mode::ByPosition) {
         auto ids = idsAt(first, count);
         if (!ids)
@@ -489,6 +548,107 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
         return rows;
     }
     return reads::rowsAt(m_database, m_positioned, int(m_columns.size()), first, count);
+}
+
+// --- A server's reads by key ----------------------------------------------------------------
+
+Result<> PagedQuery::openSought(const Select &select, const QStringList &key)
+{
+    m_mode = Mode::Sought;
+    m_seek = reads::KeySeek{select.table, key, select.shown(), select.where.sql()};
+    // A short result is counted at once and read from the top. A longer one is walked on
+    // threads of their own; counted here meanwhile, or, in background, first given the table's
+    // own estimate of its rows (a scroll bar's span until the walk has the count; a move past
+    // the first rows waits for it).
+    const auto few = countOf(m_database, m_seek.countUpTo(reads::kAnchorEvery + 1));
+    if (!few)
+        return Failure{few.reason()};
+    m_count = clampCount(*few);
+    if (*few <= reads::kAnchorEvery)
+        return {};
+    m_sampled = false;
+    std::optional<qint64> estimate;
+    if (m_countLater && m_seek.where.sql.isEmpty()) {
+        const auto rows = countOf(m_database, m_seek.estimate());
+        if (rows && *rows > *few)
+            estimate = *rows;
+    }
+    m_countEstimated = estimate.has_value();
+    if (estimate) {
+        m_count = clampCount(*estimate);
+    } else {
+        const auto count = countOf(m_database, m_seek.count());
+        if (!count)
+            return Failure{count.reason()};
+        m_count = clampCount(*count);
+    }
+    // Started by the first read, once the first rows are there: its threads' connections then
+    // take nothing from the first page's statements.
+    m_walkPending = true;
+    return {};
+}
+
+void PagedQuery::startWalk() const
+{
+    if (!m_walkPending)
+        return;
+    m_walkPending = false;
+    // One part a thread, each of some 65,536 rows at the least, at most 8 of them at once.
+    const int parts = int(std::clamp<qint64>(qint64(m_count) / (4 * g_threadSpan), 1, kMostListingThreads));
+    m_walker = reads::KeyWalker::start(reads::partsOf(m_database, m_seek, parts), m_whenCounted);
+}
+
+bool PagedQuery::adoptKeys(Result<reads::KeySample> sample) const
+{
+    m_walker.reset();
+    m_sampled = true;
+    if (!sample)
+        return false;
+    m_keyAnchors = std::move(sample->anchors);
+    m_keyAnchors.shrink_to_fit();
+    const int before = m_count;
+    m_count = clampCount(sample->count);
+    return m_count != before;
+}
+
+Result<QList<QVariantList>> PagedQuery::readSought(int first, int count) const
+{
+    const int width = int(m_columns.size());
+    const qint64 end = qint64(first) + count;
+    // The first rows from the top, the last ones from the end (once the count is the count).
+    if (end <= reads::kAnchorEvery) {
+        auto rows = reads::rowsAt(m_database, m_seek.top(), width, first, count);
+        startWalk();
+        return rows;
+    }
+    const auto fromEnd = [&]() -> Result<QList<QVariantList>> {
+        auto rows = reads::rowsAt(m_database, m_seek.fromEnd(), width, m_count - first - count, count);
+        if (rows)
+            std::reverse(rows->begin(), rows->end());
+        return rows;
+    };
+    if (counted() && qint64(m_count) - first <= reads::kAnchorEvery) {
+        auto rows = fromEnd();
+        startWalk();
+        return rows;
+    }
+    if (!m_sampled) {
+        if (auto settled = settleCount(); !settled)
+            return Failure{settled.reason()};
+        count = std::min(count, m_count - first);
+        if (count <= 0)
+            return QList<QVariantList>{};
+        if (qint64(m_count) - first <= reads::kAnchorEvery)
+            return fromEnd();
+    }
+    // From the nearest anchor at or before the page, else from the top.
+    const auto after = std::upper_bound(m_keyAnchors.begin(), m_keyAnchors.end(), qint64(first),
+                                        [](qint64 place, const reads::KeyAnchor &anchor) { return place < anchor.place; });
+    if (after != m_keyAnchors.begin()) {
+        const reads::KeyAnchor &at = *std::prev(after);
+        return reads::rowsAt(m_database, m_seek.from(at.key), width, int(first - at.place), count);
+    }
+    return reads::rowsAt(m_database, m_seek.top(), width, first, count);
 }
 
 } // namespace store

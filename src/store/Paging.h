@@ -9,7 +9,15 @@
 // index serves it); with a condition one pass lists the ids of the rows it selects. A select
 // without an order keeps the table's order (the order rows were entered). A condition narrowed
 // by a search table (store/Indexes.h) is read by row id the same way. A statement quoted whole,
-// and every query on a server, is counted and read by position.
+// and any other query on a server, is counted and read by position.
+//
+// On a server (no row ids), a select over one table in its kind's key order, or in none, is
+// read by that key (store/KeySeeks.h), the way a whole table is read by key on the file: the
+// first rows from the top, the last ones from the end, the rest from the nearest of the anchors
+// that one walk finds on a thread of its own (with a connection of its own). With
+// countInBackground() and no condition, rowCount() is first the table's own estimate of its
+// rows; otherwise open() counts. Rows that tie in the order column come in the order of the
+// rest of the key.
 //
 // Listing the ids of a condition in the table's order can also wait (Listing::Later): open()
 // then only counts the rows with the database, and the ids are listed afterwards a slice at a
@@ -40,6 +48,7 @@
 // that opened the query calls it; the worker touches nothing but its own connection.
 
 #include "store/Database.h"
+#include "store/KeySeeks.h"
 #include "store/Query.h"
 #include "store/RowReads.h"
 
@@ -73,7 +82,7 @@ public:
     // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
     void countInBackground(std::function<void()> whenCounted);
     // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
-    bool counted() const { return m_sampled || !m_countLater; }
+    bool counted() const { return m_sampled || (m_mode == Mode::Sought ? !m_countEstimated : !m_countLater); }
     // Takes the walk's count and anchors when it has them; true when rowCount() changed.
     bool takeCount() const;
     // Waits for the walk (or walks here) until the count and anchors are there; true when
@@ -119,7 +128,7 @@ public:
     static void releaseCounting();
 
 private:
-    enum class Mode { WholeTable, Keyed, ListedIds, ByPosition };
+    enum class Mode { WholeTable, Keyed, ListedIds, ByPosition, Sought };
 
     Result<> openByPosition();
     Result<> listAfter(qint64 most) const;
@@ -133,6 +142,12 @@ private:
     bool adopt(Result<reads::OrderSample> sample) const;
     void endWorker() const;
     void stopWorker() const;
+    // Sought: a server's select read by its kind's key (store/KeySeeks.h).
+    Result<> openSought(const Select &select, const QStringList &key);
+    bool adoptKeys(Result<reads::KeySample> sample) const;
+    Result<QList<QVariantList>> readSought(int first, int count) const;
+    // Starts the walk when it waits to be started.
+    void startWalk() const;
 
     QSqlDatabase m_database;
     Query m_query;
@@ -162,6 +177,13 @@ private:
     mutable bool m_sampled = true;
     mutable std::vector<reads::Anchor> m_anchors;
     mutable std::unique_ptr<OrderSampler> m_sampler;
+    // Sought: the key read by, the key of every kAnchorEvery-th row once the walk has them
+    // (its count and its sampled flag are those above), and the walk on its thread.
+    reads::KeySeek m_seek;
+    mutable std::vector<reads::KeyAnchor> m_keyAnchors;
+    mutable std::unique_ptr<reads::KeyWalker> m_walker;
+    bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
+    mutable bool m_walkPending = false; // the walk waits for the first read to start it
 };
 
 } // namespace store

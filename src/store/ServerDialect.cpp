@@ -7,6 +7,7 @@
 #include "store/History.h"
 #include "store/Indexes.h"
 #include "store/Kinds.h"
+#include "store/Query.h"
 #include "store/Connection.h"
 #include "store/ServerConnection.h"
 #include "store/ServerResult.h"
@@ -245,6 +246,29 @@ public:
         for (int i = 0; i < record.count(); ++i)
             names << canonicalColumn(record.fieldName(i));
         return names;
+    }
+    // A select in its kind's key order (or in none) is read by that key: rows that tie in the
+    // order column come in the order of the rest of the key, which the key's index holds and
+    // which stays with a row when its other columns change (its ctid does not). The unique index
+    // makes the key name one row; a row without a key value could not be sought past.
+    QStringList seekKey(const QSqlDatabase &database, const Select &select) const override
+    {
+        const RecordKind *kind = kinds::byTable(select.table);
+        const QString order = select.order.trimmed();
+        if (!kind || kind->key.isEmpty() || (!order.isEmpty() && order.compare(kind->key.first(), Qt::CaseInsensitive) != 0))
+            return {};
+        QStringList missing;
+        for (const QString &column : kind->key)
+            missing << column + u" is null"_s;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        const Statement check{u"select exists (select 1 from pg_indexes where schemaname = current_schema() and "
+                              "indexname = ?) and not exists (select 1 from %1 where %2)"_s.arg(kind->table,
+                                                                                             missing.join(u" or "_s)),
+                              {(kind->indexStem + u"_keyUnique"_s).toLower()}};
+        if (!run(query, check) || !query.next() || !query.value(0).toBool())
+            return {};
+        return kind->key;
     }
     QString listingFile(const QSqlDatabase &) const override { return {}; }
 

@@ -44,7 +44,10 @@ namespace {
     F(PQcmdTuples)                                                                                 \
     F(PQoidValue)                                                                                  \
     F(PQunescapeBytea)                                                                             \
-    F(PQfreemem)
+    F(PQfreemem)                                                                                   \
+    F(PQgetCancel)                                                                                 \
+    F(PQcancel)                                                                                    \
+    F(PQfreeCancel)
 
 struct Libpq {
 #define VELMORA_LIBPQ_FIELD(name) decltype(&::name) name = nullptr;
@@ -359,9 +362,8 @@ private:
     int m_fields = 0;
 };
 
-} // namespace
-
-QSqlResult *newServerResult(const QSqlDriver *driver)
+// DRIVER's own libpq connection, or nullptr.
+PGconn *connectionOf(const QSqlDriver *driver)
 {
     if (!driver || !driver->isOpen())
         return nullptr;
@@ -369,7 +371,35 @@ QSqlResult *newServerResult(const QSqlDriver *driver)
     // Qt's PostgreSQL driver hands out its PGconn*, which Qt names by libpq's own struct.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace
+
+ServerCancel::ServerCancel(const QSqlDriver *driver)
+{
+    PGconn *connection = connectionOf(driver);
+    if (const Libpq *pq = libpq(); connection && pq)
+        m_handle = pq->PQgetCancel(connection);
+}
+
+ServerCancel::~ServerCancel()
+{
+    if (m_handle)
+        libpq()->PQfreeCancel(static_cast<PGcancel *>(m_handle));
+}
+
+void ServerCancel::cancel() const
+{
+    if (!m_handle)
+        return;
+    char words[256];
+    (void)libpq()->PQcancel(static_cast<PGcancel *>(m_handle), words, int(sizeof words));
+}
+
+QSqlResult *newServerResult(const QSqlDriver *driver)
+{
+    PGconn *connection = connectionOf(driver);
     const Libpq *pq = libpq();
     if (!connection || !pq)
         return nullptr;

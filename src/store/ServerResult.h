@@ -16,4 +16,19 @@ namespace store {
 // placeholders, addBindValue() and exec(), and exec(sql) as it stands.
 QSqlResult *newServerResult(const QSqlDriver *driver);
 
+// Asks the server, from any thread, to stop the statement that DRIVER's connection runs (a walk
+// along a table's key that is no longer wanted). Made on the connection's own thread; does
+// nothing where DRIVER is not Qt's PostgreSQL driver with an open connection.
+class ServerCancel {
+public:
+    explicit ServerCancel(const QSqlDriver *driver);
+    ~ServerCancel();
+    ServerCancel(const ServerCancel &) = delete;
+    ServerCancel &operator=(const ServerCancel &) = delete;
+    void cancel() const;
+
+private:
+    void *m_handle = nullptr; // libpq's PGcancel
+};
+
 } // namespace store

@@ -1,5 +1,7 @@
-#include "store/Engine.h"
 #include "CourseFixture.h"
+
+#include "store/Engine.h"
+#include "store/KeySeeks.h"
 
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -39,7 +41,11 @@ QList<QStringList> stored(testing::TestDatabase &db)
 
 QList<QStringList> byMajor(testing::TestDatabase &db)
 {
-    return db.rows(u"select * from Curriculum_Table order by Professional, "_s + store::sql::rowId());
+    // As the course grids read them: by major, ties as stored on the file, by the rest of the
+    // key on a server.
+    store::Connection connection;
+    const store::Select byMajor{.table = u"Curriculum_Table"_s, .order = u"Professional"_s};
+    return db.rows(store::reads::asRead(connection.database(), byMajor).statement().sql);
 }
 
 QStringList with(QStringList course, std::initializer_list<std::pair<int, QString>> changes)

@@ -93,9 +93,10 @@ void fillLong(testing::TestDatabase &db)
             u"values (?, ?, ?, ?, ?, ?)"_s,
             {u"Maximilian Computing"_s, u"2004"_s, u"2004-09-01"_s, u"Introduction to Databases"_s,
              u"Mondays 08:00-09:40"_s, u"Compulsory for all"_s});
+    // A number that sorts after the others: stored last, and last by the key too (a server's order).
     db.exec(u"insert into Results_Table (Xue, tName, Professional, ExaminationTime, naturecourses, ScoresSubjects) "
             u"values (?, ?, ?, ?, ?, ?)"_s,
-            {u"20040513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing and Mathematics"_s,
+            {u"20070513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing and Mathematics"_s,
              u"2004-05-13 Final Sitting"_s, u"Compulsory for all"_s, 12345678.25});
     db.exec(u"insert into Paying_Table values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {u"2004"_s, u"20040513000001"_s, u"Maximilian Fitzgerald"_s, u"Computing"_s, u"2004-09-01"_s,

@@ -3,6 +3,7 @@
 // for an empty page.
 #include "reports/RowSource.h"
 #include "store/Engine.h"
+#include "store/KeySeeks.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -37,17 +38,17 @@ private Q_SLOTS:
         QFETCH(int, span);
         store::PagedQuery::setThreadSpan(span);
         const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
-        const store::Statement statement = select.statement();
         testing::TestDatabase db;
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999) "
                 "insert into Results_Table (Xue, tName, ScoresSubjects) "
                 "select substr('0000' || cast((i * 7919) % 2000 as text), length(cast((i * 7919) % 2000 as text)) + 1), "
                 "'Ann ' || (i % 7), 30 + i % 70 from n"_s);
-        const QList<QStringList> expected =
-            db.rows(statement.sql + u" order by "_s + store::sql::rowId(), statement.values);
+        store::Connection connection;
+        // In the order the pages are read in: as stored on the file, by the key on a server.
+        const store::Statement ordered = store::reads::asRead(connection.database(), select).statement();
+        const QList<QStringList> expected = db.rows(ordered.sql, ordered.values);
         QVERIFY(expected.size() > 100);
 
-        store::Connection connection;
         reports::QueryRows rows(connection.database(), select);
         QVERIFY(rows.open());
         QCOMPARE(rows.rowCount(), expected.size());

@@ -3,6 +3,7 @@
 // go before the listing ends are counted by it; a failed listing is a failure. The same with
 // the listing on a worker thread, paused at known points or running free.
 #include "store/Engine.h"
+#include "store/KeySeeks.h"
 #include "store/Paging.h"
 #include "support/DamagedFile.h"
 #include "support/Fixture.h"
@@ -31,12 +32,12 @@ void fill(testing::TestDatabase &db, int from = 0, int to = 1999)
             {from, to});
 }
 
-// SELECT's text with ties in its order broken by the order the rows were stored in.
+// SELECT's text in the order its pages read it, ties included: on the file ties broken by the
+// order the rows were stored in, on a server by the rest of the kind's key where it is read by key.
 QString ordered(const store::Select &select)
 {
-    store::Select tied = select;
-    tied.order = (select.order.isEmpty() ? QString() : select.order + u", "_s) + store::sql::rowId();
-    return tied.statement().sql;
+    store::Connection connection;
+    return store::reads::asRead(connection.database(), select).statement().sql;
 }
 
 // The texts of QUERY's rows FIRST … FIRST + kPage - 1 as TestDatabase::rows gives them.
@@ -112,9 +113,11 @@ private Q_SLOTS:
         store::PagedQuery query(connection.database(), asked, store::PagedQuery::Listing::Later);
         QVERIFY(query.open());
         QCOMPARE(query.rowCount(), expected.size());
-        // Only a condition in the table's order is listed later, and only in the file.
+        // Only a condition in the table's order is listed later, and only in the file; on a
+        // server a select read by key walks its key meanwhile.
         const bool later = asked == store::Query(kCondition) && !testing::onTestServer();
-        QCOMPARE(query.listing(), later);
+        if (!testing::onTestServer())
+            QCOMPARE(query.listing(), later);
         if (listedFirst > 0)
             QVERIFY(query.listMore(listedFirst));
         while (listedFirst < 0 && query.listing())
@@ -364,6 +367,101 @@ private Q_SLOTS:
         const QList<QStringList> after = db.rows(expectedSql);
         for (const int first : {2048, 2000, 2040})
             QCOMPARE(pageOf(query, first), after.mid(first, kPage));
+    }
+
+    // A long select in its order read page by page: by key on a server (the walk's anchors, rows
+    // that tie in the order column by the rest of the key), by key or by row id on the file.
+    // Every page holds the statement's rows in its order, each row once across all pages: pages
+    // that start at an anchor, just before or after one, at the end and past it; after every
+    // row was changed in a column outside the key (a server's row identity then changes, a
+    // key's does not); and, opened again as a window reads again, after a row moved to the end.
+    void longSelectsHoldEveryRowOnce_data()
+    {
+        QTest::addColumn<store::Query>("asked");
+        // 0: on its thread, 1: here, the thread held back, 2: in parts on several threads (a
+        // server's, split where its statistics divide the rows; one on the file)
+        QTest::addColumn<int>("walk");
+        QTest::addColumn<bool>("inBackground"); // counted in background, as a grid counts
+        const store::Select grid{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = u"Xue"_s};
+        const store::Select statistics{.table = u"Results_Table"_s,
+                                       .where = {{store::Test::below(u"ScoresSubjects"_s, 80)}}};
+        const store::Select wholeResults{.table = u"Results_Table"_s};
+        for (const int walk : {0, 1, 2}) {
+            const QString where = walk == 0 ? u", walked on its thread"_s
+                                  : walk == 1 ? u", walked here"_s
+                                              : u", walked in parts"_s;
+            QTest::newRow(qPrintable(u"a grid whose order column ties"_s + where)) << store::Query(grid) << walk << false;
+            QTest::newRow(qPrintable(u"the same counted in background"_s + where)) << store::Query(grid) << walk << true;
+            QTest::newRow(qPrintable(u"a condition without an order"_s + where)) << store::Query(statistics) << walk << false;
+            QTest::newRow(qPrintable(u"a whole table without an order"_s + where)) << store::Query(wholeResults) << walk << true;
+        }
+    }
+    void longSelectsHoldEveryRowOnce()
+    {
+        QFETCH(store::Query, asked);
+        QFETCH(int, walk);
+        QFETCH(bool, inBackground);
+        testing::TestDatabase db;
+        // Runs of 700 students that tie in their number, every other one in capitals, each with a
+        // name of their own; 6,000 results, 5 in 7 of them below eighty.
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+                "insert into Student_records (Xue, tName, Remarks) "
+                "select case when i % 2 = 0 then 'k' || (i / 700) else 'K' || (i / 700) end, 'N' || (5999 - i), 'x' from n"_s);
+        fill(db, 0, 5999);
+        if (testing::onTestServer()) // the table's estimate of its rows, as a filled server's
+            db.exec(u"analyze"_s);
+        const store::Select &select = *asked.select();
+        const QString expectedSql = ordered(select);
+        const QList<QStringList> expected = db.rows(expectedSql);
+        QVERIFY(expected.size() > 3 * 1024);
+
+        if (walk == 1)
+            store::PagedQuery::holdCounting();
+        if (walk == 2)
+            store::PagedQuery::setThreadSpan(300); // 6,000 rows are worth five threads
+        const auto release = qScopeGuard([&] {
+            store::PagedQuery::setThreadSpan(0);
+            if (walk == 1)
+                store::PagedQuery::releaseCounting();
+        });
+        store::Connection connection;
+        store::PagedQuery query(connection.database(), asked, store::PagedQuery::Listing::OnWorker);
+        if (inBackground)
+            query.countInBackground({});
+        QVERIFY(query.open());
+        // Pages before, at and after anchors, then every page in turn.
+        const int last = int(expected.size());
+        for (const int first : {0, 1000, 1024, 1030, 2040, 2048, 2500, 3072, last - 1030, last - 1024, last - kPage, last - 7})
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QVERIFY(query.settleCount());
+        QCOMPARE(query.rowCount(), expected.size());
+        QVERIFY(pageOf(query, last).isEmpty());
+        const auto everyPage = [&](const QList<QStringList> &rows) {
+            QList<QStringList> read;
+            for (int first = 0; first < query.rowCount(); first += kPage)
+                read += pageOf(query, first);
+            QCOMPARE(read, rows);
+        };
+        everyPage(expected);
+
+        // Every row changed outside the key: the same rows in the same places.
+        db.exec(u"update %1 set Remarks = 'y'"_s.arg(select.table));
+        const QList<QStringList> changed = db.rows(expectedSql);
+        QCOMPARE(changed.size(), expected.size());
+        everyPage(changed);
+
+        // A row moves from near the top to the end; read again, it is there and nowhere else.
+        // (a student by their name, a result by its number)
+        const QString named = select.table == u"Student_records"_s ? u"tName"_s : u"Xue"_s;
+        const QString moved = expected.at(5).at(named == u"tName"_s ? 1 : 0);
+        db.exec(u"update %1 set Xue = 'zz-moved' where %2 = ?"_s.arg(select.table, named), {moved});
+        const QList<QStringList> after = db.rows(expectedSql);
+        QCOMPARE(after.size(), expected.size());
+        QVERIFY(query.open());
+        QVERIFY(query.settleCount());
+        for (const int first : {0, 2048, last - kPage})
+            QCOMPARE(pageOf(query, first), after.mid(first, kPage));
+        everyPage(after);
     }
 };
 
