@@ -24,13 +24,15 @@ std::atomic<int> g_running{0};
 
 } // namespace
 
-std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after)
+std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after,
+                                                    std::function<void()> whenEnded)
 {
     std::unique_ptr<ListingWorker> worker(new ListingWorker);
     worker->m_file = std::move(file);
     worker->m_sql = std::move(sql);
     worker->m_values = std::move(values);
     worker->m_after = after;
+    worker->m_whenEnded = std::move(whenEnded);
     ++g_running;
     try {
         worker->m_thread = std::thread(&ListingWorker::run, worker.get());
@@ -95,6 +97,8 @@ void ListingWorker::run()
 {
     listOwnFile();
     --g_running; // its connection is closed
+    if (m_whenEnded && !m_stop)
+        m_whenEnded();
 }
 
 void ListingWorker::listOwnFile()
@@ -193,6 +197,19 @@ std::mutex g_sampleHoldMutex;
 std::condition_variable g_sampleHoldChanged;
 bool g_sampleHeld = false;
 
+// A value as a key: as stored, to be bound again.
+QVariant valueOf(sqlite3_stmt *raw, int column, const SqliteStatement &statement)
+{
+    switch (sqlite3_column_type(raw, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue(qint64(sqlite3_column_int64(raw, column)));
+    case SQLITE_FLOAT: return sqlite3_column_double(raw, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, column)), sqlite3_column_bytes(raw, column));
+    default: return statement.text(column);
+    }
+}
+
 // The walk's reads on the sampler's own file: each step's statement is prepared once and run
 // again with the next anchor's values.
 class FileReader final : public reads::OrderReader {
@@ -212,18 +229,7 @@ public:
             return Failure{row.reason()};
         if (!*row)
             return std::optional<reads::Anchor>();
-        sqlite3_stmt *raw = prepared->handle();
-        QVariant key;
-        switch (sqlite3_column_type(raw, 0)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: key = QVariant::fromValue(qint64(sqlite3_column_int64(raw, 0))); break;
-        case SQLITE_FLOAT: key = sqlite3_column_double(raw, 0); break;
-        case SQLITE_BLOB:
-            key = QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, 0)), sqlite3_column_bytes(raw, 0));
-            break;
-        default: key = prepared->text(0); break;
-        }
-        return std::optional<reads::Anchor>(reads::Anchor{key, prepared->int64(1)});
+        return std::optional<reads::Anchor>(reads::Anchor{valueOf(prepared->handle(), 0, *prepared), prepared->int64(1)});
     }
     Result<qint64> countOf(const Statement &statement) override
     {
@@ -234,6 +240,21 @@ public:
         if (!row)
             return Failure{row.reason()};
         return *row ? prepared->int64(0) : 0;
+    }
+    Result<QVariantList> valuesOf(const Statement &statement) override
+    {
+        SqliteStatement prepared(m_file, statement.sql);
+        if (auto bound = prepared.bind(statement.values); !bound)
+            return bound.failure();
+        QVariantList values;
+        for (;;) {
+            const auto row = prepared.step();
+            if (!row)
+                return Failure{row.reason()};
+            if (!*row)
+                return values;
+            values << valueOf(prepared.handle(), 0, prepared);
+        }
     }
     bool stopped() const override { return m_stop; }
 
@@ -257,11 +278,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder order, std::function<void()> whenDone)
+std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder order, int parts,
+                                                  std::function<void()> whenDone)
 {
     std::unique_ptr<OrderSampler> sampler(new OrderSampler);
     sampler->m_file = std::move(file);
     sampler->m_order = std::move(order);
+    sampler->m_parts = std::max(parts, 1);
     sampler->m_whenDone = std::move(whenDone);
     try {
         sampler->m_thread = std::thread(&OrderSampler::run, sampler.get());
@@ -282,24 +305,73 @@ OrderSampler::~OrderSampler()
         m_thread.join();
 }
 
+Result<reads::OrderSample> OrderSampler::walkPart(const reads::KeyOrder &part) const
+{
+    SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+    if (!file.opened())
+        return Failure{file.opened().reason()};
+    (void)file.exec(u"PRAGMA cache_size=64"_s);
+    // One read: the part's count and anchors agree.
+    (void)file.exec(u"BEGIN"_s);
+    Result<reads::OrderSample> sample = reads::OrderSample{};
+    {
+        FileReader reader(file, m_stop);
+        sample = reads::sampleOrder(part, reader);
+    }
+    (void)file.exec(u"COMMIT"_s);
+    return sample;
+}
+
+Result<reads::OrderSample> OrderSampler::walk() const
+{
+    std::vector<reads::KeyOrder> parts{m_order};
+    if (m_parts > 1) {
+        SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+        if (!file.opened())
+            return Failure{file.opened().reason()};
+        FileReader reader(file, m_stop);
+        const auto keys = reads::partingKeys(m_order, reader, m_parts);
+        if (!keys)
+            return Failure{keys.reason()};
+        QVariant from;
+        parts.clear();
+        for (const QVariant &key : *keys) {
+            parts.push_back(m_order.part(from, key));
+            from = key;
+        }
+        parts.push_back(m_order.part(from, {}));
+    }
+    // Each part after the first on a thread of its own, the first here; a part that gets no
+    // thread is walked here after it. Each part is a read of its own: a row written between
+    // two of them moves the places after it, as a write just after the walk would.
+    std::vector<Result<reads::OrderSample>> samples(parts.size(), reads::OrderSample{});
+    std::vector<std::thread> threads(parts.size());
+    for (size_t k = 1; k < parts.size(); ++k) {
+        try {
+            threads[k] = std::thread([this, &parts, &samples, k] { samples[k] = walkPart(parts[k]); });
+        } catch (const std::system_error &) {
+        }
+    }
+    samples[0] = walkPart(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        if (threads[k].joinable())
+            threads[k].join();
+        else
+            samples[k] = walkPart(parts[k]);
+    }
+    std::vector<reads::OrderSample> walked;
+    for (auto &sample : samples) {
+        if (!sample)
+            return Failure{sample.reason()};
+        walked.push_back(std::move(*sample));
+    }
+    return reads::joined(parts, std::move(walked));
+}
+
 void OrderSampler::run()
 {
     Taken taken;
-    {
-        SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
-        if (!file.opened()) {
-            taken.sample = Failure{file.opened().reason()};
-        } else {
-            (void)file.exec(u"PRAGMA cache_size=64"_s);
-            // One read: the count and the anchors agree.
-            (void)file.exec(u"BEGIN"_s);
-            {
-                FileReader reader(file, m_stop);
-                taken.sample = reads::sampleOrder(m_order, reader);
-            }
-            (void)file.exec(u"COMMIT"_s);
-        }
-    }
+    taken.sample = walk();
     {
         std::unique_lock hold(g_sampleHoldMutex);
         if (g_sampleHeld && !m_stop) {

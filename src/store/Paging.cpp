@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,14 +123,18 @@ Result<> PagedQuery::open()
         m_mode = Mode::ListedIds;
         m_listedAll = false;
         const auto first = listAfter(kFirstIds);
-        if (first && !m_listedAll && m_listWhen == Listing::OnWorker)
-            startWorker();
+        const qint64 span = first && !m_listedAll && m_listWhen == Listing::OnWorker ? startWorker() : 0;
+        // Counted in background: until the listing ends, the rows listed and the row ids left
+        // are as many rows as there can be.
+        const bool countLater = m_countLater && m_worker;
         // Listed on several threads at once, the ids are all there sooner than the database
         // counts them on one.
-        if (first && !m_laterWorkers.empty())
+        if (first && !countLater && !m_laterWorkers.empty())
             takeListed(std::numeric_limits<qint64>::max(), -1);
-        const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count)) :
-            countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql), m_where.values});
+        const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count))
+                           : countLater          ? Result<qint64>(qint64(m_ids.size()) + span)
+                                                 : countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql),
+                                                                        m_where.values});
         if (!first || !count) {
             // A view or a table without row ids: read it by position instead.
             endWorker();
@@ -140,7 +145,8 @@ Result<> PagedQuery::open()
         }
         if (!m_listedAll) {
             m_count = clampCount(*count);
-            m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
+            if (!countLater)
+                m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
         }
     } else {
         auto ids = listIds(m_database, {u"select %1 from %2 where %3 order by %4"_s.arg(m_rowId, m_table, m_where.sql, m_order),
@@ -192,7 +198,10 @@ Result<> PagedQuery::openKeyed(const Select &select)
             return Failure{count.reason()};
         m_count = clampCount(*count);
     }
-    m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
+    // Parted for threads as a listing is: one part for every four spans a thread is worth.
+    const qint64 parts = std::clamp<qint64>(*span / (4 * g_threadSpan), 1,
+                                            std::min<qint64>(kMostListingThreads, std::max(1u, std::thread::hardware_concurrency())));
+    m_sampler = OrderSampler::start(file, m_keyOrder, int(parts), m_whenCounted);
     return {};
 }
 
@@ -211,6 +220,13 @@ bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
 
 bool PagedQuery::takeCount() const
 {
+    if (m_mode == Mode::ListedIds) {
+        if (m_listedAll || !m_worker)
+            return false;
+        const int before = m_count;
+        takeListed(std::numeric_limits<qint64>::max(), 0); // what is there, and the end once it is
+        return m_count != before;
+    }
     if (m_sampled || !m_sampler)
         return false;
     auto taken = m_sampler->take(0);
@@ -221,6 +237,25 @@ bool PagedQuery::takeCount() const
 
 Result<bool> PagedQuery::settleCount() const
 {
+    if (m_mode == Mode::ListedIds) {
+        if (m_listedAll)
+            return false;
+        const int before = m_count;
+        if (m_worker)
+            takeListed(std::numeric_limits<qint64>::max(), -1);
+        if (m_worker)
+            stopWorker(); // held (by a test): the rest is listed here
+        if (!m_listedAll) {
+            if (auto listed = listAfter(std::numeric_limits<qint64>::max()); !listed)
+                return Failure{listed.reason()};
+        }
+        if (m_workerFailure) {
+            const Failure failure = *m_workerFailure;
+            m_workerFailure.reset();
+            return failure;
+        }
+        return m_count != before;
+    }
     if (m_sampled)
         return false;
     if (m_sampler) {
@@ -251,11 +286,11 @@ Result<> PagedQuery::openByPosition()
     return {};
 }
 
-void PagedQuery::startWorker()
+qint64 PagedQuery::startWorker()
 {
     const QString file = dialect().listingFile(m_database);
     if (file.isEmpty() || m_ids.empty())
-        return; // a database in memory: listed here, a slice at a time
+        return 0; // a database in memory: listed here, a slice at a time
     // A long table is listed in spans of row ids, each on a thread of its own, all at once: the
     // ids of a span are taken once those before it are, so a page in the middle is listed
     // about as soon as one near the top. The last span has no end (rows added since).
@@ -273,7 +308,7 @@ void PagedQuery::startWorker()
             file,
             u"select %1 from %2 where (%3)%4 and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql,
                                                                                   last ? QString() : u" and %1 <= ?"_s.arg(m_rowId)),
-            values, after + k * step);
+            values, after + k * step, m_countLater ? m_whenCounted : std::function<void()>());
         if (!worker)
             break; // no thread to be had: the rest is listed here after the spans there are
         if (!m_worker)
@@ -290,6 +325,7 @@ void PagedQuery::startWorker()
         // goes on past the last id taken).
         m_spansMissing = true;
     }
+    return m_worker ? std::max<qint64>(span, 0) : 0;
 }
 
 void PagedQuery::takeListed(qint64 more, int waitMs) const
@@ -422,7 +458,7 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             // rather than a page each time.
             const qint64 fromEnd = qint64(m_count) - first;
             const qint64 ahead = end - qint64(m_ids.size());
-            if (fromEnd < ahead) {
+            if (counted() && fromEnd < ahead) {
                 QVariantList values = m_where.values;
                 values << count << QVariant::fromValue(qint64(m_count) - end);
                 auto ids = listIds(
@@ -456,13 +492,10 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
                 return Failure{settled.reason()};
         }
         // From the nearest anchor at or before the page, else from the top.
-        const qint64 before = qint64(first) / reads::kAnchorEvery;
-        if (before > 0 && !m_anchors.empty()) {
-            const size_t at = size_t(std::min<qint64>(before, qint64(m_anchors.size()))) - 1;
-            const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
-            if (m_keyOrder.seeks(m_anchors[at]))
-                return listIds(m_database, m_keyOrder.idsFrom(m_anchors[at], count, first - place));
-        }
+        const auto after = std::upper_bound(m_anchors.begin(), m_anchors.end(), qint64(first),
+                                            [](qint64 place, const reads::Anchor &anchor) { return place < anchor.place; });
+        if (after != m_anchors.begin() && m_keyOrder.seeks(*std::prev(after)))
+            return listIds(m_database, m_keyOrder.idsFrom(*std::prev(after), count, first - std::prev(after)->place));
         return listIds(m_database, m_keyOrder.ids(count, first));
     }
     return listIds(m_database,

@@ -69,11 +69,13 @@ public:
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
     Result<> open();
-    // Before open(): a select read by key is counted by its walk alone, off this thread, and
-    // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
+    // Before open(): a select read by key is counted by its walk alone, off this thread, and a
+    // condition listed on workers (Listing::OnWorker) by its listing alone: rowCount() is
+    // meanwhile the rows' greatest possible count. WHENCOUNTED is called on the walk's or a
+    // listing's thread when it ends (then takeCount()).
     void countInBackground(std::function<void()> whenCounted);
-    // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
-    bool counted() const { return m_sampled || !m_countLater; }
+    // Whether rowCount() is the rows' count (false while a count in background goes on).
+    bool counted() const { return !m_countLater || (m_sampled && m_listedAll); }
     // Takes the walk's count and anchors when it has them; true when rowCount() changed.
     bool takeCount() const;
     // Waits for the walk (or walks here) until the count and anchors are there; true when
@@ -127,7 +129,8 @@ private:
     // Waits until the worker has listed MORE ids beyond those taken (or ended, failed or is
     // held, or WAITMS went by, when not negative), then takes what it listed.
     void takeListed(qint64 more, int waitMs) const;
-    void startWorker();
+    // Starts the workers; the span of row ids they list (0 for none started).
+    qint64 startWorker();
     Result<> openKeyed(const Select &select);
     // Takes SAMPLE as the count and anchors; true when rowCount() changed.
     bool adopt(Result<reads::OrderSample> sample) const;
