@@ -189,14 +189,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("heldAt"); // ids the worker lists before it pauses; -1: it runs free
         QTest::addColumn<bool>("back");
         QTest::addColumn<int>("span"); // row ids a thread lists at the least; 0: as delivered (one thread here)
-        for (const int span : {0, 4000}) {
-            const QString threads = span ? u", in spans on several threads"_s : QString();
-            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span;
-            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span;
-            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span;
-            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span;
-            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span;
-            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span;
+        QTest::addColumn<bool>("countLater"); // counted by the listing alone (countInBackground())
+        for (const auto &[span, countLater] : {std::pair{0, false}, {4000, false}, {0, true}, {4000, true}}) {
+            const QString threads = (span ? u", in spans on several threads"_s : QString()) +
+                                    (countLater ? u", counted by the listing"_s : QString());
+            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span << countLater;
+            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span << countLater;
+            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span << countLater;
+            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span << countLater;
+            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span << countLater;
+            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span << countLater;
         }
     }
     void workerPagesHoldTheStatementsRows()
@@ -205,6 +207,7 @@ private Q_SLOTS:
         QFETCH(int, heldAt);
         QFETCH(bool, back);
         QFETCH(int, span);
+        QFETCH(bool, countLater);
         testing::TestDatabase db;
         fill(db, 0, 29999);
         const QList<QStringList> expected = db.rows(ordered(kCondition));
@@ -215,10 +218,18 @@ private Q_SLOTS:
         if (heldAt >= 0)
             held.emplace(heldAt);
         store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
+        if (countLater)
+            query.countInBackground([] {});
         QVERIFY(query.open());
-        QCOMPARE(query.rowCount(), expected.size());
+        if (countLater) {
+            // As many rows as the row ids left can hold, until the listing ends.
+            QVERIFY(query.rowCount() > expected.size());
+            QVERIFY(!query.counted());
+        } else {
+            QCOMPARE(query.rowCount(), expected.size());
+        }
         // On several threads running free, open() waits for them rather than counting.
-        QCOMPARE(query.listing(), !span || held);
+        QCOMPARE(query.listing(), !span || held || countLater);
         if (held && !span)
             QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
         if (held && span) // each thread pauses in its own span
@@ -233,9 +244,12 @@ private Q_SLOTS:
         // Let go, a page is asked for at once, while the worker goes on.
         held.reset();
         QCOMPARE(pageOf(query, int(expected.size()) * 3 / 4), expected.mid(expected.size() * 3 / 4, kPage));
+        if (countLater)
+            QVERIFY(query.settleCount());
         while (query.listing())
             QVERIFY(query.listMore());
         QCOMPARE(query.rowCount(), expected.size());
+        QVERIFY(query.counted());
         for (const int first : starts)
             QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
         QCOMPARE(store::PagedQuery::runningWorkers(), 0);
@@ -311,31 +325,40 @@ private Q_SLOTS:
 
     // A whole table in the order of one column is read by key, seeking to the anchor before a
     // page: rows that tie in the column (letter case ignored, as it compares) keep the order
-    // they were stored in across every anchor, rows whose order value is missing (which come
-    // first, and cannot be sought) read as the rest do, and a page read after its anchor's row
-    // was removed holds the rows after it. Alike whether the walk ran on its thread or here.
+    // they were stored in across every anchor and every part of a walk on several threads
+    // (which part the order where its values change, or amid short runs of ties), rows whose
+    // order value is missing (which come first, and cannot be sought) read as the rest do, and
+    // a page read after its anchor's row was removed holds the rows after it. Alike whether the
+    // walk ran on its threads or here.
     void readsByKeyKeepTiesAndRemovals_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its thread, 2: here, the thread held back
+        QTest::addColumn<QString>("numbers"); // the students' numbers, as SQL of i (0 … 5999)
+        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its threads, 2: here, the threads held back
+        // Runs of 1,500 that tie, one row in two in capitals, and the last 1,100 without a number.
+        const QString longTiesAndMissing =
+            u"case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end"_s;
+        // The same runs, every row with a number; and runs of three, in a mixed order.
+        const QString longTies = u"case when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end"_s;
+        const QString shortTies = u"case when i % 2 = 0 then 'k' || ((i * 7) % 6000 / 3) else 'K' || ((i * 7) % 6000 / 3) end"_s;
         for (const int walk : {0, 1, 2}) {
-            const char *where = walk == 0 ? ", walked at open" : walk == 1 ? ", walked on its thread" : ", walked here";
-            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << walk;
-            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << walk;
+            const QString where = walk == 0 ? u", walked at open"_s : walk == 1 ? u", walked on its threads"_s : u", walked here"_s;
+            QTest::newRow(qPrintable(u"long ties, numbers missing"_s + where)) << u"Xue"_s << longTiesAndMissing << walk;
+            QTest::newRow(qPrintable(u"long ties"_s + where)) << u"Xue"_s << longTies << walk;
+            QTest::newRow(qPrintable(u"short ties"_s + where)) << u"Xue"_s << shortTies << walk;
+            QTest::newRow(qPrintable(u"the table's own order"_s + where)) << QString() << longTiesAndMissing << walk;
         }
     }
     void readsByKeyKeepTiesAndRemovals()
     {
         QFETCH(QString, order);
+        QFETCH(QString, numbers);
         QFETCH(int, walk);
         const bool walkedHere = walk == 2;
         testing::TestDatabase db;
-        // Runs of 1,500 students that tie in their number, one row in two in capitals, and the
-        // last 1,100 without a number (which come first); each has a name of their own.
+        // Each student has a name of their own.
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
-                "insert into Student_records (Xue, tName) "
-                "select case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end, "
-                "'N' || i from n"_s);
+                "insert into Student_records (Xue, tName) select %1, 'N' || i from n"_s.arg(numbers));
         const store::Select whole{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = order};
         const QString expectedSql = ordered(whole);
         const QList<QStringList> expected = db.rows(expectedSql);
@@ -358,7 +381,7 @@ private Q_SLOTS:
             QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
         QVERIFY(!query.listing());
 
-        // The row the anchor at place 2048 stands at is removed.
+        // The row at place 2048 is removed (where an anchor stands when the walk is not parted).
         const QString removed = expected.at(2048).at(1);
         db.exec(u"delete from Student_records where tName = ?"_s, {removed});
         const QList<QStringList> after = db.rows(expectedSql);

@@ -486,7 +486,7 @@ void ToolkitTest::gridWindowFollowsKeys()
 // A long table's grid shows its first rows before its count: the scroll bar spans the span of
 // its row ids (more than the rows, some having been removed) until the count arrives, and then
 // the count, with the rows shown, the current and the selected row where the user left them.
-// Ctrl+End before the count waits for it; so does the row count a window asks for.
+// Ctrl+End before the count waits for it; so do a jump far down and the row count a window asks for.
 void ToolkitTest::gridCountArrivesWhileScrolling()
 {
     testing::TestDatabase db;
@@ -500,7 +500,9 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
 
     store::PagedQuery::setThreadSpan(300); // 3,000 rows are worth a thread
     const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
-    for (const bool endFirst : {false, true}) {
+    enum class First { Scroll, End, Middle };
+    for (const First first : {First::Scroll, First::End, First::Middle}) {
+        const bool endFirst = first == First::End;
         store::PagedQuery::holdCounting();
         auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
         ui::Grid grid;
@@ -517,6 +519,17 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
             QCOMPARE(bar->value(), bar->maximum());
             QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2499);
             QCOMPARE(grid.value(0), expected.last().first());
+            continue;
+        }
+        if (first == First::Middle) {
+            // A jump far past the first rows before the walk has got there shows the rows there.
+            bar->setValue(1250);
+            QCOMPARE(grid.shownRowAt(1), 1250);
+            QCOMPARE(grid.value(1251, 0), expected.at(1251).first());
+            QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toInt(), 1251);
+            QTRY_COMPARE(bar->maximum(), 2500 - kInView);
+            QCOMPARE(bar->value(), 1250);
+            QCOMPARE(grid.shownRowAt(1), 1250);
             continue;
         }
         bar->setValue(300);
