@@ -24,15 +24,13 @@ std::atomic<int> g_running{0};
 
 } // namespace
 
-std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after,
-                                                    std::function<void()> whenEnded)
+std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after)
 {
     std::unique_ptr<ListingWorker> worker(new ListingWorker);
     worker->m_file = std::move(file);
     worker->m_sql = std::move(sql);
     worker->m_values = std::move(values);
     worker->m_after = after;
-    worker->m_whenEnded = std::move(whenEnded);
     ++g_running;
     try {
         worker->m_thread = std::thread(&ListingWorker::run, worker.get());
@@ -97,8 +95,6 @@ void ListingWorker::run()
 {
     listOwnFile();
     --g_running; // its connection is closed
-    if (m_whenEnded && !m_stop)
-        m_whenEnded();
 }
 
 void ListingWorker::listOwnFile()
@@ -305,73 +301,120 @@ OrderSampler::~OrderSampler()
         m_thread.join();
 }
 
-Result<reads::OrderSample> OrderSampler::walkPart(const reads::KeyOrder &part) const
+namespace {
+
+// A connection of a walk's own that only reads the file.
+std::unique_ptr<SqliteFile> openForWalk(const QString &path)
 {
-    SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+    auto file = std::make_unique<SqliteFile>(path, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+    if (file->opened())
+        (void)file->exec(u"PRAGMA cache_size=64"_s);
+    return file;
+}
+
+// PART walked on FILE in one read, so that its count and anchors agree.
+Result<reads::OrderSample> walkOn(SqliteFile &file, const reads::KeyOrder &part, const std::atomic<bool> &stop)
+{
     if (!file.opened())
         return Failure{file.opened().reason()};
-    (void)file.exec(u"PRAGMA cache_size=64"_s);
-    // One read: the part's count and anchors agree.
     (void)file.exec(u"BEGIN"_s);
     Result<reads::OrderSample> sample = reads::OrderSample{};
     {
-        FileReader reader(file, m_stop);
+        FileReader reader(file, stop);
         sample = reads::sampleOrder(part, reader);
     }
     (void)file.exec(u"COMMIT"_s);
     return sample;
 }
 
-Result<reads::OrderSample> OrderSampler::walk() const
-{
-    std::vector<reads::KeyOrder> parts{m_order};
-    if (m_parts > 1) {
-        SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
-        if (!file.opened())
-            return Failure{file.opened().reason()};
-        FileReader reader(file, m_stop);
-        const auto keys = reads::partingKeys(m_order, reader, m_parts);
-        if (!keys)
-            return Failure{keys.reason()};
-        QVariant from;
-        parts.clear();
-        for (const QVariant &key : *keys) {
-            parts.push_back(m_order.part(from, key));
-            from = key;
-        }
-        parts.push_back(m_order.part(from, {}));
-    }
-    // Each part after the first on a thread of its own, the first here; a part that gets no
-    // thread is walked here after it. Each part is a read of its own: a row written between
-    // two of them moves the places after it, as a write just after the walk would.
-    std::vector<Result<reads::OrderSample>> samples(parts.size(), reads::OrderSample{});
-    std::vector<std::thread> threads(parts.size());
-    for (size_t k = 1; k < parts.size(); ++k) {
-        try {
-            threads[k] = std::thread([this, &parts, &samples, k] { samples[k] = walkPart(parts[k]); });
-        } catch (const std::system_error &) {
-        }
-    }
-    samples[0] = walkPart(parts[0]);
-    for (size_t k = 1; k < parts.size(); ++k) {
-        if (threads[k].joinable())
-            threads[k].join();
-        else
-            samples[k] = walkPart(parts[k]);
-    }
-    std::vector<reads::OrderSample> walked;
-    for (auto &sample : samples) {
-        if (!sample)
-            return Failure{sample.reason()};
-        walked.push_back(std::move(*sample));
-    }
-    return reads::joined(parts, std::move(walked));
-}
+} // namespace
 
 void OrderSampler::run()
 {
+    // The threads for the parts after the first start at once and open their connections (which
+    // takes about as long as a part's walk) while this one reads where the order is parted; each
+    // then walks its part, and this one the first. Each part is a read of its own: a row written
+    // between two of them moves the places after it, as a write just after the walk would. The
+    // sample is handed over before the connections close (which takes a while of its own).
+    struct Helper {
+        std::thread thread;
+        bool told = false;
+        std::optional<reads::KeyOrder> part; // none: parted in fewer pieces, or the walk failed
+        bool done = false;
+        Result<reads::OrderSample> sample = reads::OrderSample{};
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Helper> helpers(size_t(m_parts - 1));
+    for (size_t k = 0; k < helpers.size(); ++k) {
+        try {
+            helpers[k].thread = std::thread([this, &helpers, &mutex, &changed, k] {
+                auto file = openForWalk(m_file);
+                std::optional<reads::KeyOrder> part;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return helpers[k].told; });
+                    part = helpers[k].part;
+                }
+                auto sample = part ? walkOn(*file, *part, m_stop) : Result<reads::OrderSample>(reads::OrderSample{});
+                {
+                    const std::lock_guard lock(mutex);
+                    helpers[k].sample = std::move(sample);
+                    helpers[k].done = true;
+                }
+                changed.notify_all();
+            });
+        } catch (const std::system_error &) {
+        }
+    }
+
+    auto file = openForWalk(m_file);
+    std::vector<reads::KeyOrder> parts{m_order};
+    Result<std::vector<QVariant>> keys = std::vector<QVariant>{};
+    if (file->opened() && m_parts > 1) {
+        FileReader reader(*file, m_stop);
+        keys = reads::partingKeys(m_order, reader, m_parts);
+        if (keys)
+            parts = reads::partsOf(m_order, *keys);
+    }
+    {
+        const std::lock_guard lock(mutex);
+        for (size_t k = 0; k < helpers.size(); ++k) {
+            helpers[k].told = true;
+            if (keys && k + 1 < parts.size())
+                helpers[k].part = parts[k + 1];
+        }
+    }
+    changed.notify_all();
     Taken taken;
-    taken.sample = walk();
+    auto first = keys ? walkOn(*file, parts[0], m_stop) : Result<reads::OrderSample>(Failure{keys.reason()});
+    // A part whose thread could not be had is walked here after the first.
+    for (size_t k = 0; first && k + 1 < parts.size(); ++k) {
+        if (!helpers[k].thread.joinable()) {
+            helpers[k].sample = walkOn(*file, parts[k + 1], m_stop);
+            helpers[k].done = true;
+        }
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return std::all_of(helpers.begin(), helpers.end(), [](const Helper &h) { return h.done || !h.thread.joinable(); });
+        });
+    }
+    if (!first) {
+        taken.sample = Failure{first.reason()};
+    } else {
+        std::vector<reads::OrderSample> walked{std::move(*first)};
+        for (size_t k = 0; k + 1 < parts.size(); ++k) {
+            if (!helpers[k].sample) {
+                taken.sample = Failure{helpers[k].sample.reason()};
+                break;
+            }
+            walked.push_back(std::move(*helpers[k].sample));
+        }
+        if (taken.sample)
+            taken.sample = reads::joined(parts, std::move(walked));
+    }
     {
         std::unique_lock hold(g_sampleHoldMutex);
         if (g_sampleHeld && !m_stop) {
@@ -391,6 +434,10 @@ void OrderSampler::run()
     m_changed.notify_all();
     if (m_whenDone && !m_stop)
         m_whenDone();
+    for (Helper &helper : helpers) {
+        if (helper.thread.joinable())
+            helper.thread.join();
+    }
 }
 
 std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)

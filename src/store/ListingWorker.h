@@ -30,10 +30,8 @@ public:
     static constexpr qint64 kSlice = 8192;
 
     // Lists the ids SQL selects ("... and rowid > ? order by rowid limit ?" after VALUES) past
-    // AFTER, from the file FILE; WHENENDED (when given) is called on the thread once it has
-    // listed them all or failed. Null when no thread could be had.
-    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after,
-                                                std::function<void()> whenEnded = {});
+    // AFTER, from the file FILE. Null when no thread could be had.
+    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after);
     ~ListingWorker(); // asks the thread to stop and waits for it
 
     // What the thread listed since the last take, and how it went.
@@ -74,7 +72,6 @@ private:
     QString m_sql;
     QVariantList m_values;
     qint64 m_after = 0; // the last id listed before it started
-    std::function<void()> m_whenEnded;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -93,16 +90,16 @@ private:
 
 // A walk along a table's order on threads of its own (store/Paging.h, the reads by key): the
 // rows' count and an anchor every reads::kAnchorEvery rows, read as reads::sampleOrder() reads
-// them through connections of their own that only read the file. The order is parted into up to
+// them through connections of their own that only read the file. The order is parted in up to
 // PARTS pieces of about the same length (reads::partingKeys()), each walked at once on a thread
-// of its own in a read of its own, so the walk takes about a part's time. WHENDONE is called on
-// the thread when the sample is there (or the walk failed); the caller takes it on its own, and
+// of its own in a read of its own, so the walk takes about one part's time. WHENDONE is called on the
+// thread when the sample is there (or the walk failed); the caller takes it on its own, and
 // walks again on its own connection after a failure (where the file's damage is noted).
 class OrderSampler {
 public:
     static std::unique_ptr<OrderSampler> start(QString file, reads::KeyOrder order, int parts,
                                                std::function<void()> whenDone);
-    ~OrderSampler(); // asks the thread to stop and waits for it
+    ~OrderSampler(); // asks the threads to stop and waits for them
 
     struct Taken {
         Result<reads::OrderSample> sample = reads::OrderSample{};
@@ -121,10 +118,6 @@ public:
 private:
     OrderSampler() = default;
     void run();
-    // The parts' walks, joined as one.
-    Result<reads::OrderSample> walk() const;
-    // PART walked through a connection of its own, in one read.
-    Result<reads::OrderSample> walkPart(const reads::KeyOrder &part) const;
 
     QString m_file;
     reads::KeyOrder m_order;

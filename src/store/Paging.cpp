@@ -123,18 +123,14 @@ Result<> PagedQuery::open()
         m_mode = Mode::ListedIds;
         m_listedAll = false;
         const auto first = listAfter(kFirstIds);
-        const qint64 span = first && !m_listedAll && m_listWhen == Listing::OnWorker ? startWorker() : 0;
-        // Counted in background: until the listing ends, the rows listed and the row ids left
-        // are as many rows as there can be.
-        const bool countLater = m_countLater && m_worker;
+        if (first && !m_listedAll && m_listWhen == Listing::OnWorker)
+            startWorker();
         // Listed on several threads at once, the ids are all there sooner than the database
         // counts them on one.
-        if (first && !countLater && !m_laterWorkers.empty())
+        if (first && !m_laterWorkers.empty())
             takeListed(std::numeric_limits<qint64>::max(), -1);
-        const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count))
-                           : countLater          ? Result<qint64>(qint64(m_ids.size()) + span)
-                                                 : countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql),
-                                                                        m_where.values});
+        const auto count = !first || m_listedAll ? Result<qint64>(qint64(m_count)) :
+            countOf(m_database, {u"select count(*) from %1 where %2"_s.arg(m_table, m_where.sql), m_where.values});
         if (!first || !count) {
             // A view or a table without row ids: read it by position instead.
             endWorker();
@@ -145,8 +141,7 @@ Result<> PagedQuery::open()
         }
         if (!m_listedAll) {
             m_count = clampCount(*count);
-            if (!countLater)
-                m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
+            m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
         }
     } else {
         auto ids = listIds(m_database, {u"select %1 from %2 where %3 order by %4"_s.arg(m_rowId, m_table, m_where.sql, m_order),
@@ -220,13 +215,6 @@ bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
 
 bool PagedQuery::takeCount() const
 {
-    if (m_mode == Mode::ListedIds) {
-        if (m_listedAll || !m_worker)
-            return false;
-        const int before = m_count;
-        takeListed(std::numeric_limits<qint64>::max(), 0); // what is there, and the end once it is
-        return m_count != before;
-    }
     if (m_sampled || !m_sampler)
         return false;
     auto taken = m_sampler->take(0);
@@ -237,25 +225,6 @@ bool PagedQuery::takeCount() const
 
 Result<bool> PagedQuery::settleCount() const
 {
-    if (m_mode == Mode::ListedIds) {
-        if (m_listedAll)
-            return false;
-        const int before = m_count;
-        if (m_worker)
-            takeListed(std::numeric_limits<qint64>::max(), -1);
-        if (m_worker)
-            stopWorker(); // held (by a test): the rest is listed here
-        if (!m_listedAll) {
-            if (auto listed = listAfter(std::numeric_limits<qint64>::max()); !listed)
-                return Failure{listed.reason()};
-        }
-        if (m_workerFailure) {
-            const Failure failure = *m_workerFailure;
-            m_workerFailure.reset();
-            return failure;
-        }
-        return m_count != before;
-    }
     if (m_sampled)
         return false;
     if (m_sampler) {
@@ -286,11 +255,11 @@ Result<> PagedQuery::openByPosition()
     return {};
 }
 
-qint64 PagedQuery::startWorker()
+void PagedQuery::startWorker()
 {
     const QString file = dialect().listingFile(m_database);
     if (file.isEmpty() || m_ids.empty())
-        return 0; // a database in memory: listed here, a slice at a time
+        return; // a database in memory: listed here, a slice at a time
     // A long table is listed in spans of row ids, each on a thread of its own, all at once: the
     // ids of a span are taken once those before it are, so a page in the middle is listed
     // about as soon as one near the top. The last span has no end (rows added since).
@@ -308,7 +277,7 @@ qint64 PagedQuery::startWorker()
             file,
             u"select %1 from %2 where (%3)%4 and %1 > ? order by %1 limit ?"_s.arg(m_rowId, m_table, m_where.sql,
                                                                                   last ? QString() : u" and %1 <= ?"_s.arg(m_rowId)),
-            values, after + k * step, m_countLater ? m_whenCounted : std::function<void()>());
+            values, after + k * step);
         if (!worker)
             break; // no thread to be had: the rest is listed here after the spans there are
         if (!m_worker)
@@ -325,7 +294,6 @@ qint64 PagedQuery::startWorker()
         // goes on past the last id taken).
         m_spansMissing = true;
     }
-    return m_worker ? std::max<qint64>(span, 0) : 0;
 }
 
 void PagedQuery::takeListed(qint64 more, int waitMs) const
@@ -458,7 +426,7 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             // rather than a page each time.
             const qint64 fromEnd = qint64(m_count) - first;
             const qint64 ahead = end - qint64(m_ids.size());
-            if (counted() && fromEnd < ahead) {
+            if (fromEnd < ahead) {
                 QVariantList values = m_where.values;
                 values << count << QVariant::fromValue(qint64(m_count) - end);
                 auto ids = listIds(

@@ -351,9 +351,9 @@ Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &re
         return Failure{missing.reason()};
     if (*missing > 0)
         return keys;
-    // The order values of rows spread over the row ids, eight for each part, in the order; each
-    // eighth of them starts a part.
-    constexpr int kPerPart = 8;
+    // The order values of rows spread over the row ids, four for each part, in the order: every
+    // fourth starts a part.
+    constexpr int kPerPart = 4;
     std::vector<qint64> ids;
     const int samples = parts * kPerPart;
     for (int k = 1; k < samples; ++k)
@@ -361,10 +361,10 @@ Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &re
     const auto values = reader.valuesOf(order.keysOf(ids));
     if (!values)
         return Failure{values.reason()};
-    const qsizetype step = std::max<qsizetype>(values->size() / parts, 1);
-    for (qsizetype at = step; at < values->size() && qsizetype(keys.size()) < parts - 1; at += step) {
-        if (!values->at(at).isNull())
-            keys.push_back(values->at(at));
+    for (int k = 1; k < parts; ++k) {
+        const QVariant &key = values->value(values->size() * k / parts);
+        if (!key.isNull() && (keys.empty() || keys.back() != key))
+            keys.push_back(key);
     }
     return keys;
 }
@@ -430,6 +430,18 @@ private:
 };
 
 } // namespace
+
+std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys)
+{
+    std::vector<KeyOrder> parts;
+    QVariant from;
+    for (const QVariant &key : keys) {
+        parts.push_back(order.part(from, key));
+        from = key;
+    }
+    parts.push_back(order.part(from, {}));
+    return parts;
+}
 
 Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order)
 {

@@ -124,6 +124,8 @@ Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &or
 // Up to PARTS - 1 order values that part ORDER into pieces of about the same length, read with
 // READER from the rows at evenly spaced row ids; none when a row's order value is missing.
 Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts);
+// ORDER parted at KEYS (ascending): the part before the first, those between, and the rest.
+std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys);
 // The samples of the parts of one order, in order, as one: each part's places move on by the
 // rows before it, and each part after the first starts with an anchor at its first row.
 OrderSample joined(const std::vector<KeyOrder> &parts, std::vector<OrderSample> samples);

@@ -25,9 +25,7 @@ store::Result<> GridRows::show(QSqlDatabase database, const store::Query &query)
     beginResetModel();
     m_pages.clear();
     m_first = m_shown = 0;
-    // A condition's first rows show as soon as they are listed; the rest is listed on threads
-    // of their own, as a long table is counted there.
-    m_query = store::PagedQuery(std::move(database), query, store::PagedQuery::Listing::OnWorker);
+    m_query = store::PagedQuery(std::move(database), query);
     // The thread that counts asks for the count to be taken here, after the events before it.
     m_query.countInBackground([this] { QMetaObject::invokeMethod(this, [this] { takeCount(); }, Qt::QueuedConnection); });
     auto opened = m_query.open();

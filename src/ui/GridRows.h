@@ -20,8 +20,7 @@ public:
     GridRows(FailureHandler onFailure, QObject *parent);
 
     // Runs QUERY; the window is empty until showWindow(). A long table is counted off this
-    // thread, and a condition's rows are listed there: until then total() is an upper bound and
-    // the rows from the top read as ever.
+    // thread: until then total() is an upper bound and the rows from the top read as ever.
     store::Result<> show(QSqlDatabase database, const store::Query &query);
     // Called when total() became the rows' count (after show(), on this thread).
     void whenCounted(std::function<void()> counted) { m_counted = std::move(counted); }

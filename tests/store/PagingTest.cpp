@@ -189,16 +189,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("heldAt"); // ids the worker lists before it pauses; -1: it runs free
         QTest::addColumn<bool>("back");
         QTest::addColumn<int>("span"); // row ids a thread lists at the least; 0: as delivered (one thread here)
-        QTest::addColumn<bool>("countLater"); // counted by the listing alone (countInBackground())
-        for (const auto &[span, countLater] : {std::pair{0, false}, {4000, false}, {0, true}, {4000, true}}) {
-            const QString threads = (span ? u", in spans on several threads"_s : QString()) +
-                                    (countLater ? u", counted by the listing"_s : QString());
-            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span << countLater;
-            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span << countLater;
-            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span << countLater;
-            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span << countLater;
-            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span << countLater;
-            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span << countLater;
+        for (const int span : {0, 4000}) {
+            const QString threads = span ? u", in spans on several threads"_s : QString();
+            QTest::newRow(qPrintable(u"paused at the start, forward"_s + threads)) << 0 << false << span;
+            QTest::newRow(qPrintable(u"paused at the start, back"_s + threads)) << 0 << true << span;
+            QTest::newRow(qPrintable(u"paused part of the way, forward"_s + threads)) << 3000 << false << span;
+            QTest::newRow(qPrintable(u"paused part of the way, back"_s + threads)) << 3000 << true << span;
+            QTest::newRow(qPrintable(u"running, forward"_s + threads)) << -1 << false << span;
+            QTest::newRow(qPrintable(u"running, back"_s + threads)) << -1 << true << span;
         }
     }
     void workerPagesHoldTheStatementsRows()
@@ -207,7 +205,6 @@ private Q_SLOTS:
         QFETCH(int, heldAt);
         QFETCH(bool, back);
         QFETCH(int, span);
-        QFETCH(bool, countLater);
         testing::TestDatabase db;
         fill(db, 0, 29999);
         const QList<QStringList> expected = db.rows(ordered(kCondition));
@@ -218,18 +215,10 @@ private Q_SLOTS:
         if (heldAt >= 0)
             held.emplace(heldAt);
         store::PagedQuery query(connection.database(), kCondition, store::PagedQuery::Listing::OnWorker);
-        if (countLater)
-            query.countInBackground([] {});
         QVERIFY(query.open());
-        if (countLater) {
-            // As many rows as the row ids left can hold, until the listing ends.
-            QVERIFY(query.rowCount() > expected.size());
-            QVERIFY(!query.counted());
-        } else {
-            QCOMPARE(query.rowCount(), expected.size());
-        }
+        QCOMPARE(query.rowCount(), expected.size());
         // On several threads running free, open() waits for them rather than counting.
-        QCOMPARE(query.listing(), !span || held || countLater);
+        QCOMPARE(query.listing(), !span || held);
         if (held && !span)
             QTRY_COMPARE(store::PagedQuery::heldWorkers(), 1);
         if (held && span) // each thread pauses in its own span
@@ -244,12 +233,9 @@ private Q_SLOTS:
         // Let go, a page is asked for at once, while the worker goes on.
         held.reset();
         QCOMPARE(pageOf(query, int(expected.size()) * 3 / 4), expected.mid(expected.size() * 3 / 4, kPage));
-        if (countLater)
-            QVERIFY(query.settleCount());
         while (query.listing())
             QVERIFY(query.listMore());
         QCOMPARE(query.rowCount(), expected.size());
-        QVERIFY(query.counted());
         for (const int first : starts)
             QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
         QCOMPARE(store::PagedQuery::runningWorkers(), 0);
@@ -326,7 +312,7 @@ private Q_SLOTS:
     // A whole table in the order of one column is read by key, seeking to the anchor before a
     // page: rows that tie in the column (letter case ignored, as it compares) keep the order
     // they were stored in across every anchor and every part of a walk on several threads
-    // (which part the order where its values change, or amid short runs of ties), rows whose
+    // (the order parted where its values change, or amid short runs of ties), rows whose
     // order value is missing (which come first, and cannot be sought) read as the rest do, and
     // a page read after its anchor's row was removed holds the rows after it. Alike whether the
     // walk ran on its threads or here.
