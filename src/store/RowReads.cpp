@@ -195,20 +195,25 @@ Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
             where.values};
 }
 
+Statement KeyOrder::withinPart(Statement step) const
+{
+    if (before.isNull())
+        return step;
+    // Tested on the one row the step reads (as the order column compares), not on each row it
+    // steps over, which would cost more than the step itself.
+    step.values << before;
+    return {u"select * from (%1) as step where step.k < ?"_s.arg(step.sql), step.values};
+}
+
 Statement KeyOrder::keyAt(qint64 offset) const
 {
-    QVariantList values;
-    QString where = bounds(values, false);
-    if (!where.isEmpty())
-        where = u" where"_s + where.mid(4);
-    values << QVariant::fromValue(offset);
-    return {u"select %1, %2 from %3%4 order by %5 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, where, orderBy()),
-            values};
+    return withinPart({u"select %1 as k, %2 as r from %3 order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, orderBy()),
+                       {QVariant::fromValue(offset)}});
 }
 
 // The walk steps by bounds alone (a seek on the index, no test made of each row stepped over):
-// first over the rows that tie with the last anchor after it, then past its order value (and
-// before the part's end).
+// first over the rows that tie with the last anchor after it, then past its order value; a row
+// it reaches past the part's end is none.
 Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
 {
     return {u"select %1, %2 from %3 where %1 = ? and %2 > ? order by %2 limit 1 offset ?"_s.arg(column, rowId, table),
@@ -217,14 +222,10 @@ Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
 
 Statement KeyOrder::keyPast(const Anchor &after, qint64 offset) const
 {
-    QVariantList values{column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key};
-    const QString bounded = bounds(values, false);
-    values << QVariant::fromValue(offset);
-    if (column.isEmpty())
-        return {u"select %1, %1 from %2 where %1 > ?%3 order by %1 limit 1 offset ?"_s.arg(rowId, table, bounded), values};
-    return {u"select %1, %2 from %3 where %1 > ?%4 order by %5 limit 1 offset ?"_s.arg(column, rowId, table, bounded,
-                                                                                       orderBy()),
-            values};
+    const QVariantList values{column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key, QVariant::fromValue(offset)};
+    return withinPart({u"select %1 as k, %2 as r from %3 where %1 > ? order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table,
+                                                                                                        orderBy()),
+                       values});
 }
 
 Statement KeyOrder::count() const

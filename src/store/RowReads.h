@@ -101,6 +101,8 @@ private:
     // " and <the part's bounds>" for a statement already limited by a where, with its values
     // appended to VALUES; WITHFROM also bounds it below.
     QString bounds(QVariantList &values, bool withFrom) const;
+    // STEP (a read of one row, its key as k) with no row where that row is past the part's end.
+    Statement withinPart(Statement step) const;
 };
 
 // What a walk along an order reads with: the first row of a statement as a key, and a count.
