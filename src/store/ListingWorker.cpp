@@ -24,13 +24,15 @@ std::atomic<int> g_running{0};
 
 } // namespace
 
-std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after)
+std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after,
+                                                    std::function<void()> whenEnded)
 {
     std::unique_ptr<ListingWorker> worker(new ListingWorker);
     worker->m_file = std::move(file);
     worker->m_sql = std::move(sql);
     worker->m_values = std::move(values);
     worker->m_after = after;
+    worker->m_whenEnded = std::move(whenEnded);
     ++g_running;
     try {
         worker->m_thread = std::thread(&ListingWorker::run, worker.get());
@@ -95,6 +97,8 @@ void ListingWorker::run()
 {
     listOwnFile();
     --g_running; // its connection is closed
+    if (m_whenEnded && !m_stop)
+        m_whenEnded();
 }
 
 void ListingWorker::listOwnFile()

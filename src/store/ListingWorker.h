@@ -30,8 +30,10 @@ public:
     static constexpr qint64 kSlice = 8192;
 
     // Lists the ids SQL selects ("... and rowid > ? order by rowid limit ?" after VALUES) past
-    // AFTER, from the file FILE. Null when no thread could be had.
-    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after);
+    // AFTER, from the file FILE; WHENENDED (when given) is called on the thread once it has
+    // listed them all or failed. Null when no thread could be had.
+    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after,
+                                                std::function<void()> whenEnded = {});
     ~ListingWorker(); // asks the thread to stop and waits for it
 
     // What the thread listed since the last take, and how it went.
@@ -72,6 +74,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     qint64 m_after = 0; // the last id listed before it started
+    std::function<void()> m_whenEnded;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -69,11 +69,14 @@ public:
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
     Result<> open();
-    // Before open(): a select read by key is counted by its walk alone, off this thread, and
-    // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
+    // Before open(): a select read by key is counted by its walk alone, off this thread, and a
+    // condition a search table narrows (in the table's order) by its listing alone, driven by
+    // the search table on a worker once its first pages' ids are here: rowCount() is meanwhile
+    // the rows' greatest possible count. WHENCOUNTED is called on the walk's or the listing's
+    // thread when it ends (then takeCount()).
     void countInBackground(std::function<void()> whenCounted);
-    // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
-    bool counted() const { return m_sampled || !m_countLater; }
+    // Whether rowCount() is the rows' count (false while a count in background goes on).
+    bool counted() const { return !m_countLater || (m_sampled && m_listedAll); }
     // Takes the walk's count and anchors when it has them; true when rowCount() changed.
     bool takeCount() const;
     // Waits for the walk (or walks here) until the count and anchors are there; true when
@@ -129,6 +132,13 @@ private:
     void takeListed(qint64 more, int waitMs) const;
     void startWorker();
     Result<> openKeyed(const Select &select);
+    // A condition a search table narrows, listed from the search table's rows (which come in
+    // the order of their row ids) rather than by gathering its match whole first; nullopt for
+    // any other. Takes "and <id> > ?" and "limit ?" as a listing worker's statement does.
+    std::optional<Statement> drivenListing(const Select &select) const;
+    // Lists a condition by DRIVEN: its first pages' ids here, the rest on a worker; false when
+    // it cannot (then it is listed as any other).
+    bool openDriven(const Statement &driven);
     // Takes SAMPLE as the count and anchors; true when rowCount() changed.
     bool adopt(Result<reads::OrderSample> sample) const;
     void endWorker() const;

@@ -2,6 +2,7 @@
 // own rows, asked for before, during or after the listing, forward or back; rows that come or
 // go before the listing ends are counted by it; a failed listing is a failure. The same with
 // the listing on a worker thread, paused at known points or running free.
+#include "store/Dialect.h"
 #include "store/Engine.h"
 #include "store/Paging.h"
 #include "support/DamagedFile.h"
@@ -307,6 +308,54 @@ private Q_SLOTS:
         QCOMPARE(listed.reason(), store::damageAdvice());
         QVERIFY(store::damageReported());
         QVERIFY(query.listing());
+    }
+
+    // A "contains" a search table narrows, counted in background (as a grid counts it): the
+    // first pages' ids at open, the rest listed on a worker driven by the search table's rows;
+    // until the listing ends the count is as many rows as the row ids left can hold. Every page
+    // holds the statement's own rows, asked for at once or after the count, the worker running
+    // free or held (then the rest is listed here).
+    void narrowedConditionCountedByItsListing_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("running") << false;
+        QTest::newRow("held") << true;
+    }
+    void narrowedConditionCountedByItsListing()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        QFETCH(bool, held);
+        testing::TestDatabase db;
+        // One student in nine comes from a "Town 7 ...".
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+                "insert into Student_records (Xue, tName, Origin) select 'S' || i, 'N' || i, "
+                "case when i % 9 = 0 then 'Town 7 ' || i else 'Village ' || i end from n"_s);
+        store::Connection connection;
+        const store::SearchTable *search = store::dialect().usableSearchTable(connection.database(), u"Student_records"_s);
+        QVERIFY(search);
+        const store::Select select{.table = u"Student_records"_s,
+                                   .columns = {u"Xue"_s, u"Origin"_s},
+                                   .where = {{store::Test::contains(u"Origin"_s, u"town 7"_s, search)}}};
+        QVERIFY(select.where.tests.first().narrowedBy);
+        const QList<QStringList> expected = db.rows(ordered(select), select.statement().values);
+        QCOMPARE(expected.size(), 667);
+        std::optional<testing::HeldListing> hold;
+        if (held)
+            hold.emplace(0);
+        store::PagedQuery query(connection.database(), select);
+        query.countInBackground([] {});
+        QVERIFY(query.open());
+        QVERIFY(!query.counted());
+        QVERIFY(query.rowCount() > expected.size());
+        for (const int first : {0, 200, 236, 256, 400, 620})
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        hold.reset();
+        QVERIFY(query.settleCount());
+        QVERIFY(query.counted());
+        QCOMPARE(query.rowCount(), expected.size());
+        for (const int first : pageStarts(expected.size()))
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
     }
 
     // A whole table in the order of one column is read by key, seeking to the anchor before a
