@@ -24,13 +24,15 @@ std::atomic<int> g_running{0};
 
 } // namespace
 
-std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after)
+std::unique_ptr<ListingWorker> ListingWorker::start(QString file, QString sql, QVariantList values, qint64 after,
+                                                    std::function<void()> whenEnded)
 {
     std::unique_ptr<ListingWorker> worker(new ListingWorker);
     worker->m_file = std::move(file);
     worker->m_sql = std::move(sql);
     worker->m_values = std::move(values);
     worker->m_after = after;
+    worker->m_whenEnded = std::move(whenEnded);
     ++g_running;
     try {
         worker->m_thread = std::thread(&ListingWorker::run, worker.get());
@@ -95,6 +97,8 @@ void ListingWorker::run()
 {
     listOwnFile();
     --g_running; // its connection is closed
+    if (m_whenEnded && !m_stop)
+        m_whenEnded();
 }
 
 void ListingWorker::listOwnFile()
@@ -193,6 +197,19 @@ std::mutex g_sampleHoldMutex;
 std::condition_variable g_sampleHoldChanged;
 bool g_sampleHeld = false;
 
+// A value as a key: as stored, to be bound again.
+QVariant valueOf(sqlite3_stmt *raw, int column, const SqliteStatement &statement)
+{
+    switch (sqlite3_column_type(raw, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue(qint64(sqlite3_column_int64(raw, column)));
+    case SQLITE_FLOAT: return sqlite3_column_double(raw, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, column)), sqlite3_column_bytes(raw, column));
+    default: return statement.text(column);
+    }
+}
+
 // The walk's reads on the sampler's own file: each step's statement is prepared once and run
 // again with the next anchor's values.
 class FileReader final : public reads::OrderReader {
@@ -212,18 +229,7 @@ public:
             return Failure{row.reason()};
         if (!*row)
             return std::optional<reads::Anchor>();
-        sqlite3_stmt *raw = prepared->handle();
-        QVariant key;
-        switch (sqlite3_column_type(raw, 0)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: key = QVariant::fromValue(qint64(sqlite3_column_int64(raw, 0))); break;
-        case SQLITE_FLOAT: key = sqlite3_column_double(raw, 0); break;
-        case SQLITE_BLOB:
-            key = QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, 0)), sqlite3_column_bytes(raw, 0));
-            break;
-        default: key = prepared->text(0); break;
-        }
-        return std::optional<reads::Anchor>(reads::Anchor{key, prepared->int64(1)});
+        return std::optional<reads::Anchor>(reads::Anchor{valueOf(prepared->handle(), 0, *prepared), prepared->int64(1)});
     }
     Result<qint64> countOf(const Statement &statement) override
     {
@@ -234,6 +240,21 @@ public:
         if (!row)
             return Failure{row.reason()};
         return *row ? prepared->int64(0) : 0;
+    }
+    Result<QVariantList> valuesOf(const Statement &statement) override
+    {
+        SqliteStatement prepared(m_file, statement.sql);
+        if (auto bound = prepared.bind(statement.values); !bound)
+            return bound.failure();
+        QVariantList values;
+        for (;;) {
+            const auto row = prepared.step();
+            if (!row)
+                return Failure{row.reason()};
+            if (!*row)
+                return values;
+            values << valueOf(prepared.handle(), 0, prepared);
+        }
     }
     bool stopped() const override { return m_stop; }
 
@@ -257,11 +278,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder order, std::function<void()> whenDone)
+std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder order, int parts,
+                                                  std::function<void()> whenDone)
 {
     std::unique_ptr<OrderSampler> sampler(new OrderSampler);
     sampler->m_file = std::move(file);
     sampler->m_order = std::move(order);
+    sampler->m_parts = std::max(parts, 1);
     sampler->m_whenDone = std::move(whenDone);
     try {
         sampler->m_thread = std::thread(&OrderSampler::run, sampler.get());
@@ -282,23 +305,119 @@ OrderSampler::~OrderSampler()
         m_thread.join();
 }
 
+namespace {
+
+// A connection of a walk's own that only reads the file.
+std::unique_ptr<SqliteFile> openForWalk(const QString &path)
+{
+    auto file = std::make_unique<SqliteFile>(path, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
+    if (file->opened())
+        (void)file->exec(u"PRAGMA cache_size=64"_s);
+    return file;
+}
+
+// PART walked on FILE in one read, so that its count and anchors agree.
+Result<reads::OrderSample> walkOn(SqliteFile &file, const reads::KeyOrder &part, const std::atomic<bool> &stop)
+{
+    if (!file.opened())
+        return Failure{file.opened().reason()};
+    (void)file.exec(u"BEGIN"_s);
+    Result<reads::OrderSample> sample = reads::OrderSample{};
+    {
+        FileReader reader(file, stop);
+        sample = reads::sampleOrder(part, reader);
+    }
+    (void)file.exec(u"COMMIT"_s);
+    return sample;
+}
+
+} // namespace
+
 void OrderSampler::run()
 {
-    Taken taken;
-    {
-        SqliteFile file(m_file, SqliteFile::Open::ReadOnly, Connection::kBusyWaitMs);
-        if (!file.opened()) {
-            taken.sample = Failure{file.opened().reason()};
-        } else {
-            (void)file.exec(u"PRAGMA cache_size=64"_s);
-            // One read: the count and the anchors agree.
-            (void)file.exec(u"BEGIN"_s);
-            {
-                FileReader reader(file, m_stop);
-                taken.sample = reads::sampleOrder(m_order, reader);
-            }
-            (void)file.exec(u"COMMIT"_s);
+    // The threads for the parts after the first start at once and open their connections (which
+    // takes about as long as a part's walk) while this one reads where the order is parted; each
+    // then walks its part, and this one the first. Each part is a read of its own: a row written
+    // between two of them moves the places after it, as a write just after the walk would. The
+    // sample is handed over before the connections close (which takes a while of its own).
+    struct Helper {
+        std::thread thread;
+        bool told = false;
+        std::optional<reads::KeyOrder> part; // none: parted in fewer pieces, or the walk failed
+        bool done = false;
+        Result<reads::OrderSample> sample = reads::OrderSample{};
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Helper> helpers(size_t(m_parts - 1));
+    for (size_t k = 0; k < helpers.size(); ++k) {
+        try {
+            helpers[k].thread = std::thread([this, &helpers, &mutex, &changed, k] {
+                auto file = openForWalk(m_file);
+                std::optional<reads::KeyOrder> part;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return helpers[k].told; });
+                    part = helpers[k].part;
+                }
+                auto sample = part ? walkOn(*file, *part, m_stop) : Result<reads::OrderSample>(reads::OrderSample{});
+                {
+                    const std::lock_guard lock(mutex);
+                    helpers[k].sample = std::move(sample);
+                    helpers[k].done = true;
+                }
+                changed.notify_all();
+            });
+        } catch (const std::system_error &) {
         }
+    }
+
+    auto file = openForWalk(m_file);
+    std::vector<reads::KeyOrder> parts{m_order};
+    Result<std::vector<QVariant>> keys = std::vector<QVariant>{};
+    if (file->opened() && m_parts > 1) {
+        FileReader reader(*file, m_stop);
+        keys = reads::partingKeys(m_order, reader, m_parts);
+        if (keys)
+            parts = reads::partsOf(m_order, *keys);
+    }
+    {
+        const std::lock_guard lock(mutex);
+        for (size_t k = 0; k < helpers.size(); ++k) {
+            helpers[k].told = true;
+            if (keys && k + 1 < parts.size())
+                helpers[k].part = parts[k + 1];
+        }
+    }
+    changed.notify_all();
+    Taken taken;
+    auto first = keys ? walkOn(*file, parts[0], m_stop) : Result<reads::OrderSample>(Failure{keys.reason()});
+    // A part whose thread could not be had is walked here after the first.
+    for (size_t k = 0; first && k + 1 < parts.size(); ++k) {
+        if (!helpers[k].thread.joinable()) {
+            helpers[k].sample = walkOn(*file, parts[k + 1], m_stop);
+            helpers[k].done = true;
+        }
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return std::all_of(helpers.begin(), helpers.end(), [](const Helper &h) { return h.done || !h.thread.joinable(); });
+        });
+    }
+    if (!first) {
+        taken.sample = Failure{first.reason()};
+    } else {
+        std::vector<reads::OrderSample> walked{std::move(*first)};
+        for (size_t k = 0; k + 1 < parts.size(); ++k) {
+            if (!helpers[k].sample) {
+                taken.sample = Failure{helpers[k].sample.reason()};
+                break;
+            }
+            walked.push_back(std::move(*helpers[k].sample));
+        }
+        if (taken.sample)
+            taken.sample = reads::joined(parts, std::move(walked));
     }
     {
         std::unique_lock hold(g_sampleHoldMutex);
@@ -319,6 +438,10 @@ void OrderSampler::run()
     m_changed.notify_all();
     if (m_whenDone && !m_stop)
         m_whenDone();
+    for (Helper &helper : helpers) {
+        if (helper.thread.joinable())
+            helper.thread.join();
+    }
 }
 
 std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)

@@ -30,8 +30,10 @@ public:
     static constexpr qint64 kSlice = 8192;
 
     // Lists the ids SQL selects ("... and rowid > ? order by rowid limit ?" after VALUES) past
-    // AFTER, from the file FILE. Null when no thread could be had.
-    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after);
+    // AFTER, from the file FILE; WHENENDED (when given) is called on the thread once it has
+    // listed them all or failed. Null when no thread could be had.
+    static std::unique_ptr<ListingWorker> start(QString file, QString sql, QVariantList values, qint64 after,
+                                                std::function<void()> whenEnded = {});
     ~ListingWorker(); // asks the thread to stop and waits for it
 
     // What the thread listed since the last take, and how it went.
@@ -72,6 +74,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     qint64 m_after = 0; // the last id listed before it started
+    std::function<void()> m_whenEnded;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -88,15 +91,18 @@ private:
     std::thread m_thread;
 };
 
-// A walk along a table's order on a thread of its own (store/Paging.h, the reads by key): the
+// A walk along a table's order on threads of its own (store/Paging.h, the reads by key): the
 // rows' count and an anchor every reads::kAnchorEvery rows, read as reads::sampleOrder() reads
-// them through a connection of its own that only reads the file, in one read. WHENDONE is called
-// on the thread when the sample is there (or the walk failed); the caller takes it on its own,
-// and walks again on its own connection after a failure (where the file's damage is noted).
+// them through connections of their own that only read the file. The order is parted in up to
+// PARTS pieces of about the same length (reads::partingKeys()), each walked at once on a thread
+// of its own in a read of its own, so the walk takes about one part's time. WHENDONE is called on the
+// thread when the sample is there (or the walk failed); the caller takes it on its own, and
+// walks again on its own connection after a failure (where the file's damage is noted).
 class OrderSampler {
 public:
-    static std::unique_ptr<OrderSampler> start(QString file, reads::KeyOrder order, std::function<void()> whenDone);
-    ~OrderSampler(); // asks the thread to stop and waits for it
+    static std::unique_ptr<OrderSampler> start(QString file, reads::KeyOrder order, int parts,
+                                               std::function<void()> whenDone);
+    ~OrderSampler(); // asks the threads to stop and waits for them
 
     struct Taken {
         Result<reads::OrderSample> sample = reads::OrderSample{};
@@ -118,6 +124,7 @@ private:
 
     QString m_file;
     reads::KeyOrder m_order;
+    int m_parts = 1;
     std::function<void()> m_whenDone;
 
     std::mutex m_mutex;

@@ -1,11 +1,13 @@
 #include "store/Paging.h"
 
 #include "store/Dialect.h"
+#include "store/Indexes.h"
 #include "store/ListingWorker.h"
 #include "store/RowReads.h"
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,8 +37,9 @@ bool isBareName(const QString &order)
 // and a walk along the order of a table whose row ids span at most four is made at open.
 constexpr qint64 kThreadSpan = 16384;
 qint64 g_threadSpan = kThreadSpan;
-// The most threads one listing uses.
+// The most threads one listing uses, and one walk along an order.
 constexpr qint64 kMostListingThreads = 8;
+constexpr qint64 kMostWalkThreads = 4;
 
 int clampCount(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
@@ -164,6 +167,9 @@ Result<> PagedQuery::open()
             m_count = clampCount(*count);
             m_ids.reserve(size_t(m_count) + size_t(kFirstIds));
         }
+    } else if (const auto driven = m_countLater && order.isEmpty() ? drivenListing(*select) : std::nullopt;
+               driven && openDriven(*driven)) {
+        // Its first pages' ids are here; the rest come on the worker.
     } else {
         auto ids = listIds(m_database, {u"select %1 from %2 where %3 order by %4"_s.arg(m_rowId, m_table, m_where.sql, m_order),
                                         m_where.values});
@@ -214,8 +220,76 @@ Result<> PagedQuery::openKeyed(const Select &select)
             return Failure{count.reason()};
         m_count = clampCount(*count);
     }
-    m_sampler = OrderSampler::start(file, m_keyOrder, m_whenCounted);
+    // One part for every four spans a thread is worth, on at most four threads: each part's
+    // connection holds the schema (some 0.7 MiB) and takes about 2 ms to open, and past four
+    // parts the walk ends no sooner at a million rows.
+    const qint64 parts = std::clamp<qint64>(*span / (4 * g_threadSpan), 1,
+                                            std::min<qint64>(kMostWalkThreads, std::max(1u, std::thread::hardware_concurrency())));
+    m_sampler = OrderSampler::start(file, m_keyOrder, int(parts), m_whenCounted);
     return {};
+}
+
+std::optional<Statement> PagedQuery::drivenListing(const Select &select) const
+{
+    if (select.where.join != Filter::Join::And && select.where.tests.size() > 1)
+        return std::nullopt;
+    const auto narrowed = std::find_if(select.where.tests.begin(), select.where.tests.end(),
+                                       [](const Test &test) { return test.narrowedBy && test.values.size() == 2; });
+    if (narrowed == select.where.tests.end())
+        return std::nullopt;
+    // The same tests on the table's rows, the one the search table drives tested as it is
+    // without it (the rows are the same with or without it).
+    Filter plain = select.where;
+    Test &alone = plain.tests[narrowed - select.where.tests.begin()];
+    const QVariant match = alone.values.at(1);
+    alone.narrowedBy = nullptr;
+    alone.values = {alone.values.at(0)};
+    const Statement condition = plain.sql();
+    const SearchTable &search = *narrowed->narrowedBy;
+    QVariantList values{match};
+    values << condition.values;
+    return Statement{u"select %1.%2 from (select rowid as hit from %3 where %3.%4 match ?) as hits cross join %1 on %1.%2 = hits.hit "
+                     "where (%5) and hits.hit > ? order by hits.hit limit ?"_s.arg(m_table, m_rowId, search.name,
+                                                                                narrowed->column, condition.sql),
+                     values};
+}
+
+bool PagedQuery::openDriven(const Statement &driven)
+{
+    const QString file = dialect().listingFile(m_database);
+    if (file.isEmpty())
+        return false;
+    QVariantList values = driven.values;
+    values << QVariant::fromValue(std::numeric_limits<qint64>::min()) << QVariant::fromValue(kFirstIds + 1);
+    auto first = listIds(m_database, {driven.sql, values});
+    if (!first)
+        return false;
+    m_mode = Mode::ListedIds;
+    m_ids = std::move(*first);
+    if (qint64(m_ids.size()) <= kFirstIds) {
+        m_listedAll = true;
+        m_ids.shrink_to_fit();
+        m_count = clampCount(qint64(m_ids.size()));
+        return true;
+    }
+    m_ids.pop_back(); // the one past the first pages: the listing goes on from the one before it
+    m_listedAll = false;
+    m_worker = ListingWorker::start(file, driven.sql, driven.values, m_ids.back(), m_whenCounted);
+    if (!m_worker) {
+        m_listedAll = true; // listed here, whole
+        const auto rest = listIds(m_database, {driven.sql, QVariantList(driven.values)
+                                                               << QVariant::fromValue(m_ids.back())
+                                                               << QVariant::fromValue(std::numeric_limits<qint64>::max())});
+        if (!rest)
+            return false;
+        m_ids.insert(m_ids.end(), rest->begin(), rest->end());
+        m_count = clampCount(qint64(m_ids.size()));
+        return true;
+    }
+    // As many rows as the row ids after the first pages' can hold, until the listing ends.
+    const auto top = countOf(m_database, {u"select max(%1) from %2"_s.arg(m_rowId, m_table), {}});
+    m_count = clampCount(qint64(m_ids.size()) + std::max<qint64>(top ? *top - m_ids.back() : 0, 0));
+    return true;
 }
 
 bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
@@ -241,6 +315,13 @@ bool PagedQuery::takeCount() const
             return false; // still walking, held, or to be walked again here when it is needed
         return adoptKeys(std::move(*taken));
     }
+    if (m_mode == Mode::ListedIds) {
+        if (m_listedAll || !m_worker)
+            return false;
+        const int before = m_count;
+        takeListed(std::numeric_limits<qint64>::max(), 0); // what is there, and the end once it is
+        return m_count != before;
+    }
     if (m_sampled || !m_sampler)
         return false;
     auto taken = m_sampler->take(0);
@@ -251,6 +332,25 @@ bool PagedQuery::takeCount() const
 
 Result<bool> PagedQuery::settleCount() const
 {
+    if (m_mode == Mode::ListedIds) {
+        if (m_listedAll)
+            return false;
+        const int before = m_count;
+        if (m_worker)
+            takeListed(std::numeric_limits<qint64>::max(), -1);
+        if (m_worker)
+            stopWorker(); // held (by a test): the rest is listed here
+        if (!m_listedAll) {
+            if (auto listed = listAfter(std::numeric_limits<qint64>::max()); !listed)
+                return Failure{listed.reason()};
+        }
+        if (m_workerFailure) {
+            const Failure failure = *m_workerFailure;
+            m_workerFailure.reset();
+            return failure;
+        }
+        return m_count != before;
+    }
     if (m_sampled)
         return false;
     if (m_mode == Mode::Sought) {
@@ -479,7 +579,7 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
             // rather than a page each time.
             const qint64 fromEnd = qint64(m_count) - first;
             const qint64 ahead = end - qint64(m_ids.size());
-            if (fromEnd < ahead) {
+            if (counted() && fromEnd < ahead) {
                 QVariantList values = m_where.values;
                 values << count << QVariant::fromValue(qint64(m_count) - end);
                 auto ids = listIds(
@@ -513,13 +613,10 @@ Result<std::vector<qint64>> PagedQuery::idsAt(int first, int count) const
                 return Failure{settled.reason()};
         }
         // From the nearest anchor at or before the page, else from the top.
-        const qint64 before = qint64(first) / reads::kAnchorEvery;
-        if (before > 0 && !m_anchors.empty()) {
-            const size_t at = size_t(std::min<qint64>(before, qint64(m_anchors.size()))) - 1;
-            const qint64 place = qint64(at + 1) * reads::kAnchorEvery;
-            if (m_keyOrder.seeks(m_anchors[at]))
-                return listIds(m_database, m_keyOrder.idsFrom(m_anchors[at], count, first - place));
-        }
+        const auto after = std::upper_bound(m_anchors.begin(), m_anchors.end(), qint64(first),
+                                            [](qint64 place, const reads::Anchor &anchor) { return place < anchor.place; });
+        if (after != m_anchors.begin() && m_keyOrder.seeks(*std::prev(after)))
+            return listIds(m_database, m_keyOrder.idsFrom(*std::prev(after), count, first - std::prev(after)->place));
         return listIds(m_database, m_keyOrder.ids(count, first));
     }
     return listIds(m_database,

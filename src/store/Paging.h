@@ -27,12 +27,12 @@
 // come or gone since the count, rowCount() changes then.
 //
 // A select of a whole table in the order of one column (or in the table's own order) is read by
-// key: a page seeks to the nearest anchor before it (store/RowReads.h: the row at every
-// kAnchorEvery-th place, found by one walk along the order index that costs about what the
-// count does) and steps over the few rows from there; without its anchors yet, the rows near the
-// top are read from the top. The walk runs on a thread of its own from open() on (a
-// connection of its own that only reads the file), or on the caller's connection where there is
-// no file to open; a read that needs the anchors before the thread has them waits for it. With
+// key: a page seeks to the nearest anchor before it (store/RowReads.h: a row at most
+// kAnchorEvery places after the one before, found by a walk along the order index that costs
+// about what the count does) and steps over the few rows from there; without its anchors yet,
+// the rows near the top are read from the top. The walk runs from open() on, the order parted
+// at keys spread over it and each part on a thread of its own at once (each a connection of its
+// own that only reads the file), or on the caller's connection where there is no file to open; a read that needs the anchors before the thread has them waits for it. With
 // countInBackground() open() does not count either: rowCount() is first the span of the row ids
 // (which no count can exceed, and equals it in a table no row was removed from) and becomes the
 // walk's count when takeCount() or a read takes it; the places from the top hold all the while.
@@ -78,11 +78,20 @@ public:
     // Runs the statement's count (or its list of row ids) and learns its columns. Until it
     // succeeds the query has no columns and no rows.
     Result<> open();
-    // Before open(): a select read by key is counted by its walk alone, off this thread, and
-    // WHENCOUNTED is called on the walk's thread when it has the count (then takeCount()).
+    // Before open(): a select read by key is counted by its walk alone, off this thread, and a
+    // condition a search table narrows (in the table's order) by its listing alone, driven by
+    // the search table on a worker once its first pages' ids are here: rowCount() is meanwhile
+    // the rows' greatest possible count. WHENCOUNTED is called on the walk's or the listing's
+    // thread when it ends (then takeCount()).
     void countInBackground(std::function<void()> whenCounted);
-    // Whether rowCount() is the rows' count (false while the walk of a count in background goes on).
-    bool counted() const { return m_sampled || (m_mode == Mode::Sought ? !m_countEstimated : !m_countLater); }
+    // Whether rowCount() is the rows' count (false while a count in background goes on: a walk,
+    // a narrowed listing, or the server's estimate standing in until its walk counts).
+    bool counted() const
+    {
+        if (m_mode == Mode::Sought)
+            return m_sampled || !m_countEstimated;
+        return !m_countLater || (m_sampled && m_listedAll);
+    }
     // Takes the walk's count and anchors when it has them; true when rowCount() changed.
     bool takeCount() const;
     // Waits for the walk (or walks here) until the count and anchors are there; true when
@@ -138,6 +147,13 @@ private:
     void takeListed(qint64 more, int waitMs) const;
     void startWorker();
     Result<> openKeyed(const Select &select);
+    // A condition a search table narrows, listed from the search table's rows (which come in
+    // the order of their row ids) rather than by gathering its match whole first; nullopt for
+    // any other. Takes "and <id> > ?" and "limit ?" as a listing worker's statement does.
+    std::optional<Statement> drivenListing(const Select &select) const;
+    // Lists a condition by DRIVEN: its first pages' ids here, the rest on a worker; false when
+    // it cannot (then it is listed as any other).
+    bool openDriven(const Statement &driven);
     // Takes SAMPLE as the count and anchors; true when rowCount() changed.
     bool adopt(Result<reads::OrderSample> sample) const;
     void endWorker() const;

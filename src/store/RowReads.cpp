@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,7 +148,29 @@ Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement
 QString KeyOrder::keyColumn() const { return column.isEmpty() ? rowId : column; }
 QString KeyOrder::orderBy() const { return column.isEmpty() ? rowId : column + u", "_s + rowId; }
 
-Statement KeyOrder::from(const Anchor &at, bool inclusive) const
+KeyOrder KeyOrder::part(QVariant fromKey, QVariant beforeKey) const
+{
+    KeyOrder piece = *this;
+    piece.from = std::move(fromKey);
+    piece.before = std::move(beforeKey);
+    return piece;
+}
+
+QString KeyOrder::bounds(QVariantList &values, bool withFrom) const
+{
+    QString sql;
+    if (withFrom && !from.isNull()) {
+        sql += u" and %1 >= ?"_s.arg(keyColumn());
+        values << from;
+    }
+    if (!before.isNull()) {
+        sql += u" and %1 < ?"_s.arg(keyColumn());
+        values << before;
+    }
+    return sql;
+}
+
+Statement KeyOrder::startingAt(const Anchor &at, bool inclusive) const
 {
     const QString tie = inclusive ? u">="_s : u">"_s;
     if (column.isEmpty())
@@ -166,20 +189,31 @@ Statement KeyOrder::ids(int count, qint64 offset) const
 
 Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
 {
-    Statement where = from(at, true);
+    Statement where = startingAt(at, true);
     where.values << count << QVariant::fromValue(offset);
     return {u"select %1 from %2 where %3 order by %4 limit ? offset ?"_s.arg(rowId, table, where.sql, orderBy()),
             where.values};
 }
 
+Statement KeyOrder::withinPart(Statement step) const
+{
+    if (before.isNull())
+        return step;
+    // Tested on the one row the step reads (as the order column compares), not on each row it
+    // steps over, which would cost more than the step itself.
+    step.values << before;
+    return {u"select * from (%1) as step where step.k < ?"_s.arg(step.sql), step.values};
+}
+
 Statement KeyOrder::keyAt(qint64 offset) const
 {
-    return {u"select %1, %2 from %3 order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, orderBy()),
-            {QVariant::fromValue(offset)}};
+    return withinPart({u"select %1 as k, %2 as r from %3 order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table, orderBy()),
+                       {QVariant::fromValue(offset)}});
 }
 
 // The walk steps by bounds alone (a seek on the index, no test made of each row stepped over):
-// first over the rows that tie with the last anchor after it, then past its order value.
+// first over the rows that tie with the last anchor after it, then past its order value; a row
+// it reaches past the part's end is none.
 Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
 {
     return {u"select %1, %2 from %3 where %1 = ? and %2 > ? order by %2 limit 1 offset ?"_s.arg(column, rowId, table),
@@ -188,14 +222,20 @@ Statement KeyOrder::keyInTies(const Anchor &after, qint64 offset) const
 
 Statement KeyOrder::keyPast(const Anchor &after, qint64 offset) const
 {
-    if (column.isEmpty())
-        return {u"select %1, %1 from %2 where %1 > ? order by %1 limit 1 offset ?"_s.arg(rowId, table),
-                {QVariant::fromValue(after.rowId), QVariant::fromValue(offset)}};
-    return {u"select %1, %2 from %3 where %1 > ? order by %4 limit 1 offset ?"_s.arg(column, rowId, table, orderBy()),
-            {after.key, QVariant::fromValue(offset)}};
+    const QVariantList values{column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key, QVariant::fromValue(offset)};
+    return withinPart({u"select %1 as k, %2 as r from %3 where %1 > ? order by %4 limit 1 offset ?"_s.arg(keyColumn(), rowId, table,
+                                                                                                        orderBy()),
+                       values});
 }
 
-Statement KeyOrder::count() const { return {u"select count(*) from %1"_s.arg(table), {}}; }
+Statement KeyOrder::count() const
+{
+    QVariantList values;
+    QString where = bounds(values, true);
+    if (!where.isEmpty())
+        where = u" where"_s + where.mid(4);
+    return {u"select count(*) from %1%2"_s.arg(table, where), values};
+}
 
 Statement KeyOrder::countTies(const Anchor &after, qint64 most) const
 {
@@ -205,8 +245,35 @@ Statement KeyOrder::countTies(const Anchor &after, qint64 most) const
 
 Statement KeyOrder::countPast(const Anchor &after, qint64 most) const
 {
-    return {u"select count(*) from (select 1 from %1 where %2 > ? limit ?) as rest"_s.arg(table, keyColumn()),
-            {column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key, QVariant::fromValue(most)}};
+    QVariantList values{column.isEmpty() ? QVariant::fromValue(after.rowId) : after.key};
+    const QString bounded = bounds(values, false);
+    values << QVariant::fromValue(most);
+    return {u"select count(*) from (select 1 from %1 where %2 > ?%3 limit ?) as rest"_s.arg(table, keyColumn(), bounded),
+            values};
+}
+
+Statement KeyOrder::anyMissing() const
+{
+    return {u"select count(*) from (select 1 from %1 where %2 is null limit 1) as missing"_s.arg(table, keyColumn()), {}};
+}
+
+Statement KeyOrder::rowIdEnd(bool greatest) const
+{
+    return {u"select %1(%2) from %3"_s.arg(greatest ? u"max"_s : u"min"_s, rowId, table), {}};
+}
+
+Statement KeyOrder::keysOf(const std::vector<qint64> &ids) const
+{
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : ids) {
+        marks << u"?"_s;
+        values << QVariant::fromValue(id);
+    }
+    // Grouped as the column compares, so keys that differ only in letter case are one.
+    return {u"select %1 from %2 where %3 in (%4) group by %1 order by %1"_s.arg(keyColumn(), table, rowId,
+                                                                             marks.join(u", "_s)),
+            values};
 }
 
 Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
@@ -214,6 +281,11 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
     OrderSample sample;
     std::optional<Anchor> last;
     qint64 lastPlace = -1;
+    if (!order.from.isNull()) {
+        // A part starts just before its first row: after its first key's least row id.
+        const qint64 before = order.column.isEmpty() ? order.from.toLongLong() - 1 : std::numeric_limits<qint64>::min();
+        last = Anchor{order.from, before, -1};
+    }
     // Rows tied with LAST after it (at most kAnchorEvery), none in an order of the row ids.
     const auto tiesAfter = [&](const Anchor &at) -> Result<qint64> {
         if (order.column.isEmpty())
@@ -241,6 +313,7 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
             break;
         lastPlace += last ? kAnchorEvery : kAnchorEvery + 1;
         last = **row;
+        last->place = lastPlace;
         sample.anchors.push_back(*last);
     }
     if (last && order.seeks(*last)) {
@@ -256,6 +329,65 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
         sample.count = *all;
     }
     return sample;
+}
+
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts)
+{
+    std::vector<QVariant> keys;
+    if (parts < 2)
+        return keys;
+    const auto lowest = reader.countOf(order.rowIdEnd(false));
+    const auto highest = lowest ? reader.countOf(order.rowIdEnd(true)) : lowest;
+    if (!highest)
+        return Failure{highest.reason()};
+    const qint64 span = *highest - *lowest;
+    if (order.column.isEmpty()) {
+        // The row ids are the order: parted by their span.
+        for (int k = 1; k < parts; ++k)
+            keys.push_back(QVariant::fromValue(*lowest + span / parts * k));
+        return keys;
+    }
+    const auto missing = reader.countOf(order.anyMissing());
+    if (!missing)
+        return Failure{missing.reason()};
+    if (*missing > 0)
+        return keys;
+    // The order values of rows spread over the row ids, four for each part, in the order: every
+    // fourth starts a part.
+    constexpr int kPerPart = 4;
+    std::vector<qint64> ids;
+    const int samples = parts * kPerPart;
+    for (int k = 1; k < samples; ++k)
+        ids.push_back(*lowest + span / samples * k);
+    const auto values = reader.valuesOf(order.keysOf(ids));
+    if (!values)
+        return Failure{values.reason()};
+    for (int k = 1; k < parts; ++k) {
+        const QVariant &key = values->value(values->size() * k / parts);
+        if (!key.isNull() && (keys.empty() || keys.back() != key))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+OrderSample joined(const std::vector<KeyOrder> &parts, std::vector<OrderSample> samples)
+{
+    OrderSample whole;
+    for (size_t k = 0; k < samples.size() && k < parts.size(); ++k) {
+        OrderSample &sample = samples[k];
+        const qint64 before = whole.count;
+        if (k > 0 && sample.count > 0) {
+            const KeyOrder &part = parts[k];
+            const qint64 first = part.column.isEmpty() ? part.from.toLongLong() : std::numeric_limits<qint64>::min();
+            whole.anchors.push_back(Anchor{part.from, first, before});
+        }
+        for (Anchor &anchor : sample.anchors) {
+            anchor.place += before;
+            whole.anchors.push_back(std::move(anchor));
+        }
+        whole.count += sample.count;
+    }
+    return whole;
 }
 
 namespace {
@@ -280,12 +412,37 @@ public:
         return std::optional<Anchor>(Anchor{query.value(0), query.value(1).toLongLong()});
     }
     Result<qint64> countOf(const Statement &statement) override { return reads::countOf(m_database, statement); }
+    Result<QVariantList> valuesOf(const Statement &statement) override
+    {
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
+        if (auto ran = run(query, statement); !ran)
+            return Failure{ran.reason()};
+        QVariantList values;
+        while (query.next())
+            values << query.value(0);
+        if (query.lastError().isValid())
+            return Failure{reasonOf(query.lastError())};
+        return values;
+    }
 
 private:
     const QSqlDatabase &m_database;
 };
 
 } // namespace
+
+std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys)
+{
+    std::vector<KeyOrder> parts;
+    QVariant from;
+    for (const QVariant &key : keys) {
+        parts.push_back(order.part(from, key));
+        from = key;
+    }
+    parts.push_back(order.part(from, {}));
+    return parts;
+}
 
 Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order)
 {

@@ -43,14 +43,17 @@ Result<QList<QVariantList>> rowsAt(const QSqlDatabase &database, const Statement
 // so a page in the middle of a million rows costs what one at the top does.
 inline constexpr qint64 kAnchorEvery = 1024;
 
-// A row's place in the order: its order column's value (as stored) and its row id.
+// A row's place in the order: its order column's value (as stored) and its row id, and the
+// place it stands at (counted from 0). A part's first anchor (below) stands for no row of its
+// own: its row id is the least there is, so a seek from it starts at the first row of its key.
 struct Anchor {
     QVariant key;
     qint64 rowId = 0;
+    qint64 place = 0;
 };
 
-// A walk along the order: the rows' count and the row at every kAnchorEvery-th place
-// (anchors[i] stands at place (i + 1) * kAnchorEvery, counted from 0).
+// A walk along the order: the rows' count and anchors in the order of their places, the first
+// at most kAnchorEvery from the top and each at most kAnchorEvery after the one before.
 struct OrderSample {
     qint64 count = 0;
     std::vector<Anchor> anchors;
@@ -60,7 +63,13 @@ struct KeyOrder {
     QString table;
     QString column; // empty: the row ids alone
     QString rowId;
+    // A part of the order, walked by a thread of its own: the rows whose order value is FROM or
+    // after it, and before BEFORE (null: from the top, to the end). Never a missing value.
+    QVariant from;
+    QVariant before;
 
+    // The same order from FROM on and before BEFORE.
+    KeyOrder part(QVariant fromKey, QVariant beforeKey) const;
     // Whether a read can seek to AT (a row whose order value is missing cannot be sought: such
     // rows come first, and are stepped over from the top instead).
     bool seeks(const Anchor &at) const { return column.isEmpty() || !at.key.isNull(); }
@@ -77,12 +86,23 @@ struct KeyOrder {
     Statement count() const;
     Statement countTies(const Anchor &after, qint64 most) const;
     Statement countPast(const Anchor &after, qint64 most) const;
+    // Where the order can be parted: whether any row's order value is missing (then it is
+    // walked whole), the least and greatest row id, and the distinct order values of the rows
+    // with the given ids, in the order.
+    Statement anyMissing() const;
+    Statement rowIdEnd(bool greatest) const;
+    Statement keysOf(const std::vector<qint64> &ids) const;
 
 private:
     QString keyColumn() const;
     QString orderBy() const;
     // "from the row AT on" (INCLUSIVE) or "after it", with its values.
-    Statement from(const Anchor &at, bool inclusive) const;
+    Statement startingAt(const Anchor &at, bool inclusive) const;
+    // " and <the part's bounds>" for a statement already limited by a where, with its values
+    // appended to VALUES; WITHFROM also bounds it below.
+    QString bounds(QVariantList &values, bool withFrom) const;
+    // STEP (a read of one row, its key as k) with no row where that row is past the part's end.
+    Statement withinPart(Statement step) const;
 };
 
 // What a walk along an order reads with: the first row of a statement as a key, and a count.
@@ -91,14 +111,25 @@ public:
     virtual ~OrderReader() = default;
     virtual Result<std::optional<Anchor>> keyOf(const Statement &statement) = 0;
     virtual Result<qint64> countOf(const Statement &statement) = 0;
+    // The first column of every row.
+    virtual Result<QVariantList> valuesOf(const Statement &statement) = 0;
     // Asked to stop: the walk ends with a failure.
     virtual bool stopped() const { return false; }
 };
 
-// Walks ORDER with READER, one short step from each anchor to the next (each step passes over
-// kAnchorEvery index entries and reads one row): about what counting the rows costs.
+// Walks ORDER (or the part of it it stands for) with READER, one short step from each anchor to
+// the next (each step passes over kAnchorEvery index entries and reads one row): about what
+// counting the rows costs. A part's places count from its own first row.
 Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader);
 // The same on DATABASE's connection, in one read so that the count and the anchors agree.
 Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order);
+// Up to PARTS - 1 order values that part ORDER into pieces of about the same length, read with
+// READER from the rows at evenly spaced row ids; none when a row's order value is missing.
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts);
+// ORDER parted at KEYS (ascending): the part before the first, those between, and the rest.
+std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys);
+// The samples of the parts of one order, in order, as one: each part's places move on by the
+// rows before it, and each part after the first starts with an anchor at its first row.
+OrderSample joined(const std::vector<KeyOrder> &parts, std::vector<OrderSample> samples);
 
 } // namespace store::reads

@@ -12,6 +12,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace store {
 
+namespace {
+
+// SQLite keeps statistics of its memory under one mutex for the whole program, taken at every
+// allocation (the system's SQLite is built without lookaside memory, so there are many): the
+// threads that walk and list a long table would wait for one another there. Nothing here reads
+// those statistics. Set before SQLite starts, which is before main().
+[[maybe_unused]] const int g_memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+} // namespace
+
 sqlite3 *SqliteFile::handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();

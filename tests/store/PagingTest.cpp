@@ -2,6 +2,7 @@
 // own rows, asked for before, during or after the listing, forward or back; rows that come or
 // go before the listing ends are counted by it; a failed listing is a failure. The same with
 // the listing on a worker thread, paused at known points or running free.
+#include "store/Dialect.h"
 #include "store/Engine.h"
 #include "store/KeySeeks.h"
 #include "store/Paging.h"
@@ -312,33 +313,90 @@ private Q_SLOTS:
         QVERIFY(query.listing());
     }
 
+    // A "contains" a search table narrows, counted in background (as a grid counts it): the
+    // first pages' ids at open, the rest listed on a worker driven by the search table's rows;
+    // until the listing ends the count is as many rows as the row ids left can hold. Every page
+    // holds the statement's own rows, asked for at once or after the count, the worker running
+    // free or held (then the rest is listed here).
+    void narrowedConditionCountedByItsListing_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("running") << false;
+        QTest::newRow("held") << true;
+    }
+    void narrowedConditionCountedByItsListing()
+    {
+        VELMORA_FILE_ONLY("a server's statement is read by position, with no listing");
+        QFETCH(bool, held);
+        testing::TestDatabase db;
+        // One student in nine comes from a "Town 7 ...".
+        db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+                "insert into Student_records (Xue, tName, Origin) select 'S' || i, 'N' || i, "
+                "case when i % 9 = 0 then 'Town 7 ' || i else 'Village ' || i end from n"_s);
+        store::Connection connection;
+        const store::SearchTable *search = store::dialect().usableSearchTable(connection.database(), u"Student_records"_s);
+        QVERIFY(search);
+        const store::Select select{.table = u"Student_records"_s,
+                                   .columns = {u"Xue"_s, u"Origin"_s},
+                                   .where = {{store::Test::contains(u"Origin"_s, u"town 7"_s, search)}}};
+        QVERIFY(select.where.tests.first().narrowedBy);
+        const QList<QStringList> expected = db.rows(ordered(select), select.statement().values);
+        QCOMPARE(expected.size(), 667);
+        std::optional<testing::HeldListing> hold;
+        if (held)
+            hold.emplace(0);
+        store::PagedQuery query(connection.database(), select);
+        query.countInBackground([] {});
+        QVERIFY(query.open());
+        QVERIFY(!query.counted());
+        QVERIFY(query.rowCount() > expected.size());
+        for (const int first : {0, 200, 236, 256, 400, 620})
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        hold.reset();
+        QVERIFY(query.settleCount());
+        QVERIFY(query.counted());
+        QCOMPARE(query.rowCount(), expected.size());
+        for (const int first : pageStarts(expected.size()))
+            QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
+        QCOMPARE(store::PagedQuery::runningWorkers(), 0);
+    }
+
     // A whole table in the order of one column is read by key, seeking to the anchor before a
     // page: rows that tie in the column (letter case ignored, as it compares) keep the order
-    // they were stored in across every anchor, rows whose order value is missing (which come
-    // first, and cannot be sought) read as the rest do, and a page read after its anchor's row
-    // was removed holds the rows after it. Alike whether the walk ran on its thread or here.
+    // they were stored in across every anchor and every part of a walk on several threads
+    // (the order parted where its values change, or amid short runs of ties), rows whose
+    // order value is missing (which come first, and cannot be sought) read as the rest do, and
+    // a page read after its anchor's row was removed holds the rows after it. Alike whether the
+    // walk ran on its threads or here.
     void readsByKeyKeepTiesAndRemovals_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its thread, 2: here, the thread held back
+        QTest::addColumn<QString>("numbers"); // the students' numbers, as SQL of i (0 … 5999)
+        QTest::addColumn<int>("walk"); // 0: at open (a short table), 1: on its threads, 2: here, the threads held back
+        // Runs of 1,500 that tie, one row in two in capitals, and the last 1,100 without a number.
+        const QString longTiesAndMissing =
+            u"case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end"_s;
+        // The same runs, every row with a number; and runs of three, in a mixed order.
+        const QString longTies = u"case when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end"_s;
+        const QString shortTies = u"case when i % 2 = 0 then 'k' || ((i * 7) % 6000 / 3) else 'K' || ((i * 7) % 6000 / 3) end"_s;
         for (const int walk : {0, 1, 2}) {
-            const char *where = walk == 0 ? ", walked at open" : walk == 1 ? ", walked on its thread" : ", walked here";
-            QTest::newRow(qPrintable(u"a column with ties"_s + QLatin1StringView(where))) << u"Xue"_s << walk;
-            QTest::newRow(qPrintable(u"the table's own order"_s + QLatin1StringView(where))) << QString() << walk;
+            const QString where = walk == 0 ? u", walked at open"_s : walk == 1 ? u", walked on its threads"_s : u", walked here"_s;
+            QTest::newRow(qPrintable(u"long ties, numbers missing"_s + where)) << u"Xue"_s << longTiesAndMissing << walk;
+            QTest::newRow(qPrintable(u"long ties"_s + where)) << u"Xue"_s << longTies << walk;
+            QTest::newRow(qPrintable(u"short ties"_s + where)) << u"Xue"_s << shortTies << walk;
+            QTest::newRow(qPrintable(u"the table's own order"_s + where)) << QString() << longTiesAndMissing << walk;
         }
     }
     void readsByKeyKeepTiesAndRemovals()
     {
         QFETCH(QString, order);
+        QFETCH(QString, numbers);
         QFETCH(int, walk);
         const bool walkedHere = walk == 2;
         testing::TestDatabase db;
-        // Runs of 1,500 students that tie in their number, one row in two in capitals, and the
-        // last 1,100 without a number (which come first); each has a name of their own.
+        // Each student has a name of their own.
         db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
-                "insert into Student_records (Xue, tName) "
-                "select case when i >= 4900 then null when i % 2 = 0 then 'k' || (i / 1500) else 'K' || (i / 1500) end, "
-                "'N' || i from n"_s);
+                "insert into Student_records (Xue, tName) select %1, 'N' || i from n"_s.arg(numbers));
         const store::Select whole{.table = u"Student_records"_s, .columns = {u"Xue"_s, u"tName"_s}, .order = order};
         const QString expectedSql = ordered(whole);
         const QList<QStringList> expected = db.rows(expectedSql);
@@ -361,7 +419,7 @@ private Q_SLOTS:
             QCOMPARE(pageOf(query, first), expected.mid(first, kPage));
         QVERIFY(!query.listing());
 
-        // The row the anchor at place 2048 stands at is removed.
+        // The row at place 2048 is removed (where an anchor stands when the walk is not parted).
         const QString removed = expected.at(2048).at(1);
         db.exec(u"delete from Student_records where tName = ?"_s, {removed});
         const QList<QStringList> after = db.rows(expectedSql);

@@ -1,6 +1,7 @@
 // What only the student-file entry window has: the combo boxes' lists, the two date pickers
 // and what a grid click copies (every column but the dates).
 
+#include "store/Paging.h"
 #include "students/Frm_AddDangA.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -9,6 +10,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void datesWritten_data();
     void datesWritten();
     void gridClickKeepsDates();
+    void gridFollowsWritesWhileCounting_data();
+    void gridFollowsWritesWhileCounting();
 };
 
 void AddDangATest::opening()
@@ -167,6 +172,73 @@ void AddDangATest::gridClickKeepsDates()
     QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
     QCOMPARE(db.rows(u"select DateBirth, AdmissionTime from Student_records where tName = 'Zhang Si'"_s),
              (QList<QStringList>{{u"1990-06-15"_s, u"2004-05-11"_s}}));
+}
+
+void AddDangATest::gridFollowsWritesWhileCounting_data()
+{
+    QTest::addColumn<bool>("removing");
+    QTest::addColumn<bool>("held"); // the first walk along the order held back (then a read walks itself)
+    QTest::addColumn<bool>("jumped"); // the grid scrolled to its middle before the write
+    for (const bool removing : {false, true}) {
+        for (const bool held : {false, true}) {
+            for (const bool jumped : {false, true}) {
+                QTest::newRow(qPrintable(u"%1, the walk %2%3"_s.arg(removing ? u"Remove"_s : u"Increase"_s,
+                                                                    held ? u"held"_s : u"running"_s,
+                                                                    jumped ? u", the middle shown"_s : QString())))
+                    << removing << held << jumped;
+            }
+        }
+    }
+}
+
+// A long table's grid is read again after Increase or Remove while the walk along its order
+// goes on (or is held back), also when the middle was shown before: the row added shows at its
+// place and the one removed is gone, and every row around them and across the walk's anchors
+// and parts is the table's own, in order.
+void AddDangATest::gridFollowsWritesWhileCounting()
+{
+    QFETCH(bool, removing);
+    QFETCH(bool, held);
+    QFETCH(bool, jumped);
+    testing::TestDatabase db;
+    db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 5999) "
+            "insert into Student_records (Xue, tName) select 'S' || (10000 + 2 * i), 'N' || i from n"_s);
+    store::PagedQuery::setThreadSpan(300); // 6,000 rows are walked on several threads
+    if (held)
+        store::PagedQuery::holdCounting();
+    const auto asDelivered = qScopeGuard([held] {
+        store::PagedQuery::setThreadSpan(0);
+        if (held)
+            store::PagedQuery::releaseCounting();
+    });
+    Frm_AddDangA window;
+    auto *grid = window.control<ui::Grid>(u"DataGrid1"_s);
+    grid->resize(600, 300);
+    grid->show();
+    if (jumped) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        QCOMPARE(grid->value(grid->shownRowAt(1), 0), u"S%1"_s.arg(10000 + 2 * grid->shownRowAt(1)));
+    }
+    testing::ScriptedMessages messages;
+    if (removing) {
+        grid->clickRow(0); // Remove is offered once a row is chosen
+        fill(window, u"S15000"_s);
+        ui::setTextOf(window.control(u"Text2"_s), u"N2500"_s);
+        messages.answer(ui::Answer::Yes);
+        window.control<QPushButton>(u"Command2"_s)->click();
+        QCOMPARE(messages.texts(), QStringList{u"You Determined To Remove？"_s});
+        QCOMPARE(db.rows(u"select count(*) from Student_records"_s), (QList<QStringList>{{u"5999"_s}}));
+    } else {
+        fill(window, u"S15001"_s);
+        window.control<QPushButton>(u"Command1"_s)->click();
+        QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
+    }
+    const QList<QStringList> expected = db.rows(u"select Xue from Student_records order by Xue"_s);
+    const int last = int(expected.size()) - 1;
+    for (const int row : {2501, 2500, 2499, 0, 1023, 1024, 1025, 2047, 2048, 3071, 3072, 4500, last})
+        QCOMPARE(grid->value(row, 0), expected.at(row).first());
+    QCOMPARE(grid->rowCount(), expected.size());
+    QCOMPARE(grid->value(last, 0), u"S21998"_s);
 }
 
 VELMORA_TEST(AddDangATest)

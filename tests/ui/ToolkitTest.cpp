@@ -1,6 +1,7 @@
 // The toolkit adapter: controls made from tables, the date picker, the grid, the keys a dialog
 // must not act on, and the modal chain that never nests.
 
+#include "store/Dialect.h"
 #include "store/Engine.h"
 #include "store/Paging.h"
 #include "support/Fixture.h"
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void gridWindowKeepsTheChosenRow();
     void gridWindowFitsItsHeight();
     void gridCountArrivesWhileScrolling();
+    void gridShowsAContainsBeforeItIsListed();
     void chainDoesNotNest();
 };
 
@@ -486,7 +488,7 @@ void ToolkitTest::gridWindowFollowsKeys()
 // A long table's grid shows its first rows before its count: the scroll bar spans the span of
 // its row ids (more than the rows, some having been removed) until the count arrives, and then
 // the count, with the rows shown, the current and the selected row where the user left them.
-// Ctrl+End before the count waits for it; so does the row count a window asks for.
+// Ctrl+End before the count waits for it; so do a jump far down and the row count a window asks for.
 void ToolkitTest::gridCountArrivesWhileScrolling()
 {
     testing::TestDatabase db;
@@ -500,7 +502,9 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
 
     store::PagedQuery::setThreadSpan(300); // 3,000 rows are worth a thread
     const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
-    for (const bool endFirst : {false, true}) {
+    enum class First { Scroll, End, Middle };
+    for (const First first : {First::Scroll, First::End, First::Middle}) {
+        const bool endFirst = first == First::End;
         store::PagedQuery::holdCounting();
         auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
         ui::Grid grid;
@@ -517,6 +521,17 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
             QCOMPARE(bar->value(), bar->maximum());
             QCOMPARE(grid.shownRowAt(grid.viewport()->height() - 2), 2499);
             QCOMPARE(grid.value(0), expected.last().first());
+            continue;
+        }
+        if (first == First::Middle) {
+            // A jump far past the first rows before the walk has got there shows the rows there.
+            bar->setValue(1250);
+            QCOMPARE(grid.shownRowAt(1), 1250);
+            QCOMPARE(grid.value(1251, 0), expected.at(1251).first());
+            QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toInt(), 1251);
+            QTRY_COMPARE(bar->maximum(), 2500 - kInView);
+            QCOMPARE(bar->value(), 1250);
+            QCOMPARE(grid.shownRowAt(1), 1250);
             continue;
         }
         bar->setValue(300);
@@ -537,6 +552,39 @@ void ToolkitTest::gridCountArrivesWhileScrolling()
         QCOMPARE(grid.value(1250, 0), expected.at(1250).first());
         QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toInt(), 1251);
     }
+}
+
+// A "contains" a search table narrows shows its first rows before all of them are listed: the
+// scroll bar spans as many rows as there can be, then the rows found, the rows shown staying
+// where they were; every row is the statement's own, in the table's order.
+void ToolkitTest::gridShowsAContainsBeforeItIsListed()
+{
+    testing::TestDatabase db;
+    db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+            "insert into Student_records (Xue, tName, Origin) select 'S' || i, 'N' || i, "
+            "case when i % 3 = 0 then 'Town 7 ' || i else 'Village ' || i end from n"_s);
+    store::Connection connection;
+    const store::SearchTable *search = store::dialect().usableSearchTable(connection.database(), u"Student_records"_s);
+    QVERIFY(search);
+    const store::Select select{.table = u"Student_records"_s,
+                               .columns = {u"Xue"_s},
+                               .where = {{store::Test::contains(u"Origin"_s, u"Town 7"_s, search)}}};
+    testing::HeldListing held; // the listing waits until let go
+    ui::Grid grid;
+    QVERIFY(grid.run(select));
+    showRowsHigh(grid, kInView + 0.5);
+    QScrollBar *bar = grid.verticalScrollBar();
+    QVERIFY(bar->maximum() > 1000 - kInView);
+    QCOMPARE(grid.value(0, 0), u"S0"_s);
+    bar->setValue(40);
+    QCOMPARE(grid.value(41, 0), u"S123"_s);
+    held.release();
+    QTRY_COMPARE(bar->maximum(), 1000 - kInView);
+    QCOMPARE(bar->value(), 40);
+    QCOMPARE(grid.shownRowAt(1), 40);
+    QCOMPARE(grid.rowCount(), 1000);
+    QCOMPARE(grid.value(999, 0), u"S2997"_s);
+    QCOMPARE(grid.value(500, 0), u"S1500"_s);
 }
 
 void ToolkitTest::gridWindowKeepsTheChosenRow()
