@@ -20,9 +20,7 @@ namespace store::reads {
 
 namespace {
 
-std::mutex g_holdMutex;
-std::condition_variable g_holdChanged;
-bool g_held = false;
+HandOverHold g_hold;
 
 // "(k1, k2) >= (?, ?)": the rows from AT on, compared as the key's columns compare (their own
 // collation, which the key's index holds).
@@ -274,10 +272,7 @@ KeyWalker::~KeyWalker()
                 cancel();
         }
     }
-    {
-        const std::lock_guard hold(g_holdMutex);
-        g_holdChanged.notify_all();
-    }
+    g_hold.wake();
     for (std::thread &thread : m_threads) {
         if (thread.joinable())
             thread.join();
@@ -319,23 +314,11 @@ void KeyWalker::run(size_t part)
         if (--m_left > 0)
             return; // the last part to end hands the whole over
     }
-    {
-        std::unique_lock hold(g_holdMutex);
-        if (g_held && !m_stop) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_held = true;
-            }
-            m_changed.notify_all();
-            g_holdChanged.wait(hold, [&] { return m_stop || !g_held; });
-        }
-    }
-    {
+    Result<KeySample> whole = [&] {
         const std::lock_guard lock(m_mutex);
-        m_held = false;
-        m_taken = joined();
-    }
-    m_changed.notify_all();
+        return joined();
+    }();
+    m_sample.give(std::move(whole), g_hold, m_stop);
     if (m_whenDone && !m_stop)
         m_whenDone();
 }
@@ -355,34 +338,8 @@ Result<KeySample> KeyWalker::joined()
     return whole;
 }
 
-std::optional<Result<KeySample>> KeyWalker::take(int waitMs)
-{
-    std::unique_lock lock(m_mutex);
-    const auto ready = [&] { return m_taken.has_value() || m_held; };
-    if (waitMs < 0)
-        m_changed.wait(lock, ready);
-    else if (waitMs > 0)
-        m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
-    return m_taken;
-}
+void KeyWalker::hold() { g_hold.hold(); }
 
-bool KeyWalker::isHeld()
-{
-    const std::lock_guard lock(m_mutex);
-    return m_held;
-}
-
-void KeyWalker::hold()
-{
-    const std::lock_guard hold(g_holdMutex);
-    g_held = true;
-}
-
-void KeyWalker::release()
-{
-    const std::lock_guard hold(g_holdMutex);
-    g_held = false;
-    g_holdChanged.notify_all();
-}
+void KeyWalker::release() { g_hold.release(); }
 
 } // namespace store::reads

@@ -9,6 +9,7 @@
 // their own at once); pages near the top are read from the top, near the end from the end.
 
 #include "store/Database.h"
+#include "store/HandOver.h"
 #include "store/RowReads.h"
 
 #include <QSqlDatabase>
@@ -16,7 +17,6 @@
 #include <QVariantList>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,8 +88,8 @@ public:
 
     // The sample, waiting at most WAITMS for it (-1: until the walk ends); nullopt while the
     // walk goes on or is held.
-    std::optional<Result<KeySample>> take(int waitMs);
-    bool isHeld();
+    std::optional<Result<KeySample>> take(int waitMs) { return m_sample.take(waitMs); }
+    bool isHeld() { return m_sample.isHeld(); }
 
     // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample over
     // until release(); take() does not wait for a held walk.
@@ -106,14 +106,12 @@ private:
     std::function<void()> m_whenDone;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     // Under the mutex: each part's sample as it comes, how many are left, what stops each
-    // part's statement, the joined sample.
+    // part's statement.
     std::vector<std::optional<Result<KeySample>>> m_samples;
     size_t m_left = 0;
     std::vector<std::function<void()>> m_cancels;
-    std::optional<Result<KeySample>> m_taken;
-    bool m_held = false;
+    HandOver<Result<KeySample>> m_sample; // the joined sample
 
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;

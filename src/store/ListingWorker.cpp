@@ -193,9 +193,7 @@ int ListingWorker::running() { return g_running; }
 
 namespace {
 
-std::mutex g_sampleHoldMutex;
-std::condition_variable g_sampleHoldChanged;
-bool g_sampleHeld = false;
+HandOverHold g_sampleHold;
 
 // A value as a key: as stored, to be bound again.
 QVariant valueOf(sqlite3_stmt *raw, int column, const SqliteStatement &statement)
@@ -297,10 +295,7 @@ std::unique_ptr<OrderSampler> OrderSampler::start(QString file, reads::KeyOrder 
 OrderSampler::~OrderSampler()
 {
     m_stop = true;
-    {
-        const std::lock_guard hold(g_sampleHoldMutex);
-        g_sampleHoldChanged.notify_all();
-    }
+    g_sampleHold.wake();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -419,23 +414,7 @@ void OrderSampler::run()
         if (taken.sample)
             taken.sample = reads::joined(parts, std::move(walked));
     }
-    {
-        std::unique_lock hold(g_sampleHoldMutex);
-        if (g_sampleHeld && !m_stop) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_held = true;
-            }
-            m_changed.notify_all();
-            g_sampleHoldChanged.wait(hold, [&] { return m_stop || !g_sampleHeld; });
-        }
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = false;
-        m_taken = std::move(taken);
-    }
-    m_changed.notify_all();
+    m_sample.give(std::move(taken), g_sampleHold, m_stop);
     if (m_whenDone && !m_stop)
         m_whenDone();
     for (Helper &helper : helpers) {
@@ -444,34 +423,8 @@ void OrderSampler::run()
     }
 }
 
-std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)
-{
-    std::unique_lock lock(m_mutex);
-    const auto ready = [&] { return m_taken.has_value() || m_held; };
-    if (waitMs < 0)
-        m_changed.wait(lock, ready);
-    else if (waitMs > 0)
-        m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
-    return m_taken;
-}
+void OrderSampler::hold() { g_sampleHold.hold(); }
 
-bool OrderSampler::isHeld()
-{
-    const std::lock_guard lock(m_mutex);
-    return m_held;
-}
-
-void OrderSampler::hold()
-{
-    const std::lock_guard hold(g_sampleHoldMutex);
-    g_sampleHeld = true;
-}
-
-void OrderSampler::release()
-{
-    const std::lock_guard hold(g_sampleHoldMutex);
-    g_sampleHeld = false;
-    g_sampleHoldChanged.notify_all();
-}
+void OrderSampler::release() { g_sampleHold.release(); }
 
 } // namespace store

@@ -6,6 +6,7 @@
 // which answers with SQLite's own code and words (no store::reasonOf: the damage of the file is
 // noted on the caller's thread), and hands what it listed over under its mutex.
 
+#include "store/HandOver.h"
 #include "store/RowReads.h"
 
 #include <QString>
@@ -109,9 +110,9 @@ public:
     };
     // The sample, waiting at most WAITMS for it (-1: until the walk ends); nullopt while the
     // walk goes on or is held.
-    std::optional<Taken> take(int waitMs);
+    std::optional<Taken> take(int waitMs) { return m_sample.take(waitMs); }
     // Whether the walk is held back (by a test) before handing its sample over.
-    bool isHeld();
+    bool isHeld() { return m_sample.isHeld(); }
 
     // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample
     // over until release(); take() does not wait for a held walk.
@@ -127,10 +128,7 @@ private:
     int m_parts = 1;
     std::function<void()> m_whenDone;
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::optional<Taken> m_taken; // under the mutex
-    bool m_held = false;
+    HandOver<Taken> m_sample;
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
