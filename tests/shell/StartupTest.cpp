@@ -542,6 +542,17 @@ void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext_data()
     QTest::newRow("another file copied over it") << ChangedFile::CopiedOver << trigger << wipe;
 }
 
+// A new file at FILE in FOLDER, and a start on it that finds nothing wrong (and so is remembered).
+static void startCleanlyOnANewFile(const QString &folder, const QString &file)
+{
+    createVelmoraFile(file);
+    testing::ScriptedMessages boxes;
+    QVERIFY(startApplication(folder));
+    QCOMPARE(boxes.texts(), QStringList());
+    delete shownLogin();
+    store::releaseProgramLock();
+}
+
 // A start that found the file sound is remembered, so the next start need not read the whole
 // schema again; whatever changed the schema since, or put another file there, is still found.
 void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext()
@@ -553,14 +564,9 @@ void StartupTest::aChangeAfterACleanStartIsFoundOnTheNext()
     store::SoundFiles::useRecordFile(QDir(folder.path()).filePath(u"record/sound-files"_s));
     const auto useUsersRecord = qScopeGuard([] { store::SoundFiles::useRecordFile({}); });
     const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
-    createVelmoraFile(file);
-    {
-        testing::ScriptedMessages boxes;
-        QVERIFY(startApplication(folder.path()));
-        QCOMPARE(boxes.texts(), QStringList());
-        delete shownLogin();
-        store::releaseProgramLock();
-    }
+    startCleanlyOnANewFile(folder.path(), file);
+    if (QTest::currentTestFailed())
+        return;
     {
         store::SqliteFile opened(file);
         const auto stamp = store::stampOf(file, opened);
@@ -598,14 +604,9 @@ void StartupTest::aFileKeptByAnotherProgramAfterACleanStartIsInUse()
     store::SoundFiles::useRecordFile(QDir(folder.path()).filePath(u"record/sound-files"_s));
     const auto useUsersRecord = qScopeGuard([] { store::SoundFiles::useRecordFile({}); });
     const QString file = QDir(folder.path()).filePath(u"Information.mdb"_s);
-    createVelmoraFile(file);
-    {
-        testing::ScriptedMessages boxes;
-        QVERIFY(startApplication(folder.path()));
-        QCOMPARE(boxes.texts(), QStringList());
-        delete shownLogin();
-        store::releaseProgramLock();
-    }
+    startCleanlyOnANewFile(folder.path(), file);
+    if (QTest::currentTestFailed())
+        return;
     int ready[2], release[2];
     QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
     const pid_t holder = ::fork();
