@@ -92,6 +92,12 @@ struct KeyOrder {
     Statement anyMissing() const;
     Statement rowIdEnd(bool greatest) const;
     Statement keysOf(const std::vector<qint64> &ids) const;
+    // For places estimated before the walk (store/Paging.h): the order value and row id of the
+    // rows with the given IDS, in the order; how many rows (at most MOST) lie from the row FROM
+    // on (null: from the top) and before the row TO, or from FROM on.
+    Statement rowsOf(const std::vector<qint64> &ids) const;
+    Statement countBetween(const Anchor *from, const Anchor &to, qint64 most) const;
+    Statement countFrom(const Anchor &from, qint64 most) const;
 
 private:
     QString keyColumn() const;

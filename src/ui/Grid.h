@@ -72,6 +72,10 @@ private:
     // The count of a long table arrived: the scroll bar spans it, the rows shown, the current
     // and the selected row stay where they are (a row past the end is no longer chosen).
     void countArrived();
+    // Rows read at estimated places moved to their true ones (before the count arrives): the
+    // current and the selected row and the top row shown move with them, so the same records
+    // stay where the user sees them.
+    void placesMoved(int from, int end, int by);
     // Waits for the count before a move that depends on it.
     void settleCount();
     void showFrom(int value);
