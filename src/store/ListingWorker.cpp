@@ -377,9 +377,12 @@ void OrderSampler::run()
     Result<std::vector<QVariant>> keys = std::vector<QVariant>{};
     if (file->opened() && m_parts > 1) {
         FileReader reader(*file, m_stop);
-        keys = reads::partingKeys(m_order, reader, m_parts);
+        std::vector<QVariant> spread;
+        keys = reads::partingKeys(m_order, reader, m_parts, &spread);
         if (keys)
             parts = reads::partsOf(m_order, *keys);
+        const std::lock_guard lock(m_mutex);
+        m_spread = std::move(spread);
     }
     {
         const std::lock_guard lock(mutex);
@@ -453,6 +456,12 @@ std::optional<OrderSampler::Taken> OrderSampler::take(int waitMs)
     else if (waitMs > 0)
         m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
     return m_taken;
+}
+
+std::vector<QVariant> OrderSampler::spreadKeys()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_spread;
 }
 
 bool OrderSampler::isHeld()

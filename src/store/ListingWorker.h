@@ -112,6 +112,9 @@ public:
     std::optional<Taken> take(int waitMs);
     // Whether the walk is held back (by a test) before handing its sample over.
     bool isHeld();
+    // The order values of rows spread over the table that the walk was parted by, in the order,
+    // once it has read them (none before, nor where it was not parted).
+    std::vector<QVariant> spreadKeys();
 
     // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample
     // over until release(); take() does not wait for a held walk.
@@ -130,6 +133,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<Taken> m_taken; // under the mutex
+    std::vector<QVariant> m_spread; // under the mutex
     bool m_held = false;
 
     std::atomic<bool> m_stop{false};

@@ -775,6 +775,13 @@ constexpr int kSpreadRows = 64;
 Result<std::optional<QVariantList>> PagedQuery::keyNear(double fraction) const
 {
     if (m_mode == Mode::Keyed) {
+        // The values the walk was parted by, where it has read them (no read of its own): a
+        // position before the first row of one of them.
+        if (const std::vector<QVariant> spread = m_sampler ? m_sampler->spreadKeys() : std::vector<QVariant>{};
+            !spread.empty()) {
+            const auto at = std::clamp<size_t>(size_t(fraction * double(spread.size())), 0, spread.size() - 1);
+            return std::optional<QVariantList>{QVariantList{spread[at], QVariant::fromValue(std::numeric_limits<qint64>::min())}};
+        }
         const auto lowest = countOf(m_database, m_keyOrder.rowIdEnd(false));
         const auto highest = lowest ? countOf(m_database, m_keyOrder.rowIdEnd(true)) : lowest;
         if (!highest)
@@ -830,6 +837,7 @@ Result<qint64> PagedQuery::rowsFrom(const QVariantList &from, qint64 most) const
 Result<QList<QVariantList>> PagedQuery::readEstimated(int first, int count) const
 {
     const int offset = first - m_estimate->place;
+    m_estimate->read = true;
     if (m_mode == Mode::Keyed) {
         auto ids = listIds(m_database, m_keyOrder.idsFrom(anchorAt(m_estimate->at), count, offset));
         if (!ids)
@@ -895,6 +903,9 @@ void PagedQuery::placeEstimate() const
         return;
     const Estimate estimate = std::move(*m_estimate);
     m_estimate.reset();
+    // No row was read at an estimated place: the places asked for are taken as they are.
+    if (!estimate.read)
+        return;
     Moved moved{estimate.place, estimate.place + kEstimatedRows, 0, {}};
     // The anchors in order, each a row's position and its place.
     std::vector<std::pair<qint64, QVariantList>> anchors;

@@ -242,6 +242,7 @@ private:
     struct Estimate {
         QVariantList at;
         int place = 0;
+        bool read = false; // a row was read there
     };
     mutable std::optional<Estimate> m_estimate;
     mutable std::optional<Moved> m_moved;

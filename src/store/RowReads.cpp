@@ -364,7 +364,8 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
     return sample;
 }
 
-Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts)
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts,
+                                          std::vector<QVariant> *spread)
 {
     std::vector<QVariant> keys;
     if (parts < 2)
@@ -395,6 +396,8 @@ Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &re
     const auto values = reader.valuesOf(order.keysOf(ids));
     if (!values)
         return Failure{values.reason()};
+    if (spread)
+        spread->assign(values->begin(), values->end());
     for (int k = 1; k < parts; ++k) {
         const QVariant &key = values->value(values->size() * k / parts);
         if (!key.isNull() && (keys.empty() || keys.back() != key))

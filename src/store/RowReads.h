@@ -131,7 +131,10 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader);
 Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order);
 // Up to PARTS - 1 order values that part ORDER into pieces of about the same length, read with
 // READER from the rows at evenly spaced row ids; none when a row's order value is missing.
-Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts);
+// SPREAD, when given, gets all the order values read, in the order (where a place is estimated
+// before the walk ends, store/Paging.h).
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts,
+                                          std::vector<QVariant> *spread = nullptr);
 // ORDER parted at KEYS (ascending): the part before the first, those between, and the rest.
 std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys);
 // The samples of the parts of one order, in order, as one: each part's places move on by the
