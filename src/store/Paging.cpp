@@ -868,6 +868,12 @@ Result<bool> PagedQuery::estimate(int first, int count) const
         return Failure{after.reason()};
     if (*after < kEstimatedRows)
         return false;
+    // Nor among the rows read from the top: those stay at their true places.
+    const auto before = rowsBetween(nullptr, **at, kRowsBeforeAnchors);
+    if (!before)
+        return Failure{before.reason()};
+    if (*before < kRowsBeforeAnchors)
+        return false;
     m_estimate = Estimate{std::move(**at), place};
     startWalk();
     return true;
