@@ -89,15 +89,22 @@ Statement KeySeek::keyFrom(const QVariant &first) const
 
 Statement KeySeek::countBetween(const QVariantList *from, const QVariantList &to, qint64 most) const
 {
-    const QStringList marks(key.size(), u"?"_s);
-    QString tests = u"(%1) < (%2)"_s.arg(key.join(u", "_s), marks.join(u", "_s));
-    QVariantList values = where.values;
-    if (from) {
-        tests = fromKey(key) + u" and "_s + tests;
-        values << *from;
+    // At most MOST rows along the key from FROM on, and of those the ones before TO: the rows
+    // are read in the key's order by the index and only tested against TO, which the server
+    // does not take as a bound of the index as well.
+    QStringList read, before;
+    for (const QString &column : key) {
+        read << column;
+        before << u"counted."_s + column;
     }
-    values << to << QVariant::fromValue(most);
-    return {u"select count(*) from (select 1 from %1%2 limit ?) as spanned"_s.arg(table, selected(tests)), values};
+    const QStringList marks(key.size(), u"?"_s);
+    QVariantList values = where.values;
+    if (from)
+        values << *from;
+    values << QVariant::fromValue(most) << to;
+    return {u"select count(*) from (select %1 from %2%3 order by %1 limit ?) as counted where (%4) < (%5)"_s.arg(
+                read.join(u", "_s), table, selected(from ? fromKey(key) : QString()), before.join(u", "_s), marks.join(u", "_s)),
+            values};
 }
 
 Statement KeySeek::countFrom(const QVariantList &from, qint64 most) const

@@ -46,7 +46,8 @@ struct KeySeek {
     Statement walk() const;
     // For places estimated before the walk (store/Paging.h): the key of the first row whose
     // first key column is FIRST or after it; how many rows (at most MOST) lie from the row whose
-    // key is FROM on (null: from the top) and before the row whose key is TO, or from FROM on.
+    // key is FROM on (null: from the top) and before the row whose key is TO (of the first MOST
+    // rows from there), or from FROM on.
     Statement keyFrom(const QVariant &first) const;
     Statement countBetween(const QVariantList *from, const QVariantList &to, qint64 most) const;
     Statement countFrom(const QVariantList &from, qint64 most) const;

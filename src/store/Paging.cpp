@@ -88,8 +88,8 @@ Result<> PagedQuery::open()
     m_walkPending = false;
     m_sampled = true;
     m_countEstimated = false;
-    m_estimate.reset();
-    m_moved.reset();
+    m_estimates.clear();
+    m_moved.clear();
     m_anchors.clear();
     m_keyAnchors.clear();
     m_workerFailure.reset();
@@ -635,8 +635,8 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     count = std::min(count, m_count - first);
     if (count <= 0)
         return QList<QVariantList>{};
-    if (m_estimate && placeEstimated(first) && placeEstimated(first + count - 1))
-        return readEstimated(first, count);
+    if (Estimate *estimate = estimateOf(first, count))
+        return readEstimated(*estimate, first, count);
     if (m_mode == Mode::Sought)
         return readSought(first, count);
     if (m_mode != Mode::ByPosition) {
@@ -834,22 +834,103 @@ Result<qint64> PagedQuery::rowsFrom(const QVariantList &from, qint64 most) const
     return countOf(m_database, m_seek.countFrom(from, most));
 }
 
-Result<QList<QVariantList>> PagedQuery::readEstimated(int first, int count) const
+PagedQuery::Estimate *PagedQuery::estimateOf(int first, int count) const
 {
-    const int offset = first - m_estimate->place;
-    m_estimate->read = true;
+    for (Estimate &estimate : m_estimates) {
+        if (first >= estimate.place && qint64(first) + count <= qint64(estimate.place) + kEstimatedRows)
+            return &estimate;
+    }
+    return nullptr;
+}
+
+Result<QList<QVariantList>> PagedQuery::readEstimated(Estimate &estimate, int first, int count) const
+{
+    estimate.read = true;
+    const int width = int(m_columns.size());
+    if (estimate.fromEnd) {
+        // From the end: the rows after the page are stepped over.
+        const int offset = estimate.place + kEstimatedRows - first - count;
+        Result<QList<QVariantList>> rows = QList<QVariantList>{};
+        if (m_mode == Mode::Keyed) {
+            auto ids = listIds(m_database, m_keyOrder.idsFromEnd(count, offset));
+            if (!ids)
+                return Failure{ids.reason()};
+            std::reverse(ids->begin(), ids->end());
+            return reads::rowsWithIds(m_database, *m_query.select(), width, *ids);
+        }
+        rows = reads::rowsAt(m_database, m_seek.fromEnd(), width, offset, count);
+        if (rows)
+            std::reverse(rows->begin(), rows->end());
+        return rows;
+    }
+    const int offset = first - estimate.place;
     if (m_mode == Mode::Keyed) {
-        auto ids = listIds(m_database, m_keyOrder.idsFrom(anchorAt(m_estimate->at), count, offset));
+        auto ids = listIds(m_database, m_keyOrder.idsFrom(anchorAt(estimate.at), count, offset));
         if (!ids)
             return Failure{ids.reason()};
-        return reads::rowsWithIds(m_database, *m_query.select(), int(m_columns.size()), *ids);
+        return reads::rowsWithIds(m_database, *m_query.select(), width, *ids);
     }
-    return reads::rowsAt(m_database, m_seek.from(m_estimate->at), int(m_columns.size()), offset, count);
+    return reads::rowsAt(m_database, m_seek.from(estimate.at), width, offset, count);
+}
+
+Result<bool> PagedQuery::apartFromOthers(const QVariantList *at) const
+{
+    // The rows of the middle estimate (from AT, or the one made) and the last ones are apart
+    // when twice its rows follow its first one.
+    const QVariantList *middle = at;
+    bool other = false;
+    for (const Estimate &estimate : m_estimates) {
+        if (estimate.fromEnd == (at != nullptr)) {
+            other = true;
+            if (!at)
+                middle = &estimate.at;
+        }
+    }
+    if (!other || !middle)
+        return true;
+    const auto after = rowsFrom(*middle, 2 * kEstimatedRows);
+    if (!after)
+        return Failure{after.reason()};
+    return *after >= 2 * kEstimatedRows;
+}
+
+Result<bool> PagedQuery::estimateEnd() const
+{
+    if (m_sampled || (m_mode != Mode::Keyed && m_mode != Mode::Sought))
+        return false;
+    if (std::any_of(m_estimates.begin(), m_estimates.end(), [](const Estimate &estimate) { return estimate.fromEnd; }))
+        return true;
+    if (m_mode == Mode::Sought && counted())
+        return false; // read from the end at its true places already
+    const int place = m_count - kEstimatedRows;
+    if (place < kRowsBeforeAnchors)
+        return false;
+    for (const Estimate &estimate : m_estimates) {
+        if (qint64(estimate.place) + kEstimatedRows > place)
+            return false;
+    }
+    const qint64 most = qint64(kRowsBeforeAnchors) + kEstimatedRows;
+    const auto rows = countOf(m_database, m_mode == Mode::Keyed
+                                              ? Statement{u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
+                                                          {QVariant::fromValue(most)}}
+                                              : m_seek.countUpTo(most));
+    if (!rows)
+        return Failure{rows.reason()};
+    if (*rows < most)
+        return false;
+    const auto apart = apartFromOthers(nullptr);
+    if (!apart || !*apart)
+        return apart;
+    m_estimates.push_back(Estimate{{}, place, true, false});
+    startWalk();
+    return true;
 }
 
 Result<bool> PagedQuery::estimate(int first, int count) const
 {
-    if (m_sampled || m_estimate || (m_mode != Mode::Keyed && m_mode != Mode::Sought) || m_count <= 0)
+    if (m_sampled || (m_mode != Mode::Keyed && m_mode != Mode::Sought) || m_count <= 0)
+        return false;
+    if (std::any_of(m_estimates.begin(), m_estimates.end(), [](const Estimate &estimate) { return !estimate.fromEnd; }))
         return false;
     // Whole blocks of the rows read from the top, so that a page never spans an estimated and
     // an exact place: the rows before the one sought stay estimated too, for a move back up.
@@ -857,6 +938,10 @@ Result<bool> PagedQuery::estimate(int first, int count) const
     if (first < place || qint64(first) + count > qint64(place) + kEstimatedRows
         || qint64(place) + kEstimatedRows > m_count)
         return false;
+    for (const Estimate &estimate : m_estimates) {
+        if (qint64(place) + kEstimatedRows > estimate.place)
+            return false;
+    }
     auto at = keyNear(double(place) / double(m_count));
     if (!at)
         return Failure{at.reason()};
@@ -874,15 +959,15 @@ Result<bool> PagedQuery::estimate(int first, int count) const
         return Failure{before.reason()};
     if (*before < kRowsBeforeAnchors)
         return false;
-    m_estimate = Estimate{std::move(**at), place};
+    const auto apart = apartFromOthers(&**at);
+    if (!apart || !*apart)
+        return apart;
+    m_estimates.push_back(Estimate{std::move(**at), place, false, false});
     startWalk();
     return true;
 }
 
-bool PagedQuery::placeEstimated(int row) const
-{
-    return m_estimate && row >= m_estimate->place && qint64(row) < qint64(m_estimate->place) + kEstimatedRows;
-}
+bool PagedQuery::placeEstimated(int row) const { return estimateOf(row, 1) != nullptr; }
 
 bool PagedQuery::readsAtOnce(int first, int count) const
 {
@@ -893,26 +978,48 @@ bool PagedQuery::readsAtOnce(int first, int count) const
         return true;
     if (m_mode == Mode::Sought && counted() && qint64(m_count) - first <= reads::kAnchorEvery)
         return true;
-    return placeEstimated(first) && placeEstimated(int(end - 1));
+    // The rows there are (a page at the end is read short).
+    return estimateOf(first, int(std::clamp<qint64>(qint64(m_count) - first, 1, count))) != nullptr;
 }
 
-std::optional<PagedQuery::Moved> PagedQuery::takeMoved() const
+std::vector<PagedQuery::Moved> PagedQuery::takeMoved() const
 {
-    std::optional<Moved> moved = std::move(m_moved);
-    m_moved.reset();
+    std::vector<Moved> moved = std::move(m_moved);
+    m_moved.clear();
     return moved;
+}
+
+int PagedQuery::movedRow(const std::vector<Moved> &moves, int row)
+{
+    for (const Moved &moved : moves) {
+        if (row >= moved.from && row < moved.end)
+            return std::max(0, row + moved.by);
+    }
+    return row;
 }
 
 void PagedQuery::placeEstimate() const
 {
-    if (!m_estimate)
-        return;
-    const Estimate estimate = std::move(*m_estimate);
-    m_estimate.reset();
-    // No row was read at an estimated place: the places asked for are taken as they are.
-    if (!estimate.read)
-        return;
-    Moved moved{estimate.place, estimate.place + kEstimatedRows, 0, {}};
+    const std::vector<Estimate> estimates = std::move(m_estimates);
+    m_estimates.clear();
+    for (const Estimate &estimate : estimates) {
+        Moved moved{estimate.place, estimate.place + kEstimatedRows, 0, {}};
+        if (estimate.fromEnd) {
+            // The last rows stand before the count as they stood before the estimate.
+            moved.by = int(std::max<qint64>(qint64(m_count) - (qint64(estimate.place) + kEstimatedRows), -estimate.place));
+            m_moved.push_back(moved);
+            continue;
+        }
+        // No row was read at an estimated place: the places asked for are taken as they are.
+        if (!estimate.read)
+            continue;
+        placeMiddle(estimate, moved);
+        m_moved.push_back(moved);
+    }
+}
+
+void PagedQuery::placeMiddle(const Estimate &estimate, Moved &moved) const
+{
     // The anchors in order, each a row's position and its place.
     std::vector<std::pair<qint64, QVariantList>> anchors;
     if (m_mode == Mode::Keyed) {
@@ -933,7 +1040,6 @@ void PagedQuery::placeEstimate() const
         const auto between = rowsBetween(&anchors[middle].second, estimate.at, 1);
         if (!between) {
             moved.reason = between.reason();
-            m_moved = moved;
             return;
         }
         if (*between > 0)
@@ -941,16 +1047,16 @@ void PagedQuery::placeEstimate() const
         else
             notBefore = middle;
     }
+    // Between two anchors (or before the first) stand at most kAnchorEvery rows; more only where
+    // rows came meanwhile. Without anchors (a failed walk) every row before it is counted.
     const auto rows = rowsBetween(before == 0 ? nullptr : &anchors[before - 1].second, estimate.at,
-                                  std::numeric_limits<qint64>::max());
+                                  anchors.empty() ? std::numeric_limits<qint64>::max() : 4 * reads::kAnchorEvery);
     if (!rows) {
         moved.reason = rows.reason();
-        m_moved = moved;
         return;
     }
     const qint64 place = (before == 0 ? 0 : anchors[before - 1].first) + *rows;
     moved.by = int(std::clamp<qint64>(place - estimate.place, -estimate.place, std::numeric_limits<int>::max() - moved.end));
-    m_moved = moved;
 }
 
 } // namespace store

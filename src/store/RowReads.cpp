@@ -187,6 +187,12 @@ Statement KeyOrder::ids(int count, qint64 offset) const
             {count, QVariant::fromValue(offset)}};
 }
 
+Statement KeyOrder::idsFromEnd(int count, qint64 offset) const
+{
+    const QString reversed = column.isEmpty() ? rowId + u" desc"_s : u"%1 desc, %2 desc"_s.arg(column, rowId);
+    return {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(rowId, table, reversed), {count, QVariant::fromValue(offset)}};
+}
+
 Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
 {
     Statement where = startingAt(at, true);

@@ -76,6 +76,8 @@ struct KeyOrder {
     // The row ids of COUNT rows from place OFFSET on, from the top or from the row AT on.
     Statement ids(int count, qint64 offset) const;
     Statement idsFrom(const Anchor &at, int count, qint64 offset) const;
+    // The row ids of COUNT rows from place OFFSET from the end on, in the opposite order.
+    Statement idsFromEnd(int count, qint64 offset) const;
     // The key of the row at place OFFSET, from the top, among the rows that tie with AFTER
     // after it, or among the rows past AFTER's order value.
     Statement keyAt(qint64 offset) const;

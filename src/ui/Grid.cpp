@@ -51,7 +51,7 @@ Grid::Grid(QWidget *parent)
     , m_selectors(new RowSelectors(this))
 {
     m_rows->whenCounted([this] { countArrived(); });
-    m_rows->whenMoved([this](const store::PagedQuery::Moved &moved) { placesMoved(moved.from, moved.end, moved.by); });
+    m_rows->whenMoved([this](const std::vector<store::PagedQuery::Moved> &moves) { placesMoved(moves); });
     setVerticalHeader(m_selectors);
     setModel(m_rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,9 +123,9 @@ void Grid::countArrived()
     tellCurrentRow();   // the row's place is now told out of the true count
 }
 
-void Grid::placesMoved(int from, int end, int by)
+void Grid::placesMoved(const std::vector<store::PagedQuery::Moved> &moves)
 {
-    const auto moved = [&](int row) { return row >= from && row < end ? std::max(0, row + by) : row; };
+    const auto moved = [&](int row) { return row < 0 ? row : store::PagedQuery::movedRow(moves, row); };
     m_current = moved(m_current);
     m_selected = moved(m_selected);
     // The top row shown moves too: the bar spans the count first, quietly (countArrived()

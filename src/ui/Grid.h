@@ -11,6 +11,7 @@
 // is told of.
 
 #include "store/Database.h"
+#include "store/Paging.h"
 #include "store/Query.h"
 
 #include <QTableView>
@@ -75,7 +76,7 @@ private:
     // Rows read at estimated places moved to their true ones (before the count arrives): the
     // current and the selected row and the top row shown move with them, so the same records
     // stay where the user sees them.
-    void placesMoved(int from, int end, int by);
+    void placesMoved(const std::vector<store::PagedQuery::Moved> &moves);
     // Waits for the count before a move that depends on it.
     void settleCount();
     void showFrom(int value);

@@ -88,19 +88,26 @@ bool GridRows::estimate(int first, int count)
     return estimated && *estimated; // a failure is told by the read that waits instead
 }
 
+bool GridRows::estimateEnd()
+{
+    const auto estimated = m_query.estimateEnd();
+    return estimated && *estimated; // a failure is told by the read that waits instead
+}
+
 bool GridRows::followMove() const
 {
     const auto moved = m_query.takeMoved();
-    if (!moved)
+    if (moved.empty())
         return false;
     // The pages read at the estimated places are read again at the true ones.
     m_pages.clear();
-    if (m_first >= moved->from && m_first < moved->end)
-        m_first = std::max(0, m_first + moved->by);
-    if (!moved->reason.isEmpty() && m_onFailure)
-        m_onFailure(moved->reason);
+    m_first = store::PagedQuery::movedRow(moved, m_first);
+    for (const auto &move : moved) {
+        if (!move.reason.isEmpty() && m_onFailure)
+            m_onFailure(move.reason);
+    }
     if (m_moved)
-        m_moved(*moved);
+        m_moved(moved);
     auto *self = const_cast<GridRows *>(this);
     if (m_shown > 0 && columnCount() > 0) {
         Q_EMIT self->dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1), {Qt::DisplayRole});

@@ -37,8 +37,10 @@ public:
     // MOVED (called before whenCounted()'s, or before settleTotal() returns) tells the grid.
     bool readsAtOnce(int first, int count) const { return m_query.readsAtOnce(first, count); }
     bool estimate(int first, int count);
+    // The same for the last rows (Ctrl+End before the count).
+    bool estimateEnd();
     bool placeKnown(int row) const { return !m_query.placeEstimated(row); }
-    void whenMoved(std::function<void(const store::PagedQuery::Moved &)> moved) { m_moved = std::move(moved); }
+    void whenMoved(std::function<void(const std::vector<store::PagedQuery::Moved> &)> moved) { m_moved = std::move(moved); }
     void clear();
 
     const QStringList &columns() const { return m_query.columns(); }
@@ -84,7 +86,7 @@ private:
 
     FailureHandler m_onFailure;
     std::function<void()> m_counted;
-    std::function<void(const store::PagedQuery::Moved &)> m_moved;
+    std::function<void(const std::vector<store::PagedQuery::Moved> &)> m_moved;
     mutable bool m_countTold = true;
     store::PagedQuery m_query;
     mutable int m_first = 0;

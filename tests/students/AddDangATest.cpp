@@ -271,12 +271,17 @@ void AddDangATest::gridJumpsBeforeTheCount()
             "insert into Student_records (Xue, tName) select 'S' || (10000 + i / 4), 'N' || (100000 + i) from n"_s);
     if (testing::onTestServer())
         db.exec(u"analyze Student_records"_s); // the statistics a server's estimate starts from
+    // Fewer rows than the span of their row ids, and than the server's statistics hold: the
+    // last rows, too, move when the count arrives.
+    db.exec(u"delete from Student_records where substr(tName, 6, 2) = '07'"_s);
     // Ties in the grid's order: the file's in the order the rows were stored, the server's by name.
     const QString ties = testing::onTestServer() ? u"tName"_s : u"rowid"_s;
     const auto ordered = [&db, ties] {
         return db.rows(u"select Xue, tName from Student_records order by Xue, %1"_s.arg(ties));
     };
     QList<QStringList> expected = ordered();
+    const qsizetype stored = expected.size();
+    QCOMPARE(stored, 19800);
     store::PagedQuery::setThreadSpan(300); // 20,000 rows are walked on threads
     store::PagedQuery::holdCounting();
     auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
@@ -337,16 +342,32 @@ void AddDangATest::gridJumpsBeforeTheCount()
         QCOMPARE(grid->accessibleDescription(),
                  u"Row %1 of %2: %3"_s.arg(moved + 4).arg(expected.size()).arg(grid->rowValues(moved + 3).join(u", "_s)));
     } else if (then == u"Ctrl+End"_s) {
+        // The last rows are read from the end, placed before the count the bar spans until the
+        // count is there.
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(grid->currentRowIndex(), expected.size() - 1);
-        QCOMPARE(recordAt(grid->currentRowIndex()), expected.last());
-        QCOMPARE(numberShownAt(grid->currentRowIndex()), QString::number(expected.size()));
+        const int last = grid->currentRowIndex();
+        QCOMPARE(grid->shownRowAt(grid->viewport()->height() - 2), last); // the last row at the bottom
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(recordAt(last), expected.last());
+        QCOMPARE(recordAt(last - 30), expected.at(expected.size() - 31));
+        QVERIFY(numberShownAt(last).isEmpty());
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(grid->currentRowIndex(), 0);
         QCOMPARE(recordAt(0), expected.first());
-        bar->setValue(int(truePlace));
+        QCOMPARE(numberShownAt(0), u"1"_s);
+        bar->setValue(top); // the middle's rows as before
         QCOMPARE(recordAt(grid->shownRowAt(1)), topRecord);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentRowIndex(), last);
+        release.dismiss();
+        store::PagedQuery::releaseCounting();
+        QTRY_VERIFY(!numberShownAt(grid->currentRowIndex()).isEmpty());
+        QCOMPARE(grid->currentRowIndex(), expected.size() - 1);
+        QCOMPARE(recordAt(grid->currentRowIndex()), expected.last());
+        QCOMPARE(numberShownAt(grid->currentRowIndex()), QString::number(expected.size()));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(grid->shownRowAt(grid->viewport()->height() - 2), expected.size() - 1);
     } else if (then == u"Ctrl+Home and back"_s) {
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
@@ -378,7 +399,7 @@ void AddDangATest::gridJumpsBeforeTheCount()
             QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
         }
         expected = ordered();
-        QCOMPARE(expected.size(), removing ? 19999 : 20001);
+        QCOMPARE(expected.size(), removing ? stored - 1 : stored + 1);
         QVERIFY(removing != expected.contains(chosen) || !removing);
         // Read again from the top: every row far down at its true place.
         for (const qsizetype row : {qsizetype(0), truePlace, truePlace + 3, qsizetype(16000), expected.size() - 1})
