@@ -837,7 +837,7 @@ Result<qint64> PagedQuery::rowsFrom(const QVariantList &from, qint64 most) const
 PagedQuery::Estimate *PagedQuery::estimateOf(int first, int count) const
 {
     for (Estimate &estimate : m_estimates) {
-        if (first >= estimate.place && qint64(first) + count <= qint64(estimate.place) + kEstimatedRows)
+        if (first >= estimate.place && qint64(first) + count <= estimate.end)
             return &estimate;
     }
     return nullptr;
@@ -849,7 +849,7 @@ Result<QList<QVariantList>> PagedQuery::readEstimated(Estimate &estimate, int fi
     const int width = int(m_columns.size());
     if (estimate.fromEnd) {
         // From the end: the rows after the page are stepped over.
-        const int offset = estimate.place + kEstimatedRows - first - count;
+        const int offset = estimate.end - first - count;
         Result<QList<QVariantList>> rows = QList<QVariantList>{};
         if (m_mode == Mode::Keyed) {
             auto ids = listIds(m_database, m_keyOrder.idsFromEnd(count, offset));
@@ -902,11 +902,12 @@ Result<bool> PagedQuery::estimateEnd() const
         return true;
     if (m_mode == Mode::Sought && counted())
         return false; // read from the end at its true places already
-    const int place = m_count - kEstimatedRows;
-    if (place < kRowsBeforeAnchors)
+    // From a whole block on, so that a page never spans an estimated and an exact place.
+    const int place = (m_count - kEstimatedRows + kRowsBeforeAnchors - 1) / kRowsBeforeAnchors * kRowsBeforeAnchors;
+    if (m_count < kEstimatedRows || place < kRowsBeforeAnchors)
         return false;
     for (const Estimate &estimate : m_estimates) {
-        if (qint64(estimate.place) + kEstimatedRows > place)
+        if (estimate.end > place)
             return false;
     }
     const qint64 most = qint64(kRowsBeforeAnchors) + kEstimatedRows;
@@ -921,7 +922,7 @@ Result<bool> PagedQuery::estimateEnd() const
     const auto apart = apartFromOthers(nullptr);
     if (!apart || !*apart)
         return apart;
-    m_estimates.push_back(Estimate{{}, place, true, false});
+    m_estimates.push_back(Estimate{{}, place, m_count, true, false});
     startWalk();
     return true;
 }
@@ -962,7 +963,7 @@ Result<bool> PagedQuery::estimate(int first, int count) const
     const auto apart = apartFromOthers(&**at);
     if (!apart || !*apart)
         return apart;
-    m_estimates.push_back(Estimate{std::move(**at), place, false, false});
+    m_estimates.push_back(Estimate{std::move(**at), place, place + kEstimatedRows, false, false});
     startWalk();
     return true;
 }
@@ -1003,10 +1004,10 @@ void PagedQuery::placeEstimate() const
     const std::vector<Estimate> estimates = std::move(m_estimates);
     m_estimates.clear();
     for (const Estimate &estimate : estimates) {
-        Moved moved{estimate.place, estimate.place + kEstimatedRows, 0, {}};
+        Moved moved{estimate.place, estimate.end, 0, {}};
         if (estimate.fromEnd) {
             // The last rows stand before the count as they stood before the estimate.
-            moved.by = int(std::max<qint64>(qint64(m_count) - (qint64(estimate.place) + kEstimatedRows), -estimate.place));
+            moved.by = int(std::max<qint64>(qint64(m_count) - estimate.end, -estimate.place));
             m_moved.push_back(moved);
             continue;
         }

@@ -106,7 +106,8 @@ public:
     // statistics' bounds) put near FIRST and declares it to stand at a place a little before
     // FIRST; the kEstimatedRows rows from it on are read from there, a true run of the order
     // (never a row skipped or repeated among them). estimateEnd() does the same for the last
-    // kEstimatedRows rows, read from the end and placed before rowCount() as it is then. False
+    // rows (at most kEstimatedRows, from a whole block of kRowsBeforeAnchors on), read from the
+    // end and placed before rowCount() as it is then. False
     // where that cannot be: too near the top (read from the top as ever) or the end, an order
     // some row lacks a value of, no walk going on, an estimate already made elsewhere, too few
     // rows to keep the rows of the two apart and apart from the first ones. When the walk's
@@ -251,11 +252,12 @@ private:
     mutable std::unique_ptr<reads::KeyWalker> m_walker;
     bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
     mutable bool m_walkPending = false; // the walk waits for the first read to start it
-    // Estimated places: the row declared to stand at PLACE (its position as keyNear() gives it),
-    // or the last rows, read from the end, from PLACE on.
+    // Estimated places: the row declared to stand at PLACE (its position as keyNear() gives it)
+    // and the rows after it, or the last rows, read from the end, from PLACE on; to END.
     struct Estimate {
         QVariantList at;
         int place = 0;
+        int end = 0; // the place after its last row
         bool fromEnd = false;
         bool read = false; // a row was read there
     };

@@ -352,6 +352,11 @@ void AddDangATest::gridJumpsBeforeTheCount()
         QCOMPARE(recordAt(last), expected.last());
         QCOMPARE(recordAt(last - 30), expected.at(expected.size() - 31));
         QVERIFY(numberShownAt(last).isEmpty());
+        bar->setValue(bar->maximum() - 3000); // still among the last rows, read from the end
+        const int up = grid->shownRowAt(1);
+        QCOMPARE(recordAt(up), expected.at(expected.size() - 1 - (last - up)));
+        QCOMPARE(recordAt(up + 20), expected.at(expected.size() - 1 - (last - up - 20)));
+        QVERIFY(numberShownAt(up).isEmpty());
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(grid->currentRowIndex(), 0);
         QCOMPARE(recordAt(0), expected.first());
