@@ -79,6 +79,38 @@ Statement KeySeek::estimate() const
     return {u"select cast(reltuples as bigint) from pg_class where oid = to_regclass(?)"_s, {table}};
 }
 
+Statement KeySeek::keyFrom(const QVariant &first) const
+{
+    return {u"select %1 from %2%3 order by %1 limit 1"_s.arg(key.join(u", "_s), table, selected(u"%1 >= ?"_s.arg(key.first()))),
+            where.values + QVariantList{first}};
+}
+
+Statement KeySeek::countBetween(const QVariantList *from, const QVariantList &to, qint64 most) const
+{
+    // At most MOST rows along the key from FROM on, and of those the ones before TO: the rows
+    // are read in the key's order by the index and only tested against TO, which the server
+    // does not take as a bound of the index as well.
+    QStringList read, before;
+    for (const QString &column : key) {
+        read << column;
+        before << u"counted."_s + column;
+    }
+    const QStringList marks(key.size(), u"?"_s);
+    QVariantList values = where.values;
+    if (from)
+        values << *from;
+    values << QVariant::fromValue(most) << to;
+    return {u"select count(*) from (select %1 from %2%3 order by %1 limit ?) as counted where (%4) < (%5)"_s.arg(
+                read.join(u", "_s), table, selected(from ? fromKey(key) : QString()), before.join(u", "_s), marks.join(u", "_s)),
+            values};
+}
+
+Statement KeySeek::countFrom(const QVariantList &from, qint64 most) const
+{
+    return {u"select count(*) from (select 1 from %1%2 limit ?) as onward"_s.arg(table, selected(fromKey(key))),
+            where.values + from + QVariantList{QVariant::fromValue(most)}};
+}
+
 Statement KeySeek::count() const { return {u"select count(*) from %1%2"_s.arg(table, selected({})), where.values}; }
 
 // Step by step along the key's index, each step a seek past the last key found that passes over
@@ -198,27 +230,33 @@ QStringList boundsOf(const QSqlDatabase &database, const KeySeek &seek)
 
 } // namespace
 
+QStringList statisticsBounds(const QSqlDatabase &database, const KeySeek &seek)
+{
+    if (seek.key.isEmpty())
+        return {};
+    // The statistics' bounds divide the column's rows into buckets of about the same count. They
+    // are read once a run for each table: where they split the walk changes only how evenly its
+    // threads share it, never what it finds (and where a place is first estimated, never
+    // which rows are shown together).
+    static std::mutex knownMutex;
+    static QHash<QString, QStringList> known;
+    const QString asked = dialect().connectionTarget() + u'/' + seek.table + u'/' + seek.key.first();
+    {
+        const std::lock_guard lock(knownMutex);
+        if (const auto at = known.constFind(asked); at != known.constEnd())
+            return *at;
+    }
+    QStringList found = boundsOf(database, seek);
+    const std::lock_guard lock(knownMutex);
+    known.insert(asked, found);
+    return found;
+}
+
 std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most)
 {
     if (most <= 1 || seek.key.isEmpty())
         return {seek};
-    // The statistics' bounds divide the column's rows into buckets of about the same count. They
-    // are read once a run for each table: where they split the walk changes only how evenly its
-    // threads share it, never what it finds.
-    static std::mutex knownMutex;
-    static QHash<QString, QStringList> known;
-    const QString asked = dialect().connectionTarget() + u'/' + seek.table + u'/' + seek.key.first();
-    QStringList found;
-    {
-        const std::lock_guard lock(knownMutex);
-        if (const auto at = known.constFind(asked); at != known.constEnd())
-            found = *at;
-    }
-    if (found.isEmpty()) {
-        found = boundsOf(database, seek);
-        const std::lock_guard lock(knownMutex);
-        known.insert(asked, found);
-    }
+    const QStringList found = statisticsBounds(database, seek);
     if (found.size() < 2 * most)
         return {seek};
     std::vector<KeySeek> parts;

@@ -44,6 +44,13 @@ struct KeySeek {
     Statement estimate() const;
     // The key of the row at every kAnchorEvery-th place (counted from 0), the first one not.
     Statement walk() const;
+    // For places estimated before the walk (store/Paging.h): the key of the first row whose
+    // first key column is FIRST or after it; how many rows (at most MOST) lie from the row whose
+    // key is FROM on (null: from the top) and before the row whose key is TO (of the first MOST
+    // rows from there), or from FROM on.
+    Statement keyFrom(const QVariant &first) const;
+    Statement countBetween(const QVariantList *from, const QVariantList &to, qint64 most) const;
+    Statement countFrom(const QVariantList &from, qint64 most) const;
 
 private:
     QString orderBy(bool reverse) const;
@@ -75,6 +82,9 @@ Result<KeySample> sampleKeys(const QSqlDatabase &database, const KeySeek &seek);
 // server's statistics of the first key column divide its rows evenly; SEEK alone where it has
 // none. Each part is SEEK with a range of the first key column added to its condition.
 std::vector<KeySeek> partsOf(const QSqlDatabase &database, const KeySeek &seek, int most);
+// The server's statistics' bounds of SEEK's first key column, in order: they part its rows into
+// buckets of about the same count (read once a run for each table); none where it has none.
+QStringList statisticsBounds(const QSqlDatabase &database, const KeySeek &seek);
 
 // The walk of PARTS on threads of their own, one each, all at once, each through a server
 // connection of its own (to the run's server) in a snapshot of its own, closed when done; the

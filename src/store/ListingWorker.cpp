@@ -372,9 +372,12 @@ void OrderSampler::run()
     Result<std::vector<QVariant>> keys = std::vector<QVariant>{};
     if (file->opened() && m_parts > 1) {
         FileReader reader(*file, m_stop);
-        keys = reads::partingKeys(m_order, reader, m_parts);
+        std::vector<QVariant> spread;
+        keys = reads::partingKeys(m_order, reader, m_parts, &spread);
         if (keys)
             parts = reads::partsOf(m_order, *keys);
+        const std::lock_guard lock(m_mutex);
+        m_spread = std::move(spread);
     }
     {
         const std::lock_guard lock(mutex);
@@ -426,5 +429,11 @@ void OrderSampler::run()
 void OrderSampler::hold() { g_sampleHold.hold(); }
 
 void OrderSampler::release() { g_sampleHold.release(); }
+
+std::vector<QVariant> OrderSampler::spreadKeys()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_spread;
+}
 
 } // namespace store

@@ -113,6 +113,9 @@ public:
     std::optional<Taken> take(int waitMs) { return m_sample.take(waitMs); }
     // Whether the walk is held back (by a test) before handing its sample over.
     bool isHeld() { return m_sample.isHeld(); }
+    // The order values of rows spread over the table that the walk was parted by, in the order,
+    // once it has read them (none before, nor where it was not parted).
+    std::vector<QVariant> spreadKeys();
 
     // For tests (PagedQuery::holdCounting()): every walk waits before it hands its sample
     // over until release(); take() does not wait for a held walk.
@@ -129,6 +132,8 @@ private:
     std::function<void()> m_whenDone;
 
     HandOver<Taken> m_sample;
+    std::mutex m_mutex;
+    std::vector<QVariant> m_spread; // under the mutex
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

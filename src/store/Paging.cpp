@@ -6,6 +6,7 @@
 #include "store/RowReads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -87,6 +88,8 @@ Result<> PagedQuery::open()
     m_walkPending = false;
     m_sampled = true;
     m_countEstimated = false;
+    m_estimates.clear();
+    m_moved.clear();
     m_anchors.clear();
     m_keyAnchors.clear();
     m_workerFailure.reset();
@@ -296,12 +299,15 @@ bool PagedQuery::adopt(Result<reads::OrderSample> sample) const
 {
     m_sampler.reset();
     m_sampled = true;
-    if (!sample)
+    if (!sample) {
+        placeEstimate();
         return false;
+    }
     m_anchors = std::move(sample->anchors);
     m_anchors.shrink_to_fit();
     const int before = m_count;
     m_count = clampCount(sample->count);
+    placeEstimate();
     return m_count != before;
 }
 
@@ -629,6 +635,8 @@ Result<QList<QVariantList>> PagedQuery::read(int first, int count) const
     count = std::min(count, m_count - first);
     if (count <= 0)
         return QList<QVariantList>{};
+    if (Estimate *estimate = estimateOf(first, count))
+        return readEstimated(*estimate, first, count);
     if (m_mode == Mode::Sought)
         return readSought(first, count);
     if (m_mode != Mode::ByPosition) {
@@ -699,12 +707,15 @@ bool PagedQuery::adoptKeys(Result<reads::KeySample> sample) const
 {
     m_walker.reset();
     m_sampled = true;
-    if (!sample)
+    if (!sample) {
+        placeEstimate();
         return false;
+    }
     m_keyAnchors = std::move(sample->anchors);
     m_keyAnchors.shrink_to_fit();
     const int before = m_count;
     m_count = clampCount(sample->count);
+    placeEstimate();
     return m_count != before;
 }
 
@@ -746,6 +757,307 @@ Result<QList<QVariantList>> PagedQuery::readSought(int first, int count) const
         return reads::rowsAt(m_database, m_seek.from(at.key), width, int(first - at.place), count);
     }
     return reads::rowsAt(m_database, m_seek.top(), width, first, count);
+}
+
+// --- Estimated places before the walk --------------------------------------------------------
+
+namespace {
+
+// A row's position in a read by key on the file: its order value and row id.
+reads::Anchor anchorAt(const QVariantList &at) { return {at.value(0), at.value(1).toLongLong(), 0}; }
+
+// Keys of rows at row ids spread over the table, which the order sorts: the one at a fraction
+// of them stands about there in the order.
+constexpr int kSpreadRows = 64;
+
+} // namespace
+
+Result<std::optional<QVariantList>> PagedQuery::keyNear(double fraction) const
+{
+    if (m_mode == Mode::Keyed) {
+        // The values the walk was parted by, where it has read them (no read of its own): a
+        // position before the first row of one of them.
+        if (const std::vector<QVariant> spread = m_sampler ? m_sampler->spreadKeys() : std::vector<QVariant>{};
+            !spread.empty()) {
+            const auto at = std::clamp<size_t>(size_t(fraction * double(spread.size())), 0, spread.size() - 1);
+            return std::optional<QVariantList>{QVariantList{spread[at], QVariant::fromValue(std::numeric_limits<qint64>::min())}};
+        }
+        const auto lowest = countOf(m_database, m_keyOrder.rowIdEnd(false));
+        const auto highest = lowest ? countOf(m_database, m_keyOrder.rowIdEnd(true)) : lowest;
+        if (!highest)
+            return Failure{highest.reason()};
+        if (!m_keyOrder.column.isEmpty()) {
+            // Rows without an order value come first and cannot be sought.
+            const auto missing = countOf(m_database, m_keyOrder.anyMissing());
+            if (!missing)
+                return Failure{missing.reason()};
+            if (*missing > 0)
+                return std::optional<QVariantList>{};
+        }
+        std::vector<qint64> ids;
+        const qint64 span = *highest - *lowest;
+        for (int k = 0; k < kSpreadRows; ++k)
+            ids.push_back(*lowest + qint64(double(span) * (2 * k + 1) / (2 * kSpreadRows)));
+        const auto rows = reads::rowsAt(m_database, m_keyOrder.rowsOf(ids), 2, 0, kSpreadRows);
+        if (!rows)
+            return Failure{rows.reason()};
+        if (rows->isEmpty())
+            return std::optional<QVariantList>{};
+        const auto at = std::clamp<qsizetype>(qsizetype(fraction * double(rows->size())), 0, rows->size() - 1);
+        return std::optional<QVariantList>{rows->at(at)};
+    }
+    const QStringList bounds = reads::statisticsBounds(m_database, m_seek);
+    if (bounds.size() < 2)
+        return std::optional<QVariantList>{};
+    const auto at = std::clamp<qsizetype>(qsizetype(std::lround(fraction * double(bounds.size() - 1))), 0, bounds.size() - 1);
+    const auto rows = reads::rowsAt(m_database, m_seek.keyFrom(bounds.at(at)), int(m_seek.key.size()), 0, 1);
+    if (!rows)
+        return Failure{rows.reason()};
+    if (rows->isEmpty())
+        return std::optional<QVariantList>{};
+    return std::optional<QVariantList>{rows->first()};
+}
+
+Result<qint64> PagedQuery::rowsBetween(const QVariantList *from, const QVariantList &to, qint64 most) const
+{
+    if (m_mode == Mode::Keyed) {
+        const reads::Anchor start = from ? anchorAt(*from) : reads::Anchor{};
+        return countOf(m_database, m_keyOrder.countBetween(from ? &start : nullptr, anchorAt(to), most));
+    }
+    return countOf(m_database, m_seek.countBetween(from, to, most));
+}
+
+Result<qint64> PagedQuery::rowsFrom(const QVariantList &from, qint64 most) const
+{
+    if (m_mode == Mode::Keyed)
+        return countOf(m_database, m_keyOrder.countFrom(anchorAt(from), most));
+    return countOf(m_database, m_seek.countFrom(from, most));
+}
+
+PagedQuery::Estimate *PagedQuery::estimateOf(int first, int count) const
+{
+    for (Estimate &estimate : m_estimates) {
+        if (first >= estimate.place && qint64(first) + count <= estimate.end)
+            return &estimate;
+    }
+    return nullptr;
+}
+
+Result<QList<QVariantList>> PagedQuery::readEstimated(Estimate &estimate, int first, int count) const
+{
+    estimate.read = true;
+    const int width = int(m_columns.size());
+    if (estimate.fromEnd) {
+        // From the end: the rows after the page are stepped over.
+        const int offset = estimate.end - first - count;
+        Result<QList<QVariantList>> rows = QList<QVariantList>{};
+        if (m_mode == Mode::Keyed) {
+            auto ids = listIds(m_database, m_keyOrder.idsFromEnd(count, offset));
+            if (!ids)
+                return Failure{ids.reason()};
+            std::reverse(ids->begin(), ids->end());
+            return reads::rowsWithIds(m_database, *m_query.select(), width, *ids);
+        }
+        rows = reads::rowsAt(m_database, m_seek.fromEnd(), width, offset, count);
+        if (rows)
+            std::reverse(rows->begin(), rows->end());
+        return rows;
+    }
+    const int offset = first - estimate.place;
+    if (m_mode == Mode::Keyed) {
+        auto ids = listIds(m_database, m_keyOrder.idsFrom(anchorAt(estimate.at), count, offset));
+        if (!ids)
+            return Failure{ids.reason()};
+        return reads::rowsWithIds(m_database, *m_query.select(), width, *ids);
+    }
+    return reads::rowsAt(m_database, m_seek.from(estimate.at), width, offset, count);
+}
+
+Result<bool> PagedQuery::apartFromOthers(const QVariantList *at) const
+{
+    // The rows of the middle estimate (from AT, or the one made) and the last ones are apart
+    // when twice its rows follow its first one.
+    const QVariantList *middle = at;
+    bool other = false;
+    for (const Estimate &estimate : m_estimates) {
+        if (estimate.fromEnd == (at != nullptr)) {
+            other = true;
+            if (!at)
+                middle = &estimate.at;
+        }
+    }
+    if (!other || !middle)
+        return true;
+    const auto after = rowsFrom(*middle, 2 * kEstimatedRows);
+    if (!after)
+        return Failure{after.reason()};
+    return *after >= 2 * kEstimatedRows;
+}
+
+Result<bool> PagedQuery::estimateEnd() const
+{
+    if (m_sampled || (m_mode != Mode::Keyed && m_mode != Mode::Sought))
+        return false;
+    if (std::any_of(m_estimates.begin(), m_estimates.end(), [](const Estimate &estimate) { return estimate.fromEnd; }))
+        return true;
+    if (m_mode == Mode::Sought && counted())
+        return false; // read from the end at its true places already
+    // From a whole block on, so that a page never spans an estimated and an exact place.
+    const int place = (m_count - kEstimatedRows + kRowsBeforeAnchors - 1) / kRowsBeforeAnchors * kRowsBeforeAnchors;
+    if (m_count < kEstimatedRows || place < kRowsBeforeAnchors)
+        return false;
+    for (const Estimate &estimate : m_estimates) {
+        if (estimate.end > place)
+            return false;
+    }
+    const qint64 most = qint64(kRowsBeforeAnchors) + kEstimatedRows;
+    const auto rows = countOf(m_database, m_mode == Mode::Keyed
+                                              ? Statement{u"select count(*) from (select 1 from %1 limit ?) as few"_s.arg(m_table),
+                                                          {QVariant::fromValue(most)}}
+                                              : m_seek.countUpTo(most));
+    if (!rows)
+        return Failure{rows.reason()};
+    if (*rows < most)
+        return false;
+    const auto apart = apartFromOthers(nullptr);
+    if (!apart || !*apart)
+        return apart;
+    m_estimates.push_back(Estimate{{}, place, m_count, true, false});
+    startWalk();
+    return true;
+}
+
+Result<bool> PagedQuery::estimate(int first, int count) const
+{
+    if (m_sampled || (m_mode != Mode::Keyed && m_mode != Mode::Sought) || m_count <= 0)
+        return false;
+    if (std::any_of(m_estimates.begin(), m_estimates.end(), [](const Estimate &estimate) { return !estimate.fromEnd; }))
+        return false;
+    // Whole blocks of the rows read from the top, so that a page never spans an estimated and
+    // an exact place: the rows before the one sought stay estimated too, for a move back up.
+    const int place = std::max(kRowsBeforeAnchors, (first - kRowsBeforeAnchors) / kRowsBeforeAnchors * kRowsBeforeAnchors);
+    if (first < place || qint64(first) + count > qint64(place) + kEstimatedRows
+        || qint64(place) + kEstimatedRows > m_count)
+        return false;
+    for (const Estimate &estimate : m_estimates) {
+        if (qint64(place) + kEstimatedRows > estimate.place)
+            return false;
+    }
+    auto at = keyNear(double(place) / double(m_count));
+    if (!at)
+        return Failure{at.reason()};
+    if (!*at)
+        return false;
+    // As many rows from it on as the places estimated: none of them is past the true end.
+    const auto after = rowsFrom(**at, kEstimatedRows);
+    if (!after)
+        return Failure{after.reason()};
+    if (*after < kEstimatedRows)
+        return false;
+    // Nor among the rows read from the top: those stay at their true places.
+    const auto before = rowsBetween(nullptr, **at, kRowsBeforeAnchors);
+    if (!before)
+        return Failure{before.reason()};
+    if (*before < kRowsBeforeAnchors)
+        return false;
+    const auto apart = apartFromOthers(&**at);
+    if (!apart || !*apart)
+        return apart;
+    m_estimates.push_back(Estimate{std::move(**at), place, place + kEstimatedRows, false, false});
+    startWalk();
+    return true;
+}
+
+bool PagedQuery::placeEstimated(int row) const { return estimateOf(row, 1) != nullptr; }
+
+bool PagedQuery::readsAtOnce(int first, int count) const
+{
+    if (m_sampled || (m_mode != Mode::Keyed && m_mode != Mode::Sought))
+        return true;
+    const qint64 end = qint64(first) + count;
+    if (end <= reads::kAnchorEvery)
+        return true;
+    if (m_mode == Mode::Sought && counted() && qint64(m_count) - first <= reads::kAnchorEvery)
+        return true;
+    // The rows there are (a page at the end is read short).
+    return estimateOf(first, int(std::clamp<qint64>(qint64(m_count) - first, 1, count))) != nullptr;
+}
+
+std::vector<PagedQuery::Moved> PagedQuery::takeMoved() const
+{
+    std::vector<Moved> moved = std::move(m_moved);
+    m_moved.clear();
+    return moved;
+}
+
+int PagedQuery::movedRow(const std::vector<Moved> &moves, int row)
+{
+    for (const Moved &moved : moves) {
+        if (row >= moved.from && row < moved.end)
+            return std::max(0, row + moved.by);
+    }
+    return row;
+}
+
+void PagedQuery::placeEstimate() const
+{
+    const std::vector<Estimate> estimates = std::move(m_estimates);
+    m_estimates.clear();
+    for (const Estimate &estimate : estimates) {
+        Moved moved{estimate.place, estimate.end, 0, {}};
+        if (estimate.fromEnd) {
+            // The last rows stand before the count as they stood before the estimate.
+            moved.by = int(std::max<qint64>(qint64(m_count) - estimate.end, -estimate.place));
+            m_moved.push_back(moved);
+            continue;
+        }
+        // No row was read at an estimated place: the places asked for are taken as they are.
+        if (!estimate.read)
+            continue;
+        placeMiddle(estimate, moved);
+        m_moved.push_back(moved);
+    }
+}
+
+void PagedQuery::placeMiddle(const Estimate &estimate, Moved &moved) const
+{
+    // The anchors in order, each a row's position and its place.
+    std::vector<std::pair<qint64, QVariantList>> anchors;
+    if (m_mode == Mode::Keyed) {
+        for (const reads::Anchor &anchor : m_anchors) {
+            if (m_keyOrder.seeks(anchor))
+                anchors.emplace_back(anchor.place, QVariantList{anchor.key, QVariant::fromValue(anchor.rowId)});
+        }
+    } else {
+        for (const reads::KeyAnchor &anchor : m_keyAnchors)
+            anchors.emplace_back(anchor.place, anchor.key);
+    }
+    // The last anchor before the row (a binary search, each step a look at one row), then the
+    // rows from it to the row: at most the rows from one anchor to the next.
+    size_t before = 0;
+    size_t notBefore = anchors.size();
+    while (before < notBefore) {
+        const size_t middle = before + (notBefore - before) / 2;
+        const auto between = rowsBetween(&anchors[middle].second, estimate.at, 1);
+        if (!between) {
+            moved.reason = between.reason();
+            return;
+        }
+        if (*between > 0)
+            before = middle + 1;
+        else
+            notBefore = middle;
+    }
+    // Between two anchors (or before the first) stand at most kAnchorEvery rows; more only where
+    // rows came meanwhile. Without anchors (a failed walk) every row before it is counted.
+    const auto rows = rowsBetween(before == 0 ? nullptr : &anchors[before - 1].second, estimate.at,
+                                  anchors.empty() ? std::numeric_limits<qint64>::max() : 4 * reads::kAnchorEvery);
+    if (!rows) {
+        moved.reason = rows.reason();
+        return;
+    }
+    const qint64 place = (before == 0 ? 0 : anchors[before - 1].first) + *rows;
+    moved.by = int(std::clamp<qint64>(place - estimate.place, -estimate.place, std::numeric_limits<int>::max() - moved.end));
 }
 
 } // namespace store

@@ -100,6 +100,43 @@ public:
     // The rows from the top that are read without the anchors.
     static constexpr int kRowsBeforeAnchors = int(reads::kAnchorEvery);
 
+    // Estimated places. Before the walk has its anchors, rows far from both ends of a select
+    // read by key can be read at once at an estimated place: estimate() seeks the row that keys
+    // spread over the order (the file's rows at row ids spread over the table, the server's
+    // statistics' bounds) put near FIRST and declares it to stand at a place a little before
+    // FIRST; the kEstimatedRows rows from it on are read from there, a true run of the order
+    // (never a row skipped or repeated among them). estimateEnd() does the same for the last
+    // rows (at most kEstimatedRows, from a whole block of kRowsBeforeAnchors on), read from the
+    // end and placed before rowCount() as it is then. False
+    // where that cannot be: too near the top (read from the top as ever) or the end, an order
+    // some row lacks a value of, no walk going on, an estimate already made elsewhere, too few
+    // rows to keep the rows of the two apart and apart from the first ones. When the walk's
+    // anchors arrive (takeCount(), settleCount(), or a read that needs them) the true places of
+    // those rows are found and takeMoved() tells how far they moved; from then on every place
+    // is exact.
+    static constexpr int kEstimatedRows = 4 * int(reads::kAnchorEvery);
+    Result<bool> estimate(int first, int count) const;
+    Result<bool> estimateEnd() const;
+    // Whether ROW's place is an estimate (it then reads at once).
+    bool placeEstimated(int row) const;
+    // Whether rows FIRST … FIRST + COUNT - 1 are read without waiting for the walk.
+    bool readsAtOnce(int first, int count) const;
+    // Whether some places are estimates now.
+    bool estimating() const { return !m_estimates.empty(); }
+    // The rows once at places FROM … END - 1 stand BY places further down now (BY may be
+    // negative); REASON is why their true places could not be found (then BY is 0 and the
+    // rows read afresh there). Taken once; the moves of one count hold together (each place
+    // is moved by the one it was in).
+    struct Moved {
+        int from = 0;
+        int end = 0;
+        int by = 0;
+        QString reason;
+    };
+    std::vector<Moved> takeMoved() const;
+    // ROW as the moves place it.
+    static int movedRow(const std::vector<Moved> &moves, int row);
+
     const Query &query() const { return m_query; }
     const QStringList &columns() const { return m_columns; }
     int rowCount() const { return m_count; }
@@ -164,6 +201,21 @@ private:
     Result<QList<QVariantList>> readSought(int first, int count) const;
     // Starts the walk when it waits to be started.
     void startWalk() const;
+    // Estimated places: the position of a row (Keyed: its order value and row id; Sought: its
+    // key) that the spread keys put near FRACTION of the order; nullopt where there is none.
+    Result<std::optional<QVariantList>> keyNear(double fraction) const;
+    // How many rows (at most MOST) lie from the row at FROM (null: the top) before the row at TO.
+    Result<qint64> rowsBetween(const QVariantList *from, const QVariantList &to, qint64 most) const;
+    Result<qint64> rowsFrom(const QVariantList &from, qint64 most) const;
+    struct Estimate;
+    // The estimate that holds rows FIRST … FIRST + COUNT - 1, null for none.
+    Estimate *estimateOf(int first, int count) const;
+    Result<QList<QVariantList>> readEstimated(Estimate &estimate, int first, int count) const;
+    // Whether the rows of an estimate from AT on stay apart from the other estimate's.
+    Result<bool> apartFromOthers(const QVariantList *at) const;
+    // The walk's anchors are here: where the estimated rows truly stand.
+    void placeEstimate() const;
+    void placeMiddle(const Estimate &estimate, Moved &moved) const;
 
     QSqlDatabase m_database;
     Query m_query;
@@ -200,6 +252,17 @@ private:
     mutable std::unique_ptr<reads::KeyWalker> m_walker;
     bool m_countEstimated = false; // rowCount() is the table's estimate until the walk counts
     mutable bool m_walkPending = false; // the walk waits for the first read to start it
+    // Estimated places: the row declared to stand at PLACE (its position as keyNear() gives it)
+    // and the rows after it, or the last rows, read from the end, from PLACE on; to END.
+    struct Estimate {
+        QVariantList at;
+        int place = 0;
+        int end = 0; // the place after its last row
+        bool fromEnd = false;
+        bool read = false; // a row was read there
+    };
+    mutable std::vector<Estimate> m_estimates;
+    mutable std::vector<Moved> m_moved;
 };
 
 } // namespace store

@@ -187,6 +187,12 @@ Statement KeyOrder::ids(int count, qint64 offset) const
             {count, QVariant::fromValue(offset)}};
 }
 
+Statement KeyOrder::idsFromEnd(int count, qint64 offset) const
+{
+    const QString reversed = column.isEmpty() ? rowId + u" desc"_s : u"%1 desc, %2 desc"_s.arg(column, rowId);
+    return {u"select %1 from %2 order by %3 limit ? offset ?"_s.arg(rowId, table, reversed), {count, QVariant::fromValue(offset)}};
+}
+
 Statement KeyOrder::idsFrom(const Anchor &at, int count, qint64 offset) const
 {
     Statement where = startingAt(at, true);
@@ -262,6 +268,39 @@ Statement KeyOrder::rowIdEnd(bool greatest) const
     return {u"select %1(%2) from %3"_s.arg(greatest ? u"max"_s : u"min"_s, rowId, table), {}};
 }
 
+Statement KeyOrder::rowsOf(const std::vector<qint64> &ids) const
+{
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : ids) {
+        marks << u"?"_s;
+        values << QVariant::fromValue(id);
+    }
+    return {u"select %1, %2 from %3 where %2 in (%4) order by %5"_s.arg(column.isEmpty() ? u"null"_s : column, rowId, table,
+                                                                       marks.join(u", "_s), orderBy()),
+            values};
+}
+
+Statement KeyOrder::countBetween(const Anchor *from, const Anchor &to, qint64 most) const
+{
+    Statement within = from ? startingAt(*from, true) : Statement{};
+    // Before TO: the rows before its order value, and those that tie with it before its row id.
+    const QString before = column.isEmpty() ? u"%1 < ?"_s.arg(rowId) : u"(%1 < ? or (%1 = ? and %2 < ?))"_s.arg(column, rowId);
+    if (!column.isEmpty())
+        within.values << to.key << to.key;
+    within.values << QVariant::fromValue(to.rowId) << QVariant::fromValue(most);
+    return {u"select count(*) from (select 1 from %1 where %2%3 limit ?) as spanned"_s.arg(
+                table, within.sql.isEmpty() ? QString() : within.sql + u" and "_s, before),
+            within.values};
+}
+
+Statement KeyOrder::countFrom(const Anchor &from, qint64 most) const
+{
+    Statement within = startingAt(from, true);
+    within.values << QVariant::fromValue(most);
+    return {u"select count(*) from (select 1 from %1 where %2 limit ?) as onward"_s.arg(table, within.sql), within.values};
+}
+
 Statement KeyOrder::keysOf(const std::vector<qint64> &ids) const
 {
     QStringList marks;
@@ -331,7 +370,8 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader)
     return sample;
 }
 
-Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts)
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts,
+                                          std::vector<QVariant> *spread)
 {
     std::vector<QVariant> keys;
     if (parts < 2)
@@ -362,6 +402,8 @@ Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &re
     const auto values = reader.valuesOf(order.keysOf(ids));
     if (!values)
         return Failure{values.reason()};
+    if (spread)
+        spread->assign(values->begin(), values->end());
     for (int k = 1; k < parts; ++k) {
         const QVariant &key = values->value(values->size() * k / parts);
         if (!key.isNull() && (keys.empty() || keys.back() != key))

@@ -76,6 +76,8 @@ struct KeyOrder {
     // The row ids of COUNT rows from place OFFSET on, from the top or from the row AT on.
     Statement ids(int count, qint64 offset) const;
     Statement idsFrom(const Anchor &at, int count, qint64 offset) const;
+    // The row ids of COUNT rows from place OFFSET from the end on, in the opposite order.
+    Statement idsFromEnd(int count, qint64 offset) const;
     // The key of the row at place OFFSET, from the top, among the rows that tie with AFTER
     // after it, or among the rows past AFTER's order value.
     Statement keyAt(qint64 offset) const;
@@ -92,6 +94,12 @@ struct KeyOrder {
     Statement anyMissing() const;
     Statement rowIdEnd(bool greatest) const;
     Statement keysOf(const std::vector<qint64> &ids) const;
+    // For places estimated before the walk (store/Paging.h): the order value and row id of the
+    // rows with the given IDS, in the order; how many rows (at most MOST) lie from the row FROM
+    // on (null: from the top) and before the row TO, or from FROM on.
+    Statement rowsOf(const std::vector<qint64> &ids) const;
+    Statement countBetween(const Anchor *from, const Anchor &to, qint64 most) const;
+    Statement countFrom(const Anchor &from, qint64 most) const;
 
 private:
     QString keyColumn() const;
@@ -125,7 +133,10 @@ Result<OrderSample> sampleOrder(const KeyOrder &order, OrderReader &reader);
 Result<OrderSample> sampleOrder(const QSqlDatabase &database, const KeyOrder &order);
 // Up to PARTS - 1 order values that part ORDER into pieces of about the same length, read with
 // READER from the rows at evenly spaced row ids; none when a row's order value is missing.
-Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts);
+// SPREAD, when given, gets all the order values read, in the order (where a place is estimated
+// before the walk ends, store/Paging.h).
+Result<std::vector<QVariant>> partingKeys(const KeyOrder &order, OrderReader &reader, int parts,
+                                          std::vector<QVariant> *spread = nullptr);
 // ORDER parted at KEYS (ascending): the part before the first, those between, and the rest.
 std::vector<KeyOrder> partsOf(const KeyOrder &order, const std::vector<QVariant> &keys);
 // The samples of the parts of one order, in order, as one: each part's places move on by the

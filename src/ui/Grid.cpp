@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
@@ -50,6 +51,7 @@ Grid::Grid(QWidget *parent)
     , m_selectors(new RowSelectors(this))
 {
     m_rows->whenCounted([this] { countArrived(); });
+    m_rows->whenMoved([this](const std::vector<store::PagedQuery::Moved> &moves) { placesMoved(moves); });
     setVerticalHeader(m_selectors);
     setModel(m_rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -101,9 +103,12 @@ store::Result<> Grid::run(const store::Query &query)
 void Grid::tellCurrentRow()
 {
     // Until a long table is counted its row is told without the total, which is not known yet.
-    const QString place = m_rows->totalKnown() ? u"Row %1 of %2"_s.arg(m_current + 1).arg(m_rows->total())
-                                               : u"Row %1"_s.arg(m_current + 1);
-    const QString told = m_current < 0 ? QString() : u"%1: %2"_s.arg(place, rowValues(m_current).join(u", "_s));
+    // A row at an estimated place is told by its values alone until its place is known.
+    const QString place = !m_rows->placeKnown(m_current) ? QString()
+        : m_rows->totalKnown()                            ? u"Row %1 of %2"_s.arg(m_current + 1).arg(m_rows->total())
+                                                          : u"Row %1"_s.arg(m_current + 1);
+    const QString values = m_current < 0 ? QString() : rowValues(m_current).join(u", "_s);
+    const QString told = m_current < 0 ? QString() : place.isEmpty() ? values : u"%1: %2"_s.arg(place, values);
     setAccessibleDescription(told); // tells a screen reader when it changes
 }
 
@@ -116,6 +121,20 @@ void Grid::countArrived()
     m_selectors->setLargestNumber(total);
     updateGeometries(); // the row selectors' width, then the bar
     tellCurrentRow();   // the row's place is now told out of the true count
+}
+
+void Grid::placesMoved(const std::vector<store::PagedQuery::Moved> &moves)
+{
+    const auto moved = [&](int row) { return row < 0 ? row : store::PagedQuery::movedRow(moves, row); };
+    m_current = moved(m_current);
+    m_selected = moved(m_selected);
+    // The top row shown moves too: the bar spans the count first, quietly (countArrived()
+    // shows the rows from there).
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker quiet(bar);
+    const int value = moved(bar->value());
+    bar->setRange(0, std::max(0, m_rows->total() - rowsInView()));
+    bar->setValue(value);
 }
 
 void Grid::settleCount()

@@ -11,6 +11,7 @@
 // is told of.
 
 #include "store/Database.h"
+#include "store/Paging.h"
 #include "store/Query.h"
 
 #include <QTableView>
@@ -72,6 +73,10 @@ private:
     // The count of a long table arrived: the scroll bar spans it, the rows shown, the current
     // and the selected row stay where they are (a row past the end is no longer chosen).
     void countArrived();
+    // Rows read at estimated places moved to their true ones (before the count arrives): the
+    // current and the selected row and the top row shown move with them, so the same records
+    // stay where the user sees them.
+    void placesMoved(const std::vector<store::PagedQuery::Moved> &moves);
     // Waits for the count before a move that depends on it.
     void settleCount();
     void showFrom(int value);

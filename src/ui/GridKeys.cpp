@@ -28,8 +28,10 @@ bool Grid::chooseByKey(const QKeyEvent *event)
 
 QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (action == MoveEnd && (modifiers & Qt::ControlModifier))
-        settleCount(); // the last row's place
+    // The last row's place: read from the end at an estimated one until the count is there,
+    // where it can be, else waited for.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !m_rows->estimateEnd())
+        settleCount();
     const int rows = m_rows->total();
     const int columns = m_rows->columnCount();
     if (rows == 0 || columns == 0)

@@ -49,6 +49,12 @@ void GridRows::clear()
 void GridRows::takeCount()
 {
     (void)m_query.takeCount();
+    if (followMove()) {
+        m_countTold = m_countTold || m_query.counted();
+        if (m_counted)
+            m_counted();
+        return;
+    }
     if (m_countTold || !m_query.counted())
         return;
     m_countTold = true;
@@ -66,13 +72,48 @@ void GridRows::tellCounted() const
 
 bool GridRows::settleTotal() const
 {
-    if (m_query.counted())
+    if (m_query.counted() && !m_query.estimating())
         return false;
     const auto settled = m_query.settleCount();
     m_countTold = true;
     if (!settled && m_onFailure)
         m_onFailure(settled.reason());
-    return settled && *settled;
+    const bool moved = followMove();
+    return (settled && *settled) || moved;
+}
+
+bool GridRows::estimate(int first, int count)
+{
+    const auto estimated = m_query.estimate(first, count);
+    return estimated && *estimated; // a failure is told by the read that waits instead
+}
+
+bool GridRows::estimateEnd()
+{
+    const auto estimated = m_query.estimateEnd();
+    return estimated && *estimated; // a failure is told by the read that waits instead
+}
+
+bool GridRows::followMove() const
+{
+    const auto moved = m_query.takeMoved();
+    if (moved.empty())
+        return false;
+    // The pages read at the estimated places are read again at the true ones.
+    m_pages.clear();
+    m_first = store::PagedQuery::movedRow(moved, m_first);
+    for (const auto &move : moved) {
+        if (!move.reason.isEmpty() && m_onFailure)
+            m_onFailure(move.reason);
+    }
+    if (m_moved)
+        m_moved(moved);
+    auto *self = const_cast<GridRows *>(this);
+    if (m_shown > 0 && columnCount() > 0) {
+        Q_EMIT self->dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1), {Qt::DisplayRole});
+        Q_EMIT self->headerDataChanged(Qt::Vertical, 0, m_shown - 1);
+    }
+    return true;
 }
 
 void GridRows::showWindow(int first, int count)
@@ -121,6 +162,9 @@ QVariant GridRows::headerData(int section, Qt::Orientation orientation, int role
         return {};
     if (orientation == Qt::Horizontal)
         return m_query.columns().value(section);
+    // A row at an estimated place is numbered once its true place is known.
+    if (!placeKnown(m_first + section))
+        return QString();
     return m_first + section + 1;
 }
 
@@ -151,6 +195,12 @@ const QList<QVariantList> &GridRows::page(int index) const
             kept.lastUse = ++m_uses;
             return kept.rows;
         }
+    }
+    // A page neither at an estimated place nor read at once needs the true places first (the
+    // grid's own pages always are: it settles before it shows them).
+    if (m_query.estimating() && !m_query.readsAtOnce(index * kPageRows, kPageRows)) {
+        if (settleTotal() && m_counted)
+            m_counted();
     }
     auto read = m_query.read(index * kPageRows, kPageRows);
     tellCounted(); // a read far down waited for the count

@@ -27,9 +27,20 @@ public:
     // Whether total() is the count, and how many rows from the top read before it is.
     bool totalKnown() const { return m_query.counted(); }
     static constexpr int kRowsBeforeCount = store::PagedQuery::kRowsBeforeAnchors;
-    // Waits for the count (or counts here); true when total() changed. whenCounted() is not
-    // called for it.
+    // Waits for the count (or counts here); true when total() changed or rows moved to their
+    // true places (whenMoved()). whenCounted() is not called for it.
     bool settleTotal() const;
+
+    // Before the count, rows far down are read at once at estimated places (store/Paging.h):
+    // estimate() makes rows FIRST … FIRST + COUNT - 1 readable so, where it can. When the count
+    // arrives the rows there move to their true places: the window moves with them, and
+    // MOVED (called before whenCounted()'s, or before settleTotal() returns) tells the grid.
+    bool readsAtOnce(int first, int count) const { return m_query.readsAtOnce(first, count); }
+    bool estimate(int first, int count);
+    // The same for the last rows (Ctrl+End before the count).
+    bool estimateEnd();
+    bool placeKnown(int row) const { return !m_query.placeEstimated(row); }
+    void whenMoved(std::function<void(const std::vector<store::PagedQuery::Moved> &)> moved) { m_moved = std::move(moved); }
     void clear();
 
     const QStringList &columns() const { return m_query.columns(); }
@@ -70,12 +81,15 @@ private:
     // The count arrived from its thread (or a read took it): told once, on this thread.
     void takeCount();
     void tellCounted() const;
+    // Follows the rows that moved to their true places; true when some did.
+    bool followMove() const;
 
     FailureHandler m_onFailure;
     std::function<void()> m_counted;
+    std::function<void(const std::vector<store::PagedQuery::Moved> &)> m_moved;
     mutable bool m_countTold = true;
     store::PagedQuery m_query;
-    int m_first = 0;
+    mutable int m_first = 0;
     int m_shown = 0;
     mutable std::vector<Page> m_pages;
     mutable quint64 m_uses = 0;

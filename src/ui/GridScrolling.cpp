@@ -61,16 +61,18 @@ void Grid::scrollContentsBy(int dx, int dy)
 
 void Grid::showFrom(int value)
 {
-    // Rows further down than those read from the top wait for the count: their places need it.
-    if (!m_rows->totalKnown() && value + rowsInView() + 1 > GridRows::kRowsBeforeCount && m_rows->settleTotal()) {
-        countArrived(); // shows the rows again, from the bar fitted to the count
-        return;
-    }
     const int total = m_rows->total();
     const int inView = rowsInView();
     const int shown = std::min(total, inView + 1);
     const int end = std::max(0, total - inView);
     value = std::clamp(value, 0, end);
+    // Rows further down than those read from the top are read at an estimated place until the
+    // count is there; where they cannot be, they wait for it: their places need it.
+    const int top = std::max(0, std::min(value, total - shown));
+    if (!m_rows->readsAtOnce(top, shown) && !m_rows->estimate(top, shown) && m_rows->settleTotal()) {
+        countArrived(); // shows the rows again, from the bar fitted to the count
+        return;
+    }
     {
         const QScopedValueRollback moving(m_moving, true);
         m_rows->showWindow(std::min(value, total - shown), shown);

@@ -9,6 +9,7 @@
 #include "ui/Grid.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void gridClickKeepsDates();
     void gridFollowsWritesWhileCounting_data();
     void gridFollowsWritesWhileCounting();
+    void gridJumpsBeforeTheCount_data();
+    void gridJumpsBeforeTheCount();
 };
 
 void AddDangATest::opening()
@@ -216,8 +219,14 @@ void AddDangATest::gridFollowsWritesWhileCounting()
     grid->resize(600, 300);
     grid->show();
     if (jumped) {
+        // Before the walk has counted, the middle may be read at an estimated place: the rows
+        // shown are still the order's own, one after the other.
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
-        QCOMPARE(grid->value(grid->shownRowAt(1), 0), u"S%1"_s.arg(10000 + 2 * grid->shownRowAt(1)));
+        const int top = grid->shownRowAt(1);
+        const int number = grid->value(top, 0).mid(1).toInt();
+        QVERIFY(number >= 10000 && number % 2 == 0);
+        for (const int below : {1, 2, 20})
+            QCOMPARE(grid->value(top + below, 0), u"S%1"_s.arg(number + 2 * below));
     }
     testing::ScriptedMessages messages;
     if (removing) {
@@ -239,6 +248,174 @@ void AddDangATest::gridFollowsWritesWhileCounting()
         QCOMPARE(grid->value(row, 0), expected.at(row).first());
     QCOMPARE(grid->rowCount(), expected.size());
     QCOMPARE(grid->value(last, 0), u"S21998"_s);
+}
+
+void AddDangATest::gridJumpsBeforeTheCount_data()
+{
+    QTest::addColumn<QString>("then"); // what follows the jump while the places are estimated
+    for (const char *then : {"the count arrives", "Ctrl+End", "Ctrl+Home and back", "Increase", "Remove"})
+        QTest::newRow(then) << QString::fromLatin1(then);
+}
+
+// A jump to the middle before the walk along the order has counted shows at once a true run of
+// the order from a place that is an estimate (four rows tie in each Xue: on the file in the
+// order they were stored, on the server by name, which is the same here); once the count
+// arrives the same records are shown at their true places, the current and the selected one
+// staying on the same records. Ctrl+End and Ctrl+Home, a jump back and a write in that time all
+// end on the rows' true places.
+void AddDangATest::gridJumpsBeforeTheCount()
+{
+    QFETCH(QString, then);
+    testing::TestDatabase db;
+    db.exec(u"with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999) "
+            "insert into Student_records (Xue, tName) select 'S' || (10000 + i / 4), 'N' || (100000 + i) from n"_s);
+    if (testing::onTestServer())
+        db.exec(u"analyze Student_records"_s); // the statistics a server's estimate starts from
+    // Fewer rows than the span of their row ids, and than the server's statistics hold: the
+    // last rows, too, move when the count arrives.
+    db.exec(u"delete from Student_records where substr(tName, 6, 2) = '07'"_s);
+    // Ties in the grid's order: the file's in the order the rows were stored, the server's by name.
+    const QString ties = testing::onTestServer() ? u"tName"_s : u"rowid"_s;
+    const auto ordered = [&db, ties] {
+        return db.rows(u"select Xue, tName from Student_records order by Xue, %1"_s.arg(ties));
+    };
+    QList<QStringList> expected = ordered();
+    const qsizetype stored = expected.size();
+    QCOMPARE(stored, 19800);
+    store::PagedQuery::setThreadSpan(300); // 20,000 rows are walked on threads
+    store::PagedQuery::holdCounting();
+    auto release = qScopeGuard([] { store::PagedQuery::releaseCounting(); });
+    const auto asDelivered = qScopeGuard([] { store::PagedQuery::setThreadSpan(0); });
+    Frm_AddDangA window;
+    auto *grid = window.control<ui::Grid>(u"DataGrid1"_s);
+    grid->resize(600, 300);
+    grid->show();
+    QScrollBar *bar = grid->verticalScrollBar();
+    const auto recordAt = [grid](int row) { return QStringList{grid->value(row, 0), grid->value(row, 1)}; };
+    const auto numberShownAt = [grid](int row) {
+        return grid->model()->headerData(row - grid->shownRowAt(1) + grid->rowAt(1), Qt::Vertical).toString();
+    };
+    // Each row shown and a few around it, one after the other in the order, from the record
+    // at the top: where that record truly stands.
+    const auto checkRun = [&](int top) {
+        const qsizetype place = expected.indexOf(recordAt(top));
+        if (place < 0)
+            return qsizetype(-1);
+        for (int k = -8; k < 40; ++k) {
+            if (top + k < 0 || place + k >= expected.size())
+                continue;
+            if (recordAt(top + k) != expected.at(place + k))
+                return qsizetype(-1);
+        }
+        return place;
+    };
+
+    bar->setValue(bar->maximum() / 2);
+    const int top = grid->shownRowAt(1);
+    QCOMPARE(top, bar->maximum() / 2);
+    const QStringList topRecord = recordAt(top);
+    const qsizetype truePlace = checkRun(top);
+    QVERIFY2(truePlace >= 0, qPrintable(topRecord.join(u' ')));
+    QVERIFY(truePlace != top); // the estimate is some rows off here: the rows are seen to move
+    QVERIFY(numberShownAt(top).isEmpty()); // numbered once its place is known
+    QVERIFY(!grid->accessibleDescription().startsWith(u"Row"_s));
+    grid->clickRow(top + 3);
+    const QStringList chosen = recordAt(top + 3);
+    QCOMPARE(window.control<QLineEdit>(u"Text1"_s)->text(), chosen.at(0));
+    QCOMPARE(grid->accessibleDescription(), grid->rowValues(top + 3).join(u", "_s)); // its place not told yet
+
+    if (then == u"the count arrives"_s) {
+        release.dismiss();
+        store::PagedQuery::releaseCounting();
+        QTRY_VERIFY(!numberShownAt(grid->shownRowAt(1)).isEmpty());
+        const int moved = grid->shownRowAt(1);
+        QCOMPARE(qsizetype(moved), truePlace);
+        QCOMPARE(recordAt(moved), topRecord);
+        QCOMPARE(numberShownAt(moved), QString::number(truePlace + 1));
+        QCOMPARE(bar->value(), moved);
+        QCOMPARE(grid->currentRowIndex(), moved + 3);
+        QCOMPARE(recordAt(grid->currentRowIndex()), chosen);
+        const QModelIndexList selected = grid->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(grid->shownRowAt(grid->visualRect(selected.first()).center().y()), moved + 3);
+        QCOMPARE(checkRun(moved), truePlace);
+        QCOMPARE(grid->accessibleDescription(),
+                 u"Row %1 of %2: %3"_s.arg(moved + 4).arg(expected.size()).arg(grid->rowValues(moved + 3).join(u", "_s)));
+    } else if (then == u"Ctrl+End"_s) {
+        // The last rows are read from the end, placed before the count the bar spans until the
+        // count is there.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const int last = grid->currentRowIndex();
+        QCOMPARE(grid->shownRowAt(grid->viewport()->height() - 2), last); // the last row at the bottom
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(recordAt(last), expected.last());
+        QCOMPARE(recordAt(last - 30), expected.at(expected.size() - 31));
+        QVERIFY(numberShownAt(last).isEmpty());
+        bar->setValue(bar->maximum() - 3000); // still among the last rows, read from the end
+        const int up = grid->shownRowAt(1);
+        QCOMPARE(recordAt(up), expected.at(expected.size() - 1 - (last - up)));
+        QCOMPARE(recordAt(up + 20), expected.at(expected.size() - 1 - (last - up - 20)));
+        QVERIFY(numberShownAt(up).isEmpty());
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(grid->currentRowIndex(), 0);
+        QCOMPARE(recordAt(0), expected.first());
+        QCOMPARE(numberShownAt(0), u"1"_s);
+        bar->setValue(top); // the middle's rows as before
+        QCOMPARE(recordAt(grid->shownRowAt(1)), topRecord);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentRowIndex(), last);
+        release.dismiss();
+        store::PagedQuery::releaseCounting();
+        QTRY_VERIFY(!numberShownAt(grid->currentRowIndex()).isEmpty());
+        QCOMPARE(grid->currentRowIndex(), expected.size() - 1);
+        QCOMPARE(recordAt(grid->currentRowIndex()), expected.last());
+        QCOMPARE(numberShownAt(grid->currentRowIndex()), QString::number(expected.size()));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(grid->shownRowAt(grid->viewport()->height() - 2), expected.size() - 1);
+    } else if (then == u"Ctrl+Home and back"_s) {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(grid->currentRowIndex(), 0);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(recordAt(0), expected.first());
+        QCOMPARE(numberShownAt(0), u"1"_s);
+        bar->setValue(top); // the same rows as before, at the same places
+        QCOMPARE(recordAt(grid->shownRowAt(1)), topRecord);
+        QCOMPARE(checkRun(top), truePlace);
+        release.dismiss();
+        store::PagedQuery::releaseCounting();
+        QTRY_VERIFY(!numberShownAt(grid->shownRowAt(1)).isEmpty());
+        QCOMPARE(recordAt(grid->shownRowAt(1)), topRecord);
+        QCOMPARE(qsizetype(grid->shownRowAt(1)), truePlace);
+        QCOMPARE(grid->currentRowIndex(), 0); // the first row stays the current one
+    } else {
+        testing::ScriptedMessages messages;
+        const bool removing = then == u"Remove"_s;
+        if (removing) {
+            fill(window, chosen.at(0));
+            ui::setTextOf(window.control(u"Text2"_s), chosen.at(1)); // the chosen record
+            messages.answer(ui::Answer::Yes);
+            window.control<QPushButton>(u"Command2"_s)->click();
+            QCOMPARE(messages.texts(), QStringList{u"You Determined To Remove？"_s});
+        } else {
+            fill(window, u"S14000"_s); // in the middle, tied with four rows
+            window.control<QPushButton>(u"Command1"_s)->click();
+            QCOMPARE(messages.texts(), QStringList{u"AddSuccess!"_s});
+        }
+        expected = ordered();
+        QCOMPARE(expected.size(), removing ? stored - 1 : stored + 1);
+        QVERIFY(removing != expected.contains(chosen) || !removing);
+        // Read again from the top: every row far down at its true place.
+        for (const qsizetype row : {qsizetype(0), truePlace, truePlace + 3, qsizetype(16000), expected.size() - 1})
+            QCOMPARE(recordAt(int(row)), expected.at(row));
+        QCOMPARE(grid->rowCount(), expected.size());
+    }
+    release.dismiss();
+    store::PagedQuery::releaseCounting();
+    QCOMPARE(grid->rowCount(), expected.size());
+    for (const qsizetype row : {qsizetype(1023), qsizetype(1024), truePlace, qsizetype(10000), qsizetype(16000), expected.size() - 1})
+        QCOMPARE(recordAt(int(row)), expected.at(row));
 }
 
 VELMORA_TEST(AddDangATest)
