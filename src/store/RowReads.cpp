@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -263,12 +264,8 @@ Statement KeyOrder::anyMissing() const
     return {u"select count(*) from (select 1 from %1 where %2 is null limit 1) as missing"_s.arg(table, keyColumn()), {}};
 }
 
-Statement KeyOrder::rowIdEnd(bool greatest) const
-{
-    return {u"select %1(%2) from %3"_s.arg(greatest ? u"max"_s : u"min"_s, rowId, table), {}};
-}
-
-Statement KeyOrder::rowsOf(const std::vector<qint64> &ids) const
+// IDS bound one by one: their marks ("?, ?, ...") and values.
+static std::pair<QString, QVariantList> boundIds(const std::vector<qint64> &ids)
 {
     QStringList marks;
     QVariantList values;
@@ -276,8 +273,19 @@ Statement KeyOrder::rowsOf(const std::vector<qint64> &ids) const
         marks << u"?"_s;
         values << QVariant::fromValue(id);
     }
+    return {marks.join(u", "_s), values};
+}
+
+Statement KeyOrder::rowIdEnd(bool greatest) const
+{
+    return {u"select %1(%2) from %3"_s.arg(greatest ? u"max"_s : u"min"_s, rowId, table), {}};
+}
+
+Statement KeyOrder::rowsOf(const std::vector<qint64> &ids) const
+{
+    const auto [marks, values] = boundIds(ids);
     return {u"select %1, %2 from %3 where %2 in (%4) order by %5"_s.arg(column.isEmpty() ? u"null"_s : column, rowId, table,
-                                                                       marks.join(u", "_s), orderBy()),
+                                                                       marks, orderBy()),
             values};
 }
 
@@ -303,15 +311,9 @@ Statement KeyOrder::countFrom(const Anchor &from, qint64 most) const
 
 Statement KeyOrder::keysOf(const std::vector<qint64> &ids) const
 {
-    QStringList marks;
-    QVariantList values;
-    for (const qint64 id : ids) {
-        marks << u"?"_s;
-        values << QVariant::fromValue(id);
-    }
+    const auto [marks, values] = boundIds(ids);
     // Grouped as the column compares, so keys that differ only in letter case are one.
-    return {u"select %1 from %2 where %3 in (%4) group by %1 order by %1"_s.arg(keyColumn(), table, rowId,
-                                                                             marks.join(u", "_s)),
+    return {u"select %1 from %2 where %3 in (%4) group by %1 order by %1"_s.arg(keyColumn(), table, rowId, marks),
             values};
 }
 
