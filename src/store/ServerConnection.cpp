@@ -45,6 +45,16 @@ Result<> startSession(QSqlDatabase &db, const QString &schema)
     return {};
 }
 
+// A session's first comparison in the case-blind collation opens ICU's collator (some 4 ms;
+// every later one takes a fraction of a millisecond): done as the window's connection opens, so
+// the first seek, sort or "contains" does not pay it. A database without the collation yet
+// (being set up) only answers with an error, which changes nothing.
+void warmCaseBlindCollation(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    (void)query.exec(u"select 'a' COLLATE velmora_nocase < 'b'"_s);
+}
+
 // Opens the kept connection again under its own name, so that every holder of it (a grid's
 // rows, a report's, a click's) reaches the server with its next statement. One that cannot be
 // opened now stays closed and lost: the next borrow tries again.
@@ -56,6 +66,8 @@ Result<> reopenKept()
     t_kept.lost = !started.ok();
     if (!started)
         db.close();
+    else
+        warmCaseBlindCollation(db);
     return started;
 }
 
@@ -91,6 +103,7 @@ Result<QString> keptServerConnection()
         return opened.failure();
     }
     t_kept = {name, connectionTarget()};
+    warmCaseBlindCollation(QSqlDatabase::database(name, false));
     // The main thread's connection goes while the database driver is still loaded.
     static const bool cleanedUp = [] {
         qAddPostRoutine(closeKept);
