@@ -1,5 +1,6 @@
 #include "store/SoundFiles.h"
 
+#include "store/PrivateFile.h"
 #include "store/SqliteFile.h"
 
 #include <QDir>
@@ -190,9 +191,13 @@ void SoundFiles::remember(const FileStamp &stamp) const
     // never half of one. Not flushed to the disk: one lost with a power cut costs one full look.
     if (!QDir().mkpath(QFileInfo(m_recordFile).path()))
         return;
+    // Made as the program makes every file of its own: for its owner alone, never over another.
     const QString written = m_recordFile + u".%1"_s.arg(::getpid());
+    QFile::remove(written); // one left by an earlier run of the same process number
+    if (!createPrivateFile(written))
+        return;
     QFile file(written);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
         file.remove();
         return;
     }
